@@ -4,12 +4,12 @@
 #include "platform/Errors.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <system_error>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -26,42 +26,63 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
     return target.parent_path() / name;
 }
 
-void FlushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0)
-        throw ETarnwickError(SystemErrorText(errno));
-#ifndef _WIN32
-    if (fsync(fileno(file)) != 0 && errno != EINVAL)
-        throw ETarnwickError(SystemErrorText(errno));
-#endif
+int LastError(int fallback) {
+    return errno != 0 ? errno : fallback;
 }
 
 } // namespace
 
-void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path temporary = TemporaryNameBeside(target);
+TSafeFileWriter::TSafeFileWriter(const std::filesystem::path& target)
+    : target_(target), temporary_(TemporaryNameBeside(target)) {
     errno = 0;
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
-    if (file == nullptr)
-        throw ETarnwickError(SystemErrorText(errno != 0 ? errno : EACCES));
-    try {
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-            throw ETarnwickError(SystemErrorText(errno != 0 ? errno : EIO));
-        FlushToDisk(file);
-        std::FILE* closing = file;
-        file = nullptr;
-        if (std::fclose(closing) != 0)
-            throw ETarnwickError(SystemErrorText(errno));
-        std::error_code ec;
-        std::filesystem::rename(temporary, target, ec);
-        if (ec)
-            throw ETarnwickError(ec.message());
-    } catch (...) {
-        if (file != nullptr)
-            std::fclose(file);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
+    file_ = std::fopen(temporary_.string().c_str(), "wb");
+    if (file_ == nullptr)
+        throw ETarnwickError(SystemErrorText(LastError(EACCES)));
+}
+
+TSafeFileWriter::~TSafeFileWriter() {
+    if (!committed_)
+        Discard();
+}
+
+void TSafeFileWriter::Discard() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
     }
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+}
+
+void TSafeFileWriter::Write(std::span<const std::uint8_t> bytes) {
+    errno = 0;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        throw ETarnwickError(SystemErrorText(LastError(EIO)));
+}
+
+void TSafeFileWriter::Commit() {
+    errno = 0;
+    if (std::fflush(file_) != 0)
+        throw ETarnwickError(SystemErrorText(LastError(EIO)));
+#ifndef _WIN32
+    if (fsync(fileno(file_)) != 0 && errno != EINVAL)
+        throw ETarnwickError(SystemErrorText(LastError(EIO)));
+#endif
+    std::FILE* closing = file_;
+    file_ = nullptr;
+    if (std::fclose(closing) != 0)
+        throw ETarnwickError(SystemErrorText(LastError(EIO)));
+    std::error_code ec;
+    std::filesystem::rename(temporary_, target_, ec);
+    if (ec)
+        throw ETarnwickError(ec.message());
+    committed_ = true;
+}
+
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+    TSafeFileWriter writer(target);
+    writer.Write(bytes);
+    writer.Commit();
 }
 
 } // namespace tarnwick

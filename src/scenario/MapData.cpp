@@ -1,0 +1,333 @@
+#include "scenario/MapData.h"
+
+#include "gamedata/WarArchive.h"
+#include "gamedata/WarEntries.h"
+#include "platform/Errors.h"
+#include "platform/FileNames.h"
+#include "platform/Random.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace tarnwick {
+
+namespace {
+
+// Body offsets of the unit data fields the editor reads.
+constexpr std::size_t kTileSizeOffset = 2446;
+constexpr std::size_t kBoxSizeOffset = 2886;
+constexpr std::size_t kUnitFlagsOffset = 5254;
+
+constexpr std::uint16_t kLightGrassTile = 0x0050;
+constexpr std::uint16_t kMovementKeptBits = 0xFF20;
+constexpr std::uint16_t kMovementTileBits = 0x00DF;
+
+// New-scenario defaults of the rule chunks.
+constexpr std::uint8_t kControllerHuman = 5, kControllerNobody = 3, kControllerNeutral = 2;
+constexpr std::uint8_t kRaceNeutral = 2;
+constexpr std::uint16_t kStartingResources = 1000;
+constexpr std::uint32_t kSpellsAtStart = 0x00004020;
+constexpr int kNeutralPlayer = 15;
+
+std::pair<int, int> SizePair(const std::array<std::uint8_t, kUdtaBufferSize>& body,
+                             std::size_t table, int type) {
+    if (type < 0 || type >= kUnitTypes)
+        return {1, 1};
+    const std::size_t at = table + 4 * static_cast<std::size_t>(type);
+    return {GetU16(&body[at]), GetU16(&body[at + 2])};
+}
+
+std::uint32_t FlagsOf(const std::array<std::uint8_t, kUdtaBufferSize>& body, int type) {
+    if (type < 0 || type >= kUnitTypes)
+        return 0;
+    return GetU32(&body[kUnitFlagsOffset + 4 * static_cast<std::size_t>(type)]);
+}
+
+void PutPlayerWords(std::array<std::uint8_t, kAlowSize>& alow, std::size_t section,
+                    std::uint32_t value) {
+    for (int player = 0; player < kPlayers; ++player)
+        PutU32(&alow[section + 4 * static_cast<std::size_t>(player)], value);
+}
+
+template <typename TRecord>
+void CopyEntryInto(TRecord& record, const TEntryBytes& entry) {
+    record.Flag = 1;
+    record.Data.fill(0);
+    std::copy(entry.begin(), entry.end(), record.Data.begin());
+}
+
+} // namespace
+
+TMapData::TMapData(const std::string& dataPath, TUserDialogs& dialogs)
+    : dialogs_(dialogs), dataPath_(WithTrailingSeparator(dataPath)) {
+    LoadFromMaindat(MaindatFile());
+    LoadFromStrdat(StrdatFile());
+}
+
+TMapData::~TMapData() {
+    FreeAll();
+}
+
+std::filesystem::path TMapData::MaindatFile() const {
+    return FindIgnoringCase(dataPath_, "MAINDAT.WAR");
+}
+
+std::filesystem::path TMapData::StrdatFile() const {
+    return FindIgnoringCase(dataPath_, "STRDAT.WAR");
+}
+
+void TMapData::FreeAll() {
+    mtxm_.clear();
+    regm_.clear();
+    sqm_.clear();
+    oilm_.clear();
+    visMap_.clear();
+    Units.clear();
+}
+
+void TMapData::ReleaseAllGfx() {
+    for (TUnitGfx& gfx : gfx_)
+        gfx.Release();
+    gfxChecked_.fill(false);
+    gfxEra_ = -1;
+}
+
+void TMapData::LoadFromMaindat(const std::filesystem::path& file) {
+    auto archive = OpenArchive(file, kMaindatId);
+    struct TDefaultEntry {
+        int entry;
+        std::size_t length;
+        const char* missing;
+        const char* invalid;
+    };
+    static constexpr std::array<TDefaultEntry, 3> kEntries = {{
+        {kDefaultUdtaEntry, kBaseUdtaBodyLength, "Cannot read default UDTA from maindat.war",
+         "Invalid default UDTA in maindat.war."},
+        {kDefaultUgrdEntry, kUgrdBodyLength, "Cannot read default UGRD from maindat.war",
+         "Invalid default UGRD in maindat.war."},
+        {kExpansionUdtaEntry, kExpansionUdtaBodyLength,
+         "Cannot read default expansion UDTA from maindat.war",
+         "Invalid default expansion UDTA in maindat.war."},
+    }};
+    std::array<TEntryBytes, 3> bytes;
+    for (std::size_t k = 0; k < kEntries.size(); ++k) {
+        auto entry = ExtractEntry(*archive, kEntries[k].entry, dialogs_);
+        if (!entry)
+            throw ETarnwickError(kEntries[k].missing);
+        if (entry->size() != kEntries[k].length)
+            throw ETarnwickError(kEntries[k].invalid);
+        bytes[k] = std::move(*entry);
+    }
+    CopyEntryInto(DefaultBaseUnitData, bytes[0]);
+    CopyEntryInto(DefaultUpgradeData, bytes[1]);
+    CopyEntryInto(DefaultExpansionUnitData, bytes[2]);
+}
+
+void TMapData::LoadFromStrdat(const std::filesystem::path& file) {
+    UnitNames.clear();
+    auto archive = OpenArchive(file, kStrdatId);
+    auto entry = ExtractEntry(*archive, kUnitNamesEntry, dialogs_);
+    if (!entry)
+        throw ETarnwickError("Cannot read unit names from strdat.war");
+    UnitNames = std::move(*entry);
+}
+
+std::string TMapData::getUnitString(int index) const {
+    if (UnitNames.size() < 2 || index < 0 || index >= GetU16(UnitNames.data()))
+        return {};
+    const std::size_t offsetAt = 2 + 2 * static_cast<std::size_t>(index);
+    if (offsetAt + 2 > UnitNames.size())
+        return {};
+    const std::size_t start = GetU16(&UnitNames[offsetAt]);
+    if (start >= UnitNames.size())
+        return {};
+    const auto begin = UnitNames.begin() + static_cast<std::ptrdiff_t>(start);
+    return std::string(begin, std::find(begin, UnitNames.end(), std::uint8_t{0}));
+}
+
+void TMapData::SetDefaults() {
+    TYPE.fill(0);
+    std::memcpy(TYPE.data(), "WAR2 MAP", 8);
+    VER = 17;
+    DESC.fill(0);
+    for (int player = 0; player < kPlayers; ++player)
+        OWNR[static_cast<std::size_t>(player)] =
+            player < 8 ? kControllerHuman
+                       : (player < kNeutralPlayer ? kControllerNobody : kControllerNeutral);
+    WorkingUnitData = DefaultExpansionUnitData;
+    PutU16(UDTA.data(), DefaultExpansionUnitData.Flag);
+    std::copy(DefaultExpansionUnitData.Data.begin(), DefaultExpansionUnitData.Data.end() - 2,
+              UDTA.begin() + 2);
+    UdtaLength = 5696;
+    PutU16(UGRD.data(), DefaultUpgradeData.Flag);
+    std::copy(DefaultUpgradeData.Data.begin(), DefaultUpgradeData.Data.begin() + kUgrdBodyLength,
+              UGRD.begin() + 2);
+    ALOW.fill(0);
+    PutPlayerWords(ALOW, 0, 0xFFFFFFFF);      // allowed units and buildings
+    PutPlayerWords(ALOW, 64, kSpellsAtStart); // spells at start
+    PutPlayerWords(ALOW, 128, 0xFFFFFFFF);    // allowed spells
+    PutPlayerWords(ALOW, 256, 0xFFFFFFFF);    // allowed upgrades
+    for (int player = 0; player < kPlayers; ++player) {
+        const auto p = static_cast<std::size_t>(player);
+        SIDE[p] = player == kNeutralPlayer ? kRaceNeutral : 0;
+        const std::uint16_t resources = player < 8 ? kStartingResources : 0;
+        SGLD[p] = SLBR[p] = SOIL[p] = resources;
+        AIPL[p] = 0;
+    }
+    EraxPresent = false;
+    UdtaPresent = true;
+    UgrdPresent = true;
+    AlowPresent = false;
+}
+
+void TMapData::SetEraFields(int era) {
+    era_ = static_cast<std::uint16_t>(era);
+    EraxValue = static_cast<std::uint16_t>(era);
+    EraValue = static_cast<std::uint16_t>(era <= 2 ? era : 2);
+}
+
+// Empty layers of size x size and the era's tileset, without the new-map fill.
+void TMapData::CreateLayers(int size, int era) {
+    FreeAll();
+    width_ = height_ = static_cast<std::uint16_t>(size);
+    SetEraFields(era);
+    const std::size_t cells = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    try {
+        mtxm_.assign(cells, 0);
+        regm_.assign(cells, 0);
+        sqm_.assign(cells, 0);
+        oilm_.assign(cells, 0);
+        visMap_.assign(cells, 0);
+    } catch (const std::bad_alloc&) {
+        FreeAll();
+        throw ETarnwickError(kOutOfMemory);
+    }
+    try {
+        if (!terrain_.HoldsEra(MaindatFile(), era))
+            terrain_.LoadFromMaindat(MaindatFile(), era, dialogs_);
+    } catch (...) {
+        FreeAll();
+        throw;
+    }
+}
+
+// Light grass over the whole map, each cell with its own plain variant and grass movement.
+void TMapData::FillNewMapTerrain(bool tiles, bool movement) {
+    const std::uint8_t* record = terrain_.TileGroupRecord(kLightGrassTile >> 4);
+    int plain = 0;
+    while (record != nullptr && plain < 16 && GetU16(record + 2 * plain) != 0)
+        ++plain;
+    const std::uint16_t flags = record != nullptr ? GetU16(record + 40) : 0;
+    for (std::size_t i = 0; i < mtxm_.size(); ++i) {
+        if (tiles)
+            mtxm_[i] = static_cast<std::uint16_t>(kLightGrassTile | TRandom::Below(plain));
+        if (movement)
+            sqm_[i] = static_cast<std::uint16_t>((sqm_[i] & kMovementKeptBits) |
+                                                 (flags & kMovementTileBits));
+    }
+}
+
+void TMapData::NewMap(int size, int era) {
+    CreateLayers(size, era);
+    FillNewMapTerrain(true, true);
+}
+
+void TMapData::ChangeEra(int era) {
+    try {
+        ReleaseAllGfx();
+        era_ = static_cast<std::uint16_t>(era);
+        terrain_.LoadFromMaindat(MaindatFile(), era, dialogs_);
+        PrepareUnits();
+    } catch (...) {
+        FreeAll();
+        throw;
+    }
+}
+
+// Loads the pictures of every unit's type and gives mobile units a random facing.
+void TMapData::PrepareUnits() {
+    for (TPudUnit& unit : Units) {
+        if (!GfxLoaded(unit.type))
+            LoadGfxFromMaindat(MaindatFile(), unit.type);
+        if (unit.type < kMobileUnitTypes)
+            unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerFacingBits) |
+                                                   (TRandom::Below(8) << 4));
+    }
+}
+
+const TUnitGfx* TMapData::GfxRecord(int type) const {
+    if (type < 0 || type >= kUnitTypes || gfxEra_ != era_)
+        return nullptr;
+    return &gfx_[static_cast<std::size_t>(type)];
+}
+
+bool TMapData::GfxLoaded(int type) const {
+    const TUnitGfx* gfx = GfxRecord(type);
+    return gfx != nullptr && gfx->Loaded;
+}
+
+const TUnitGfx* TMapData::UnitGfx(int type) const {
+    return GfxLoaded(type) ? GfxRecord(type) : nullptr;
+}
+
+void TMapData::LoadGfxFromMaindat(const std::filesystem::path& file, int type) {
+    if (type < 0 || type >= kUnitTypes)
+        return; // types beyond the tables have no pictures
+    if (gfxEra_ != era_) {
+        ReleaseAllGfx();
+        gfxEra_ = era_;
+    }
+    const auto t = static_cast<std::size_t>(type);
+    const std::uint16_t g = GraphicsNumberOf(DefaultExpansionUnitData.Data.data(),
+                                             kExpansionUdtaBodyLength, type, era_);
+    // A type known to have no pictures in this era needs no second look at the archive.
+    if (g == 0 && gfxChecked_[t])
+        return;
+    auto archive = OpenArchive(file, kMaindatId);
+    gfx_[t].Release();
+    gfxChecked_[t] = true;
+    if (g == 0)
+        return;
+    gfx_[t].GraphicsNumber = g;
+    auto entry = ExtractEntry(*archive, g - kGraphicsNumberBase, dialogs_);
+    if (!entry)
+        throw ETarnwickError("Cannot read graphics from maindat.war");
+    MakeGfxBmp(*entry, FrameCountOf(type), gfx_[t]);
+}
+
+bool TMapData::getVis(std::uint16_t x, std::uint16_t y) const {
+    if (x >= width_ || y >= height_ || visMap_.empty())
+        return true;
+    return visMap_[Index(x, y)] != 0;
+}
+
+void TMapData::setVis(std::uint16_t x, std::uint16_t y, bool v) {
+    if (x >= width_ || y >= height_ || visMap_.empty())
+        return;
+    visMap_[Index(x, y)] = v ? 1 : 0;
+}
+
+std::pair<int, int> TMapData::UnitTileSize(int type) const {
+    return SizePair(WorkingUnitData.Data, kTileSizeOffset, type);
+}
+std::pair<int, int> TMapData::UnitBoxSize(int type) const {
+    return type < 0 || type >= kUnitTypes ? std::pair(0, 0)
+                                          : SizePair(WorkingUnitData.Data, kBoxSizeOffset, type);
+}
+std::uint32_t TMapData::UnitFlags(int type) const {
+    return FlagsOf(WorkingUnitData.Data, type);
+}
+std::pair<int, int> TMapData::DefaultUnitTileSize(int type) const {
+    return SizePair(DefaultExpansionUnitData.Data, kTileSizeOffset, type);
+}
+std::pair<int, int> TMapData::DefaultUnitBoxSize(int type) const {
+    return type < 0 || type >= kUnitTypes
+               ? std::pair(0, 0)
+               : SizePair(DefaultExpansionUnitData.Data, kBoxSizeOffset, type);
+}
+std::uint32_t TMapData::DefaultUnitFlags(int type) const {
+    return FlagsOf(DefaultExpansionUnitData.Data, type);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "gamedata/TerrainData.h"
+#include "gamedata/UnitGraphics.h"
+#include "platform/UserDialogs.h"
+#include "scenario/PudUnit.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+
+inline constexpr std::size_t kUdtaBufferSize = 5950; // flag and the expansion body, 5948 bytes
+inline constexpr std::size_t kUgrdBufferSize = 782;  // flag and the 780-byte body
+inline constexpr std::size_t kAlowSize = 384;
+inline constexpr int kPlayers = 16;
+inline constexpr int kMaxMapSize = 128;
+
+// The game's default data as read from MAINDAT.WAR: the use-default flag and the body behind it.
+struct TUnitDataRecord {
+    std::uint16_t Flag = 0;
+    std::array<std::uint8_t, kUdtaBufferSize> Data{};
+};
+struct TUpgradeDataRecord {
+    std::uint16_t Flag = 0;
+    std::array<std::uint8_t, kUgrdBufferSize> Data{};
+};
+
+// The scenario document: the map layers, the units and the rule chunks of a PUD file, and the
+// game data every scenario needs (tileset, default unit and upgrade data, unit names, pictures).
+class TMapData {
+public:
+    // Loads the default data from `dataPath` (the game's DATA directory). Throws the archives'
+    // messages. No map exists afterwards.
+    TMapData(const std::string& dataPath, TUserDialogs& dialogs);
+    ~TMapData();
+    TMapData(const TMapData&) = delete;
+    TMapData& operator=(const TMapData&) = delete;
+
+    // Life cycle.
+    void FreeAll();
+    void LoadFromMaindat(const std::filesystem::path& file);
+    void LoadFromStrdat(const std::filesystem::path& file);
+    std::string getUnitString(int index) const;
+
+    // Scenario.
+    void SetDefaults();
+    void NewMap(int size, int era);
+    void ChangeEra(int era);
+    // Reads a PUD file; reports failures itself and returns whether it succeeded.
+    bool LoadFromPud(const std::string& fileName);
+    // Writes a PUD file safely (temporary file renamed over the target); reports failures
+    // itself and returns whether it succeeded.
+    bool SaveToPud(const std::string& fileName);
+
+    // Unit pictures.
+    void LoadGfxFromMaindat(const std::filesystem::path& file, int type);
+    bool GfxLoaded(int type) const;
+    const TUnitGfx* UnitGfx(int type) const;
+    void ReleaseAllGfx();
+
+    // Cells, with no range check: callers keep x and y inside the map.
+    std::uint16_t getMTXM(std::uint16_t x, std::uint16_t y) const { return mtxm_[Index(x, y)]; }
+    void setMTXM(std::uint16_t x, std::uint16_t y, std::uint16_t v) { mtxm_[Index(x, y)] = v; }
+    std::uint16_t getREGM(std::uint16_t x, std::uint16_t y) const { return regm_[Index(x, y)]; }
+    void setREGM(std::uint16_t x, std::uint16_t y, std::uint16_t v) { regm_[Index(x, y)] = v; }
+    std::uint16_t getSQM(std::uint16_t x, std::uint16_t y) const { return sqm_[Index(x, y)]; }
+    void setSQM(std::uint16_t x, std::uint16_t y, std::uint16_t v) { sqm_[Index(x, y)] = v; }
+    std::uint8_t getOILM(std::uint16_t x, std::uint16_t y) const { return oilm_[Index(x, y)]; }
+    void setOILM(std::uint16_t x, std::uint16_t y, std::uint8_t v) { oilm_[Index(x, y)] = v; }
+    std::uint8_t getVisB(std::uint16_t x, std::uint16_t y) const { return visMap_[Index(x, y)]; }
+    void setVisB(std::uint16_t x, std::uint16_t y, std::uint8_t v) { visMap_[Index(x, y)] = v; }
+    // True outside the map, else whether the cell is marked.
+    bool getVis(std::uint16_t x, std::uint16_t y) const;
+    // Outside the map nothing happens.
+    void setVis(std::uint16_t x, std::uint16_t y, bool v);
+
+    bool HasMap() const { return !mtxm_.empty(); }
+    std::uint16_t Width() const { return width_; }
+    std::uint16_t Height() const { return height_; }
+    std::uint16_t Era() const { return era_; }
+    const std::string& DataPath() const { return dataPath_; }
+    std::filesystem::path MaindatFile() const;
+    std::filesystem::path StrdatFile() const;
+    TTerrainData& Terrain() { return terrain_; }
+    const TTerrainData& Terrain() const { return terrain_; }
+
+    // Per-type data, guarded for types beyond the tables: 1 x 1, no flags, no box.
+    std::pair<int, int> UnitTileSize(int type) const;        // working unit data
+    std::pair<int, int> UnitBoxSize(int type) const;         // working unit data
+    std::uint32_t UnitFlags(int type) const;                 // working unit data
+    std::pair<int, int> DefaultUnitTileSize(int type) const; // default expansion data
+    std::pair<int, int> DefaultUnitBoxSize(int type) const;
+    std::uint32_t DefaultUnitFlags(int type) const;
+
+    // Whole layers (width x height cells, row-major; empty without a map).
+    const std::vector<std::uint16_t>& MtxmLayer() const { return mtxm_; }
+    const std::vector<std::uint16_t>& SqmLayer() const { return sqm_; }
+    const std::vector<std::uint16_t>& RegmLayer() const { return regm_; }
+    const std::vector<std::uint8_t>& OilmLayer() const { return oilm_; }
+    const std::vector<std::uint8_t>& VisLayer() const { return visMap_; }
+
+    // The units in document order.
+    std::vector<TPudUnit> Units;
+
+    // Rule chunks, as the file holds them.
+    std::array<std::uint8_t, 16> TYPE{};
+    std::uint16_t VER = 17;
+    std::array<std::uint8_t, 32> DESC{};
+    std::array<std::uint8_t, kPlayers> OWNR{};
+    std::array<std::uint8_t, kUdtaBufferSize> UDTA{};
+    std::array<std::uint8_t, kUgrdBufferSize> UGRD{};
+    std::array<std::uint8_t, kAlowSize> ALOW{};
+    std::array<std::uint8_t, kPlayers> SIDE{};
+    std::array<std::uint16_t, kPlayers> SGLD{}, SLBR{}, SOIL{};
+    std::array<std::uint8_t, kPlayers> AIPL{};
+    std::uint16_t EraValue = 0;  // the ERA chunk's value
+    std::uint16_t EraxValue = 0; // the ERAX chunk's value
+    bool EraxPresent = false, AlowPresent = false, UdtaPresent = true, UgrdPresent = true;
+    int UdtaLength = 5696;
+
+    // Game data.
+    TUnitDataRecord DefaultBaseUnitData, DefaultExpansionUnitData, WorkingUnitData;
+    TUpgradeDataRecord DefaultUpgradeData;
+    std::vector<std::uint8_t> UnitNames;
+
+    // Settings of the terrain brush.
+    bool NoAdjust = false;
+    bool NoWallConnect = false;
+
+private:
+    std::size_t Index(std::uint16_t x, std::uint16_t y) const {
+        return static_cast<std::size_t>(y) * width_ + x;
+    }
+    void CreateLayers(int size, int era);
+    void FillNewMapTerrain(bool tiles, bool movement);
+    void PrepareUnits();
+    void SetEraFields(int era);
+    const TUnitGfx* GfxRecord(int type) const;
+
+    friend class TPudReader;
+
+    friend class TPudReader;
+
+    TUserDialogs& dialogs_;
+    std::string dataPath_;
+    TTerrainData terrain_;
+    std::uint16_t width_ = 0, height_ = 0, era_ = 0;
+    std::vector<std::uint16_t> mtxm_, regm_, sqm_;
+    std::vector<std::uint8_t> oilm_, visMap_;
+    // Decoded pictures of the era gfxEra_; they are a cache of archive data, so they survive
+    // FreeAll and are dropped only when the era changes.
+    std::array<TUnitGfx, kUnitTypes> gfx_;
+    std::array<bool, kUnitTypes> gfxChecked_{};
+    int gfxEra_ = -1;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,315 @@
+// PUD files: the chunk rules on reading, the order on writing, round trips, and damaged or
+// hostile files.
+
+#include "platform/BinaryFile.h"
+#include "scenario/MapData.h"
+#include "scenario/PudInfo.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace tarnwick {
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+using testing::TDocument;
+
+TBytes ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(in), {});
+}
+void WriteAll(const std::filesystem::path& path, const TBytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Builds a file chunk by chunk.
+struct TPudBuilder {
+    TBytes bytes;
+    TPudBuilder& Chunk(const char (&name)[5], const TBytes& content,
+                       std::optional<std::uint32_t> length = {}) {
+        bytes.insert(bytes.end(), name, name + 4);
+        AppendU32(bytes, length.value_or(static_cast<std::uint32_t>(content.size())));
+        bytes.insert(bytes.end(), content.begin(), content.end());
+        return *this;
+    }
+    TPudBuilder& Word(const char (&name)[5], std::uint16_t v) {
+        TBytes b;
+        AppendU16(b, v);
+        return Chunk(name, b);
+    }
+    TPudBuilder& Dim(std::uint16_t w, std::uint16_t h) {
+        TBytes b;
+        AppendU16(b, w);
+        AppendU16(b, h);
+        return Chunk("DIM ", b);
+    }
+};
+
+std::vector<std::string> ChunkNames(const TBytes& file) {
+    std::vector<std::string> names;
+    for (const auto& chunk : InspectPud(file).Chunks)
+        names.push_back(chunk.Name);
+    return names;
+}
+
+class PudFileTest : public ::testing::Test {
+protected:
+    testing::TTempDir dir;
+    TDocument doc;
+    std::string Path(const std::string& name) const { return (dir.Path() / name).string(); }
+    std::string Write(const std::string& name, const TBytes& bytes) const {
+        WriteAll(Path(name), bytes);
+        return Path(name);
+    }
+};
+
+TEST_F(PudFileTest, ChunkOrderOfANewForestAndSwampScenario) {
+    doc->NewMap(32, 0);
+    ASSERT_TRUE(doc->SaveToPud(Path("forest.pud")));
+    EXPECT_EQ(ChunkNames(ReadAll(Path("forest.pud"))),
+              (std::vector<std::string>{"TYPE", "VER ", "DESC", "OWNR", "ERA ", "DIM ", "UDTA",
+                                        "UGRD", "SIDE", "SGLD", "SLBR", "SOIL", "AIPL", "MTXM",
+                                        "SQM ", "OILM", "REGM"}));
+    // A new Swamp scenario, as the New command makes it.
+    doc->NewMap(32, 3);
+    doc->EraxPresent = true;
+    doc->VER = 19;
+    doc->Units = {{1, 1, 0, 0x72, 0}};
+    ASSERT_TRUE(doc->SaveToPud(Path("swamp.pud")));
+    const TBytes swamp = ReadAll(Path("swamp.pud"));
+    const TPudInfo info = InspectPud(swamp);
+    EXPECT_EQ(info.Era, 2);
+    EXPECT_EQ(info.Erax, 3);
+    EXPECT_EQ(info.Version, 19);
+    EXPECT_EQ(info.Chunks[5].Name, "ERAX");
+    EXPECT_EQ(info.Chunks.back().Name, "UNIT");
+    EXPECT_EQ(swamp.back() >> 8, 0);
+    EXPECT_EQ(swamp[swamp.size() - 3], 0x02) << "the owner byte keeps only the player";
+    EXPECT_TRUE(info.Warnings.empty());
+}
+
+TEST_F(PudFileTest, RoundTripKeepsTheDocumentAndIsByteIdentical) {
+    doc->NewMap(64, 1);
+    doc->setMTXM(3, 4, 0x0123);
+    doc->setSQM(5, 6, 0x0240);
+    doc->setOILM(7, 8, 0xF9);
+    doc->DESC[0] = 'H';
+    doc->SGLD[2] = 777;
+    doc->AIPL[3] = 25;
+    doc->AlowPresent = true;
+    doc->ALOW[100] = 0x55;
+    doc->Units = {
+        {1, 2, 0, 0xF3, 1}, {10, 12, 74, 0x05, 0}, {20, 22, 92, 0x0F, 6}, {30, 30, 120, 0x01, 9}};
+    ASSERT_TRUE(doc->SaveToPud(Path("a.pud")));
+    TDocument other(2);
+    ASSERT_TRUE(other->LoadFromPud(Path("a.pud")));
+    EXPECT_TRUE(other.dialogs.messages.empty());
+    EXPECT_EQ(other->Width(), 64);
+    EXPECT_EQ(other->Era(), 1);
+    EXPECT_EQ(other->getMTXM(3, 4), 0x0123);
+    EXPECT_EQ(other->getSQM(5, 6), 0x0240);
+    EXPECT_EQ(other->getOILM(7, 8), 0xF9);
+    EXPECT_EQ(other->DESC[0], 'H');
+    EXPECT_EQ(other->SGLD[2], 777);
+    EXPECT_EQ(other->AIPL[3], 25);
+    EXPECT_TRUE(other->AlowPresent);
+    EXPECT_EQ(other->ALOW[100], 0x55);
+    ASSERT_EQ(other->Units.size(), 4u);
+    EXPECT_EQ(other->Units[0].owner & 0x8F, 0x03) << "selection dropped, facing random";
+    EXPECT_EQ(other->Units[3].type, 120) << "types beyond the tables are kept";
+    EXPECT_EQ(other->Units[2].value, 6);
+    ASSERT_TRUE(other->SaveToPud(Path("b.pud")));
+    ASSERT_TRUE(other->SaveToPud(Path("c.pud")));
+    EXPECT_EQ(ReadAll(Path("a.pud")), ReadAll(Path("b.pud")));
+    EXPECT_EQ(ReadAll(Path("b.pud")), ReadAll(Path("c.pud")));
+}
+
+TEST_F(PudFileTest, EraxWinsOverEraInEitherOrder) {
+    const std::string path =
+        Write("erax.pud", TPudBuilder().Word("ERAX", 1).Word("ERA ", 0).Dim(32, 32).bytes);
+    ASSERT_TRUE(doc->LoadFromPud(path));
+    EXPECT_EQ(doc->Era(), 1);
+    EXPECT_TRUE(doc->EraxPresent);
+    // The values read before DIM give way to those of the new map.
+    EXPECT_EQ(doc->EraValue, 1);
+    const std::string after =
+        Write("after.pud",
+              TPudBuilder().Word("ERA ", 2).Dim(32, 32).Word("ERAX", 3).Word("ERA ", 0).bytes);
+    ASSERT_TRUE(doc->LoadFromPud(after));
+    EXPECT_EQ(doc->Era(), 2);
+    EXPECT_EQ(doc->EraValue, 0);
+    EXPECT_EQ(doc->EraxValue, 3);
+}
+
+TEST_F(PudFileTest, NonSquareDimReadsAsSquareAndMissingLayersAreFilled) {
+    const std::string path = Write("dim.pud", TPudBuilder().Word("ERA ", 0).Dim(40, 64).bytes);
+    ASSERT_TRUE(doc->LoadFromPud(path));
+    EXPECT_EQ(doc->Width(), 40);
+    EXPECT_EQ(doc->Height(), 40);
+    EXPECT_EQ(doc->getMTXM(39, 39) & 0xFFF0, 0x50);
+    EXPECT_EQ(doc->getSQM(0, 0), 0x01);
+    EXPECT_TRUE(doc->Units.empty());
+    EXPECT_FALSE(doc->UdtaPresent || doc->UgrdPresent || doc->AlowPresent);
+    ASSERT_TRUE(doc->SaveToPud(Path("out.pud")));
+    const TPudInfo info = InspectPud(ReadAll(Path("out.pud")));
+    EXPECT_EQ(info.Height, 40);
+    const auto names = ChunkNames(ReadAll(Path("out.pud")));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "UDTA") +
+                  std::count(names.begin(), names.end(), "UGRD") +
+                  std::count(names.begin(), names.end(), "UNIT"),
+              0);
+}
+
+TEST_F(PudFileTest, FixedSizeChunksConsumeTheirSizeWhateverTheHeaderSays) {
+    // TYPE says 4 bytes but 16 are read: the 12 bytes after it belong to the TYPE field.
+    TPudBuilder file;
+    file.Chunk("TYPE", TBytes{'W', 'A', 'R', '2', ' ', 'M', 'A', 'P', 1, 2, 3, 4, 5, 6, 7, 8}, 4);
+    file.Word("ERA ", 0).Dim(32, 32);
+    ASSERT_TRUE(doc->LoadFromPud(Write("type.pud", file.bytes)));
+    EXPECT_EQ(doc->TYPE[15], 8);
+}
+
+TEST_F(PudFileTest, UnitChunkNotAMultipleOfEight) {
+    TBytes units = {1, 0, 2, 0, 0, 0x01, 0, 0, 0xAA};
+    const std::string path =
+        Write("units.pud", TPudBuilder().Word("ERA ", 0).Dim(32, 32).Chunk("UNIT", units).bytes);
+    EXPECT_FALSE(doc->LoadFromPud(path));
+    EXPECT_EQ(doc.dialogs.Texts(), (std::vector<std::string>{"Error loading PUD \"" + path +
+                                                             "\": Read beyond end of file"}));
+    ASSERT_EQ(doc->Units.size(), 1u) << "what was read is kept";
+    EXPECT_EQ(doc->Width(), 32);
+}
+
+TEST_F(PudFileTest, UnknownChunksAreWarnedAboutOneByOne) {
+    const std::string path = Write("unknown.pud", TPudBuilder()
+                                                      .Chunk("ABCD", TBytes(5, 0))
+                                                      .Word("ERA ", 0)
+                                                      .Dim(32, 32)
+                                                      .Chunk("SIGN", TBytes{1, 2})
+                                                      .bytes);
+    ASSERT_TRUE(doc->LoadFromPud(path));
+    ASSERT_EQ(doc.dialogs.messages.size(), 2u);
+    EXPECT_EQ(doc.dialogs.messages[0].text, "The PUD contains an unknown chunk: \"ABCD\". When you "
+                                            "save this information will be lost.");
+    EXPECT_EQ(doc.dialogs.messages[0].kind, TMsgDlgType::mtWarning);
+    EXPECT_EQ(doc.dialogs.messages[1].text, "The PUD contains an unknown chunk: \"SIGN\". When you "
+                                            "save this information will be lost.");
+}
+
+TEST_F(PudFileTest, RefusedFilesSayWhy) {
+    struct TCase {
+        std::string name;
+        TBytes bytes;
+    };
+    const std::vector<TCase> cases = {
+        {"dim-before-era.pud", TPudBuilder().Dim(32, 32).Word("ERA ", 0).bytes},
+        {"layer-before-dim.pud",
+         TPudBuilder().Word("ERA ", 0).Chunk("MTXM", TBytes(2048, 0)).Dim(32, 32).bytes},
+        {"wide.pud", TPudBuilder().Word("ERA ", 0).Dim(256, 256).bytes},
+        {"empty-dim.pud", TPudBuilder().Word("ERA ", 0).Dim(0, 0).bytes},
+        {"long-udta.pud",
+         TPudBuilder().Word("ERA ", 0).Dim(32, 32).Chunk("UDTA", TBytes(5951, 0)).bytes},
+        {"no-dim.pud", TPudBuilder().Word("ERA ", 0).bytes},
+        {"bad-era.pud", TPudBuilder().Word("ERA ", 9).Dim(32, 32).bytes},
+    };
+    for (const TCase& c : cases) {
+        doc.dialogs.messages.clear();
+        const std::string path = Write(c.name, c.bytes);
+        EXPECT_FALSE(doc->LoadFromPud(path)) << c.name;
+        ASSERT_EQ(doc.dialogs.messages.size(), 1u) << c.name;
+        const std::string reason = c.name == "bad-era.pud" ? "Invalid era (9)." : "Invalid PUD";
+        EXPECT_EQ(doc.dialogs.messages[0].text, "Error loading PUD \"" + path + "\": " + reason);
+        // A document that can still be shown and edited.
+        EXPECT_TRUE(doc->HasMap()) << c.name;
+        EXPECT_EQ(doc->MtxmLayer().size(), std::size_t{doc->Width()} * doc->Height());
+    }
+    // Nothing was read at all: a new 128 x 128 Forest scenario with defaults.
+    EXPECT_EQ(doc->Width(), 128);
+    EXPECT_EQ(doc->Era(), 0);
+    EXPECT_EQ(doc->getMTXM(127, 127) & 0xFFF0, 0x50);
+}
+
+TEST_F(PudFileTest, TruncatedFileKeepsWhatWasRead) {
+    doc->NewMap(32, 0);
+    doc->Units = {{1, 1, 0, 0, 0}};
+    ASSERT_TRUE(doc->SaveToPud(Path("full.pud")));
+    TBytes bytes = ReadAll(Path("full.pud"));
+    bytes.resize(bytes.size() - 4000); // cuts into the SQM chunk
+    const std::string path = Write("cut.pud", bytes);
+    TDocument other;
+    EXPECT_FALSE(other->LoadFromPud(path));
+    EXPECT_EQ(other.dialogs.Texts(), (std::vector<std::string>{"Error loading PUD \"" + path +
+                                                               "\": Read beyond end of file"}));
+    EXPECT_EQ(other->Width(), 32);
+    EXPECT_EQ(other->getMTXM(5, 5), doc->getMTXM(5, 5));
+}
+
+TEST_F(PudFileTest, MissingFileLeavesTheDocumentAlone) {
+    doc->NewMap(64, 2);
+    doc->DESC[0] = 'K';
+    const std::string path = Path("nothing.pud");
+    EXPECT_FALSE(doc->LoadFromPud(path));
+    EXPECT_EQ(doc.dialogs.Texts(), (std::vector<std::string>{"Cannot open file \"" + path +
+                                                             "\": No such file or directory"}));
+    EXPECT_EQ(doc->Width(), 64);
+    EXPECT_EQ(doc->DESC[0], 'K');
+}
+
+TEST_F(PudFileTest, FailedSaveLeavesTheOldFileAndNoLitter) {
+    doc->NewMap(32, 0);
+    EXPECT_FALSE(doc->SaveToPud(Path("no-such-dir/x.pud")));
+    EXPECT_EQ(doc.dialogs.Texts(),
+              (std::vector<std::string>{"Cannot save to file \"" + Path("no-such-dir/x.pud") +
+                                        "\": No such file or directory"}));
+    // A directory in the way: the rename fails after a complete write.
+    std::filesystem::create_directories(dir.Path() / "taken.pud" / "inside");
+    doc.dialogs.messages.clear();
+    EXPECT_FALSE(doc->SaveToPud(Path("taken.pud")));
+    ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_EQ(
+        doc.dialogs.messages[0].text.rfind("Error saving PUD \"" + Path("taken.pud") + "\": ", 0),
+        0u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "taken.pud" / "inside"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 0) << "no temporary file left behind";
+}
+
+TEST_F(PudFileTest, HostileFilesNeverBreakTheDocument) {
+    doc->NewMap(32, 0);
+    doc->Units = {{1, 1, 0, 0, 0}, {4, 4, 74, 1, 0}};
+    ASSERT_TRUE(doc->SaveToPud(Path("seed.pud")));
+    const TBytes seed = ReadAll(Path("seed.pud"));
+    std::mt19937 random(11);
+    for (int round = 0; round < 150; ++round) {
+        TBytes bytes = seed;
+        const int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % bytes.size();
+            if (random() % 3 == 0)
+                bytes.resize(at); // truncation
+            else if (!bytes.empty())
+                bytes[at] = static_cast<std::uint8_t>(random());
+            if (bytes.empty())
+                break;
+        }
+        const std::string path = Write("fuzz.pud", bytes);
+        TDocument other(static_cast<std::uint32_t>(round));
+        other->LoadFromPud(path);
+        ASSERT_TRUE(other->HasMap()) << round;
+        ASSERT_EQ(other->MtxmLayer().size(), std::size_t{other->Width()} * other->Width()) << round;
+        ASSERT_LE(other->Width(), 128) << round;
+        ASSERT_LE(other->UdtaLength, 5950) << round;
+        ASSERT_TRUE(other->SaveToPud(Path("fuzz-out.pud"))) << round;
+    }
+}
+
+} // namespace
+} // namespace tarnwick

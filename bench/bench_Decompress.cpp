@@ -5,6 +5,7 @@
 #include "gamedata/WarArchive.h"
 #include "gamedata/WarEntries.h"
 #include "gamedata/WarWriter.h"
+#include "SilentDialogs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,24 +18,6 @@ namespace {
 
 using TBytes = std::vector<std::uint8_t>;
 constexpr std::size_t kSize = 4u << 20;
-
-class TSilentDialogs : public TUserDialogs {
-public:
-    TModalResult MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override {
-        return TModalResult::mrOk;
-    }
-    int MyMessage(const std::string&, const std::string&, const std::string&, int, int) override {
-        return -1;
-    }
-    std::optional<std::string> OpenFileName(const std::string&, const std::string&,
-                                            const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(const std::string&, const std::string&,
-                                            const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 // 8 x 8 blocks of three or four colours in smooth patches, with a sprinkle of noise.
 TBytes TileLikeData() {

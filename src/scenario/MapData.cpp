@@ -248,7 +248,7 @@ void TMapData::ChangeEra(int era) {
 // Loads the pictures of every unit's type and gives mobile units a random facing.
 void TMapData::PrepareUnits() {
     for (TPudUnit& unit : Units) {
-        if (!GfxLoaded(unit.type))
+        if (!GfxSettled(unit.type))
             LoadGfxFromMaindat(MaindatFile(), unit.type);
         if (unit.type < kMobileUnitTypes)
             unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerFacingBits) |
@@ -265,6 +265,13 @@ const TUnitGfx* TMapData::GfxRecord(int type) const {
 bool TMapData::GfxLoaded(int type) const {
     const TUnitGfx* gfx = GfxRecord(type);
     return gfx != nullptr && gfx->Loaded;
+}
+
+bool TMapData::GfxSettled(int type) const {
+    if (type < 0 || type >= kUnitTypes)
+        return true; // types beyond the tables have no pictures to load
+    return gfxEra_ == era_ && (gfx_[static_cast<std::size_t>(type)].Loaded ||
+                               gfxChecked_[static_cast<std::size_t>(type)]);
 }
 
 const TUnitGfx* TMapData::UnitGfx(int type) const {

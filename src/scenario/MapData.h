@@ -59,6 +59,8 @@ public:
     // Unit pictures.
     void LoadGfxFromMaindat(const std::filesystem::path& file, int type);
     bool GfxLoaded(int type) const;
+    // Loaded, or known to have none in this era: nothing more to read from the archive.
+    bool GfxSettled(int type) const;
     const TUnitGfx* UnitGfx(int type) const;
     void ReleaseAllGfx();
 

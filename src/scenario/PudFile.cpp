@@ -7,6 +7,7 @@
 #include "scenario/MapData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -89,11 +90,16 @@ private:
     }
     void ReadLayer(std::vector<std::uint16_t>& layer) {
         RequireMap();
-        std::vector<std::uint8_t> bytes(layer.size() * 2);
-        file_->ReadExactly(pos_, bytes.data(), bytes.size());
-        pos_ += bytes.size();
-        for (std::size_t i = 0; i < layer.size(); ++i)
-            layer[i] = GetU16(&bytes[2 * i]);
+        const std::size_t length = layer.size() * 2;
+        if constexpr (std::endian::native == std::endian::little) {
+            file_->ReadExactly(pos_, layer.data(), length);
+        } else {
+            std::vector<std::uint8_t> bytes(length);
+            file_->ReadExactly(pos_, bytes.data(), length);
+            for (std::size_t i = 0; i < layer.size(); ++i)
+                layer[i] = GetU16(&bytes[2 * i]);
+        }
+        pos_ += length;
     }
 
     void ReadChunk(const TChunkName& name, std::uint32_t length);

@@ -1,0 +1,116 @@
+// Scenario files and game data: loading and saving a 128 x 128 scenario with 600 units, the
+// image of all tiles of an era, and the pictures of all unit types.
+
+#include "demodata/DemoData.h"
+#include "platform/Random.h"
+#include "scenario/MapData.h"
+#include "SilentDialogs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace tarnwick {
+namespace {
+
+// Demo game data and scratch files in a directory of their own, in memory where the system has
+// a RAM disk, so that the figures measure the editor and not the disk.
+struct TBenchFiles {
+    std::filesystem::path root;
+    TBenchFiles() {
+        const std::filesystem::path shm = "/dev/shm";
+        root = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
+               "tarnwick-bench";
+        std::filesystem::create_directories(root);
+        demo::WriteDemoGameData(root / "game", demo::MakeDemoArchives());
+    }
+    ~TBenchFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::string DataDir() const { return (root / "game" / "DATA").string(); }
+    std::string File(const char* name) const { return (root / name).string(); }
+};
+
+TBenchFiles& Files() {
+    static TBenchFiles files;
+    return files;
+}
+
+// A 128 x 128 Forest scenario with 600 units of many types, saved once.
+std::unique_ptr<TMapData> FullScenario(TSilentDialogs& dialogs) {
+    TRandom::Seed(1);
+    auto map = std::make_unique<TMapData>(Files().DataDir(), dialogs);
+    map->SetDefaults();
+    map->NewMap(128, 0);
+    for (int i = 0; i < 600; ++i)
+        map->Units.push_back({static_cast<std::uint16_t>(i % 120),
+                              static_cast<std::uint16_t>(i / 5), static_cast<std::uint8_t>(i % 104),
+                              static_cast<std::uint8_t>(i % 8), 0});
+    map->SaveToPud(Files().File("full.pud"));
+    return map;
+}
+
+void BM_LoadPud128With600Units(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    auto map = FullScenario(dialogs);
+    map->LoadFromPud(Files().File("full.pud")); // pictures of every type loaded
+    for (auto _ : state) {
+        map->SetDefaults();
+        if (!map->LoadFromPud(Files().File("full.pud")))
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadPud128With600Units)->Unit(benchmark::kMicrosecond);
+
+void SaveRepeatedly(benchmark::State& state, const std::string& path) {
+    TSilentDialogs dialogs;
+    auto map = FullScenario(dialogs);
+    for (auto _ : state)
+        if (!map->SaveToPud(path))
+            state.SkipWithError("save failed");
+}
+
+void BM_SavePud128With600Units(benchmark::State& state) {
+    SaveRepeatedly(state, Files().File("saved.pud"));
+}
+BENCHMARK(BM_SavePud128With600Units)->Unit(benchmark::kMicrosecond);
+
+// The same on the disk of the temporary directory, where the flush to disk costs what it costs.
+void BM_SavePud128With600UnitsToDisk(benchmark::State& state) {
+    SaveRepeatedly(state,
+                   (std::filesystem::temp_directory_path() / "tarnwick-bench-saved.pud").string());
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "tarnwick-bench-saved.pud");
+}
+BENCHMARK(BM_SavePud128With600UnitsToDisk)->Unit(benchmark::kMicrosecond);
+
+void BM_MakeAllTilesBitmap(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TTerrainData terrain;
+    terrain.LoadFromMaindat(Files().root / "game" / "DATA" / "MAINDAT.WAR",
+                            static_cast<int>(state.range(0)), dialogs);
+    for (auto _ : state) {
+        terrain.MakeAllTilesBitmap();
+        benchmark::DoNotOptimize(terrain.TilesBmp());
+    }
+}
+BENCHMARK(BM_MakeAllTilesBitmap)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGraphicsOfAllTypes(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapData map(Files().DataDir(), dialogs);
+    map.SetDefaults();
+    map.NewMap(32, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        map.ReleaseAllGfx();
+        for (int t = 0; t < kUnitTypes; ++t)
+            map.LoadGfxFromMaindat(map.MaindatFile(), t);
+    }
+}
+BENCHMARK(BM_LoadGraphicsOfAllTypes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tarnwick
+
+BENCHMARK_MAIN();

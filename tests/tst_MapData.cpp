@@ -155,6 +155,9 @@ TEST(MapDataTest, ChangeEraKeepsTheEraValuesAndLoadsPictures) {
 TEST(MapDataTest, VisibilityMarksOutsideTheMap) {
     TDocument doc;
     doc->NewMap(32, 0);
+    for (std::uint16_t y = 0; y < 32; ++y)
+        for (std::uint16_t x = 0; x < 32; ++x)
+            doc->setVis(x, y, false);
     EXPECT_TRUE(doc->getVis(0xFFFF, 0));
     EXPECT_TRUE(doc->getVis(32, 0));
     EXPECT_TRUE(doc->getVis(0, 32));

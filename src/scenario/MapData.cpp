@@ -19,9 +19,7 @@ constexpr std::size_t kTileSizeOffset = 2446;
 constexpr std::size_t kBoxSizeOffset = 2886;
 constexpr std::size_t kUnitFlagsOffset = 5254;
 
-constexpr std::uint16_t kLightGrassTile = 0x0050;
-constexpr std::uint16_t kMovementKeptBits = 0xFF20;
-constexpr std::uint16_t kMovementTileBits = 0x00DF;
+constexpr std::uint16_t kLightGrassTile = kTileLightGrass;
 
 // New-scenario defaults of the rule chunks.
 constexpr std::uint8_t kControllerHuman = 5, kControllerNobody = 3, kControllerNeutral = 2;
@@ -230,7 +228,9 @@ void TMapData::FillNewMapTerrain(bool tiles, bool movement) {
 
 void TMapData::NewMap(int size, int era) {
     CreateLayers(size, era);
-    FillNewMapTerrain(true, true);
+    // Light grass placed in the middle spreads over the whole map.
+    PlaceTile(static_cast<std::uint16_t>(size / 2), static_cast<std::uint16_t>(size / 2),
+              kLightGrassTile, 0);
 }
 
 void TMapData::ChangeEra(int era) {

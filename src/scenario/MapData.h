@@ -4,6 +4,7 @@
 #include "gamedata/UnitGraphics.h"
 #include "platform/UserDialogs.h"
 #include "scenario/PudUnit.h"
+#include "terrain/TileMatching.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,17 @@ public:
     // Writes a PUD file safely (temporary file renamed over the target); reports failures
     // itself and returns whether it succeeded.
     bool SaveToPud(const std::string& fileName);
+
+    // Terrain engine.
+    void GetMatchcodes(std::uint16_t tile, TMatchcodes& r) const;
+    // Looks for a tile whose edges fit r; the result goes to `tile` (0 when none fits).
+    void FindTile(TMatchcodes& r, std::uint16_t& tile) const;
+    void SetTile(std::uint16_t x, std::uint16_t y);
+    TTileRect PlaceTile(std::uint16_t x, std::uint16_t y, std::uint16_t tile, std::uint8_t player);
+    // The number of plain variants of a group and the movement flags of a tile's group (0 for
+    // groups beyond the table).
+    int PlainCount(int group) const;
+    std::uint16_t GroupFlags(std::uint16_t tile) const;
 
     // Unit pictures.
     void LoadGfxFromMaindat(const std::filesystem::path& file, int type);
@@ -138,6 +150,9 @@ private:
         return static_cast<std::size_t>(y) * width_ + x;
     }
     void CreateLayers(int size, int era);
+    bool Inside(int x, int y) const;
+    void SetMovementOf(std::uint16_t x, std::uint16_t y, std::uint16_t tile);
+    void Propagate(std::uint16_t x, std::uint16_t y, TTileRect& rect);
     void FillNewMapTerrain(bool tiles, bool movement);
     void PrepareUnits();
     void SetEraFields(int era);
@@ -158,6 +173,7 @@ private:
     std::array<TUnitGfx, kUnitTypes> gfx_;
     std::array<bool, kUnitTypes> gfxChecked_{};
     int gfxEra_ = -1;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> queue_;
 };
 
 } // namespace tarnwick

@@ -1,0 +1,159 @@
+// The terrain engine: finding tiles for edge codes, and painting with automatic transitions and
+// wall connections on the demo tileset.
+
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using testing::TDocument;
+
+TMatchcodes Codes(std::array<std::uint8_t, 8> c, std::uint16_t flags = 0) {
+    return {c, flags};
+}
+
+// Every pair of neighbouring cells agrees on its shared side, and no cell is left black.
+void ExpectMapMatches(TMapData& map) {
+    for (std::uint16_t y = 0; y < map.Height(); ++y) {
+        for (std::uint16_t x = 0; x < map.Width(); ++x) {
+            ASSERT_NE(map.getMTXM(x, y), 0) << x << "," << y;
+            TMatchcodes c, r, d;
+            map.GetMatchcodes(map.getMTXM(x, y), c);
+            if (x + 1 < map.Width()) {
+                map.GetMatchcodes(map.getMTXM(static_cast<std::uint16_t>(x + 1), y), r);
+                ASSERT_EQ(c.Code[4], r.Code[0]) << x << "," << y;
+                ASSERT_EQ(c.Code[5], r.Code[1]) << x << "," << y;
+            }
+            if (y + 1 < map.Height()) {
+                map.GetMatchcodes(map.getMTXM(x, static_cast<std::uint16_t>(y + 1)), d);
+                ASSERT_EQ(c.Code[6], d.Code[2]) << x << "," << y;
+                ASSERT_EQ(c.Code[7], d.Code[3]) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(FindTileTest, ExamplesOfEachKind) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    std::uint16_t tile = 0xFFFF;
+    TMatchcodes water = Codes({2, 2, 2, 2, 2, 2, 2, 2});
+    doc->FindTile(water, tile);
+    EXPECT_EQ(tile >> 4, 1);
+    EXPECT_LT(tile & 15, doc->PlainCount(1));
+    EXPECT_EQ(water.Flags, 0x40);
+
+    TMatchcodes wallPiece = Codes({6, 6, 6, 6, 6, 6, 6, 6}, 0x0C);
+    doc->FindTile(wallPiece, tile);
+    EXPECT_EQ(tile >> 4, 9) << "wall bits pick the unconnected human wall, not grass";
+
+    TMatchcodes corner = Codes({1, 2, 1, 2, 2, 2, 2, 2});
+    doc->FindTile(corner, tile);
+    EXPECT_EQ(tile >> 4, 16) << "dark water in the north-west corner";
+
+    TMatchcodes farApart = Codes({2, 6, 2, 6, 6, 6, 6, 6}, 0x1234);
+    doc->FindTile(farApart, tile);
+    EXPECT_EQ(tile, 0);
+    EXPECT_EQ(farApart.Flags, 0x1234) << "a failed search leaves the record";
+
+    TMatchcodes neither = Codes({2, 4, 6, 2, 4, 6, 2, 4});
+    doc->FindTile(neither, tile);
+    EXPECT_EQ(tile, 0);
+}
+
+TEST(PlaceTileTest, WaterInGrassGrowsCoastAndDirtRings) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    ExpectMapMatches(*doc.map);
+    const TTileRect rect = doc->PlaceTile(16, 16, 0x10, 0);
+    EXPECT_EQ(doc->getMTXM(16, 16) >> 4, 1);
+    ExpectMapMatches(*doc.map);
+    // The ring around the water is water-to-dirt coast, the next ring dirt-to-grass.
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const auto x = static_cast<std::uint16_t>(16 + dx),
+                       y = static_cast<std::uint16_t>(16 + dy);
+            if (dx != 0 || dy != 0) {
+                EXPECT_EQ(doc->getMTXM(x, y) >> 8, 2);
+            }
+        }
+    }
+    EXPECT_EQ(doc->getMTXM(14, 16) >> 8, 5);
+    EXPECT_LE(rect.Left, 14);
+    EXPECT_GE(rect.Right, 19);
+    EXPECT_NE(doc->getSQM(16, 16) & 0x40, 0);
+}
+
+TEST(PlaceTileTest, GrassOnGrassChangesOnlyTheTarget) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    const std::vector<std::uint16_t> before = doc->MtxmLayer();
+    const TTileRect rect = doc->PlaceTile(5, 6, 0x50, 0);
+    EXPECT_EQ(rect.Left, 5);
+    EXPECT_EQ(rect.Top, 6);
+    EXPECT_EQ(rect.Right, 6);
+    EXPECT_EQ(rect.Bottom, 7);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i != 6 * 32 + 5) {
+            ASSERT_EQ(doc->MtxmLayer()[i], before[i]);
+        }
+    }
+}
+
+TEST(PlaceTileTest, WithoutAdjustingExactlyOneCellChanges) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    const std::vector<std::uint16_t> before = doc->MtxmLayer();
+    doc->NoAdjust = true;
+    doc->PlaceTile(8, 8, 0x10, 0);
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += doc->MtxmLayer()[i] != before[i];
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(doc->PlaceTile(32, 0, 0x10, 0).Empty()) << "outside the map";
+}
+
+TEST(PlaceTileTest, WallsConnectToTheSameKindAndOwnerOnly) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    doc->PlaceTile(10, 10, 0xB0, 0); // the brush paints walls with the fully connected tile
+    doc->PlaceTile(12, 10, 0xB0, 0);
+    doc->PlaceTile(11, 9, 0xB0, 1); // another owner, above the middle
+    doc->PlaceTile(11, 10, 0xB0, 0);
+    // Sides: S 1, E 2, N 4, W 8; group 128 + mask - 1.
+    EXPECT_EQ(doc->getMTXM(11, 10) >> 4, 128 + (8 | 2) - 1);
+    EXPECT_EQ(doc->getMTXM(10, 10) >> 4, 128 + 2 - 1);
+    EXPECT_EQ(doc->getMTXM(12, 10) >> 4, 128 + 8 - 1);
+    EXPECT_EQ(doc->getMTXM(11, 9) >> 4, 9) << "player 2's wall stays unconnected";
+    EXPECT_EQ(doc->getOILM(11, 10), 0xF8);
+    EXPECT_EQ(doc->getOILM(11, 9), 0xF9);
+    ExpectMapMatches(*doc.map);
+}
+
+TEST(PlaceTileTest, OilStaysUnderWaterPaintedOnWater) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    doc->PlaceTile(16, 16, 0x10, 0);
+    doc->setOILM(16, 16, 7);
+    doc->PlaceTile(16, 16, 0x10, 0);
+    EXPECT_EQ(doc->getOILM(16, 16), 7);
+    doc->PlaceTile(16, 16, 0x30, 0);
+    EXPECT_EQ(doc->getOILM(16, 16), 0);
+}
+
+TEST(PlaceTileTest, TileNumbersBeyondTheTableStayInside) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    for (std::uint16_t x = 0; x < 32; ++x)
+        doc->setMTXM(x, 3, static_cast<std::uint16_t>(0x9E0 + x * 997));
+    doc->PlaceTile(4, 4, 0x10, 0);
+    doc->PlaceTile(4, 3, 0xFFFF, 7);
+    doc->PlaceTile(0, 0, 0x9F0, 0);
+    SUCCEED();
+}
+
+} // namespace
+} // namespace tarnwick

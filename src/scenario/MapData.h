@@ -67,6 +67,8 @@ public:
     // groups beyond the table).
     int PlainCount(int group) const;
     std::uint16_t GroupFlags(std::uint16_t tile) const;
+    // Recomputes REGM from SQM and the tiles; uses the VisMap layer as scratch space.
+    void RebuildRegions();
 
     // Unit pictures.
     void LoadGfxFromMaindat(const std::filesystem::path& file, int type);
@@ -153,6 +155,8 @@ private:
     bool Inside(int x, int y) const;
     void SetMovementOf(std::uint16_t x, std::uint16_t y, std::uint16_t tile);
     void Propagate(std::uint16_t x, std::uint16_t y, TTileRect& rect);
+    std::uint8_t RegionClassOf(std::uint16_t x, std::uint16_t y) const;
+    void FloodRegion(std::uint16_t x, std::uint16_t y, std::uint16_t value);
     void FillNewMapTerrain(bool tiles, bool movement);
     void PrepareUnits();
     void SetEraFields(int era);

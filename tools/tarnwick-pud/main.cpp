@@ -1,6 +1,7 @@
 // tarnwick-pud: looks into PUD files and rewrites them through the editor's document, without a
 // display. For people who script their maps, and for our own checks.
 
+#include "editor/PlacementRules.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileNames.h"
 #include "platform/Random.h"
@@ -8,9 +9,13 @@
 #include "scenario/MapData.h"
 #include "scenario/PudInfo.h"
 
+#include <array>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,14 @@ constexpr const char* kUsage =
     "  tarnwick-pud resave --war2path DIR IN OUT\n"
     "      Read IN into a scenario (game data from DIR, the WarCraft II directory) and write it\n"
     "      to OUT as the editor saves it.\n"
+    "  tarnwick-pud newmap --war2path DIR --size N --era E OUT\n"
+    "      Write a new scenario of N x N cells (32, 64, 96 or 128) in era E (0 Forest, 1 Winter,\n"
+    "      2 Wasteland, 3 Swamp, or the era's name), covered with light grass.\n"
+    "  tarnwick-pud regions --war2path DIR IN OUT\n"
+    "      Read IN, rebuild its region map (REGM) and write it to OUT.\n"
+    "  tarnwick-pud check --war2path DIR FILE\n"
+    "      List every unit standing where the editor's placement rules refuse it; exit status 1\n"
+    "      when there is one.\n"
     "  tarnwick-pud --help | --version\n";
 
 // Messages go to standard error; questions are answered with their first button.
@@ -67,19 +80,91 @@ int Info(const std::string& path) {
     return 0;
 }
 
-int Resave(const std::string& war2path, const std::string& in, const std::string& out) {
+// Runs `work` on a document made from the game directory; reports construction failures.
+template <typename TWork>
+int WithDocument(const std::string& war2path, TWork&& work) {
     TConsoleDialogs dialogs;
     tarnwick::TRandom::SeedFromClock();
     try {
         tarnwick::TMapData map(tarnwick::FindIgnoringCase(war2path, "DATA").string(), dialogs);
         map.SetDefaults();
-        if (!map.LoadFromPud(in))
-            return 1;
-        return map.SaveToPud(out) ? 0 : 1;
+        return work(map);
     } catch (const std::exception& error) {
         std::cerr << "tarnwick-pud: " << error.what() << '\n';
         return 1;
     }
+}
+
+int Resave(const std::string& war2path, const std::string& in, const std::string& out) {
+    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
+        if (!map.LoadFromPud(in))
+            return 1;
+        return map.SaveToPud(out) ? 0 : 1;
+    });
+}
+
+int Regions(const std::string& war2path, const std::string& in, const std::string& out) {
+    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
+        if (!map.LoadFromPud(in))
+            return 1;
+        map.RebuildRegions();
+        return map.SaveToPud(out) ? 0 : 1;
+    });
+}
+
+std::optional<int> ParseEra(const std::string& text) {
+    static const std::array<const char*, 4> kNames = {"forest", "winter", "wasteland", "swamp"};
+    for (int era = 0; era < 4; ++era) {
+        std::string lower;
+        for (char c : text)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (text == std::to_string(era) || lower == kNames[static_cast<std::size_t>(era)])
+            return era;
+    }
+    return std::nullopt;
+}
+
+int NewMap(const std::string& war2path, const std::string& sizeText, const std::string& eraText,
+           const std::string& out) {
+    const std::optional<int> era = ParseEra(eraText);
+    const int size = std::atoi(sizeText.c_str());
+    if (!era || (size != 32 && size != 64 && size != 96 && size != 128) ||
+        sizeText != std::to_string(size)) {
+        std::cerr
+            << "tarnwick-pud: the size must be 32, 64, 96 or 128 and the era 0-3 (or its name)\n";
+        return 2;
+    }
+    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
+        map.EraxPresent = *era == 3;
+        map.VER = *era == 3 ? 19 : 17;
+        map.NewMap(size, *era);
+        map.RebuildRegions();
+        return map.SaveToPud(out) ? 0 : 1;
+    });
+}
+
+std::string OwnerName(int owner) {
+    return owner == 15 ? std::string("neutral") : "player " + std::to_string(owner + 1);
+}
+
+int Check(const std::string& war2path, const std::string& file) {
+    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
+        if (!map.LoadFromPud(file))
+            return 1;
+        int refused = 0;
+        for (const tarnwick::TPudUnit& unit : map.Units) {
+            if (tarnwick::IsValidUnitPosition(map, {}, unit.type, unit.x, unit.y, &unit,
+                                              unit.Player()))
+                continue;
+            std::string name = map.getUnitString(unit.type + 1);
+            if (name.empty())
+                name = "Unit #" + std::to_string(unit.type);
+            std::cout << name << ", " << OwnerName(unit.Player()) << ", at (" << unit.x << ","
+                      << unit.y << ")\n";
+            ++refused;
+        }
+        return refused == 0 ? 0 : 1;
+    });
 }
 
 } // namespace
@@ -98,6 +183,13 @@ int main(int argc, char** argv) {
         return Info(args[1]);
     if (args.size() == 5 && args[0] == "resave" && args[1] == "--war2path")
         return Resave(args[2], args[3], args[4]);
+    if (args.size() == 5 && args[0] == "regions" && args[1] == "--war2path")
+        return Regions(args[2], args[3], args[4]);
+    if (args.size() == 4 && args[0] == "check" && args[1] == "--war2path")
+        return Check(args[2], args[3]);
+    if (args.size() == 8 && args[0] == "newmap" && args[1] == "--war2path" && args[3] == "--size" &&
+        args[5] == "--era")
+        return NewMap(args[2], args[4], args[6], args[7]);
     std::cerr << kUsage;
     return 2;
 }

@@ -1,0 +1,55 @@
+#include "editor/UnitRoles.h"
+
+#include <array>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kTypes = 110;
+
+struct TRoleRange {
+    TUnitRole role;
+    int first, last;
+};
+
+// Which types play which role, as ranges of type numbers.
+constexpr std::array<TRoleRange, 18> kRoleTypes = {{
+    {roleMobile, 0, 57},
+    {roleRaceFree, 20, 25},
+    {roleRaceFree, 34, 37},
+    {roleRaceFree, 44, 57},
+    {roleRaceFree, 92, 93},
+    {roleRaceFree, 100, 109},
+    {roleNeutralKind, 57, 57},
+    {roleNeutralKind, 92, 93},
+    {roleNeutralKind, 100, 102},
+    {roleKeepsFromOil, 72, 73},
+    {roleKeepsFromOil, 84, 85},
+    {roleKeepsFromGold, 74, 75},
+    {roleKeepsFromGold, 88, 91},
+    {roleOilPlatform, 86, 87},
+    {roleGoldMine, 92, 92},
+    {roleOilPatch, 93, 93},
+    {roleStartLocation, 94, 95},
+    {roleWallUnit, 103, 104},
+}};
+
+constexpr std::array<std::uint16_t, kTypes> BuildRoleTable() {
+    std::array<std::uint16_t, kTypes> table{};
+    for (const TRoleRange& range : kRoleTypes)
+        for (int t = range.first; t <= range.last; ++t)
+            table[static_cast<std::size_t>(t)] =
+                static_cast<std::uint16_t>(table[static_cast<std::size_t>(t)] | range.role);
+    return table;
+}
+
+constexpr std::array<std::uint16_t, kTypes> kRoles = BuildRoleTable();
+
+} // namespace
+
+std::uint16_t UnitRoles(int type) {
+    return type >= 0 && type < kTypes ? kRoles[static_cast<std::size_t>(type)] : 0;
+}
+
+} // namespace tarnwick

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The tarnwick-pud command line: every command once, its output and its exit status.
+# Usage: tarnwick_pud_test.sh TOOL GAME_DIR
+set -u
+tool=$1
+game=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+expect_status() { # expected, description, command...
+    local expected=$1 description=$2
+    shift 2
+    "$@" > "$work/out" 2> "$work/err"
+    local status=$?
+    [ "$status" -eq "$expected" ] || fail "$description: exit $status, expected $expected ($(cat "$work/err"))"
+}
+
+expect_output() { # pattern, description
+    grep -q -- "$1" "$work/out" || fail "$2: output lacks '$1'"
+}
+
+expect_status 0 "help" "$tool" --help
+expect_output "tarnwick-pud newmap" "help"
+expect_status 0 "version" "$tool" --version
+expect_output "tarnwick-pud 0.96" "version"
+expect_status 2 "unknown command" "$tool" frobnicate
+
+expect_status 0 "newmap" "$tool" newmap --war2path "$game" --size 64 --era swamp "$work/new.pud"
+expect_status 0 "info of a new map" "$tool" info "$work/new.pud"
+expect_output "map: 64 x 64" "info of a new map"
+expect_output "era: ERA 2, ERAX 3" "info of a new map"
+expect_output "version: 19" "info of a new map"
+expect_status 2 "newmap with a bad size" "$tool" newmap --war2path "$game" --size 100 --era 0 "$work/bad.pud"
+
+expect_status 0 "regions" "$tool" regions --war2path "$game" "$work/new.pud" "$work/regions.pud"
+cmp -s "$work/new.pud" "$work/regions.pud" || fail "regions of a fresh map changed it"
+# The region map is never read, and resave does not rebuild it: compare a resaved file with
+# its own resave.
+expect_status 0 "resave" "$tool" resave --war2path "$game" "$work/new.pud" "$work/resaved.pud"
+expect_status 0 "resave again" "$tool" resave --war2path "$game" "$work/resaved.pud" "$work/again.pud"
+cmp -s "$work/resaved.pud" "$work/again.pud" || fail "resave of our own file is not byte-identical"
+
+expect_status 0 "check of a clean map" "$tool" check --war2path "$game" "$work/new.pud"
+# A 32 x 32 Forest map with a Town Hall hanging over the right edge.
+printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\010\000\000\000\037\000\000\000\112\000\000\000' > "$work/edge.pud"
+expect_status 1 "check of a unit over the edge" "$tool" check --war2path "$game" "$work/edge.pud"
+expect_output "Town Hall, player 1, at (31,0)" "check of a unit over the edge"
+
+expect_status 1 "info of a missing file" "$tool" info "$work/none.pud"
+expect_status 1 "resave of a missing file" "$tool" resave --war2path "$game" "$work/none.pud" "$work/x.pud"
+grep -q 'Cannot open file' "$work/err" || fail "resave of a missing file: no message"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failures"
+    exit 1
+fi
+echo "all tarnwick-pud checks passed"

@@ -1,0 +1,130 @@
+// The brush stroke of the main window: footprints and their order, light and dark, the variant
+// modes, the custom brush and the memory between calls.
+
+#include "platform/Random.h"
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+#include "terrain/BrushStroke.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tarnwick {
+namespace {
+
+using testing::TDocument;
+
+class BrushStrokeTest : public ::testing::Test {
+protected:
+    TDocument doc;
+    TBrushStroke stroke;
+    TBrushSettings settings;
+    BrushStrokeTest() { doc->NewMap(32, 0); }
+};
+
+TEST_F(BrushStrokeTest, FootprintsArePaintedInTheirOrder) {
+    // Plain variants come from the random generator cell by cell, so the same seed and the
+    // same order of PlaceTile calls give the same map.
+    const std::vector<std::pair<int, int>> order5 = {
+        {0, 0},  {-1, 0},  {-1, -1}, {0, -1},  {1, -1}, {1, 0},  {1, 1},  {0, 1},  {-1, 1},
+        {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {2, -1}, {2, 0},
+        {2, 1},  {2, 2},   {1, 2},   {0, 2},   {-1, 2}, {-2, 2}, {-2, 1}};
+    settings.Tile = 0x10;
+    settings.Size = 5;
+    TRandom::Seed(77);
+    stroke.Paint(*doc.map, 12, 12, settings);
+    const std::vector<std::uint16_t> painted = doc->MtxmLayer();
+
+    TDocument by(1); // the same seed as the fixture: the same light-grass map
+    by->NewMap(32, 0);
+    TRandom::Seed(77);
+    for (const auto& [dx, dy] : order5)
+        by->PlaceTile(static_cast<std::uint16_t>(12 + dx), static_cast<std::uint16_t>(12 + dy),
+                      0x10, 0);
+    EXPECT_EQ(painted, by->MtxmLayer());
+}
+
+TEST_F(BrushStrokeTest, FiveByFiveAtTheCornerPaintsTheNineCellsInside) {
+    const std::vector<std::uint16_t> before = doc->MtxmLayer();
+    settings.Tile = 0x30;
+    settings.Size = 5;
+    settings.AdjustSurroundings = false;
+    const TTileRect rect = stroke.Paint(*doc.map, 0, 0, settings);
+    EXPECT_EQ(rect.Left, 0);
+    EXPECT_EQ(rect.Top, 0);
+    EXPECT_EQ(rect.Right, 3);
+    EXPECT_EQ(rect.Bottom, 3);
+    int changed = 0;
+    for (std::uint16_t y = 0; y < 32; ++y)
+        for (std::uint16_t x = 0; x < 32; ++x)
+            if (doc->getMTXM(x, y) != before[static_cast<std::size_t>(32 * y + x)]) {
+                ++changed;
+                EXPECT_TRUE(x < 3 && y < 3);
+                EXPECT_EQ(doc->getMTXM(x, y) >> 4, 3);
+            }
+    EXPECT_EQ(changed, 9);
+    EXPECT_FALSE(doc->NoAdjust) << "the engine's flags hold only during the step";
+}
+
+TEST_F(BrushStrokeTest, DarkAndTheSameCellTwice) {
+    settings.Tile = 0x50;
+    settings.Dark = true;
+    stroke.Paint(*doc.map, 5, 5, settings);
+    EXPECT_EQ(doc->getMTXM(5, 5) >> 4, 6);
+    doc->setMTXM(5, 5, 0x0051);
+    EXPECT_TRUE(stroke.Paint(*doc.map, 5, 5, settings).Empty()) << "same cell, same tile: nothing";
+    EXPECT_EQ(doc->getMTXM(5, 5), 0x0051);
+    stroke.EndStroke();
+    stroke.Paint(*doc.map, 5, 5, settings);
+    EXPECT_EQ(doc->getMTXM(5, 5) >> 4, 6);
+}
+
+TEST_F(BrushStrokeTest, FillerVariantIsTheSameAcrossAStroke) {
+    settings.Tile = 0x50;
+    settings.Variant = TBrushVariant::Filler;
+    settings.AdjustSurroundings = false;
+    stroke.Paint(*doc.map, 3, 3, settings);
+    const std::uint16_t first = doc->getMTXM(3, 3);
+    const int plain = doc->PlainCount(5);
+    EXPECT_GT(first & 15, plain) << "a filler variant lies after the gap";
+    EXPECT_NE(doc->Terrain().Megatile(first), 0);
+    for (int x = 4; x < 10; ++x) {
+        stroke.Paint(*doc.map, x, 3, settings);
+        EXPECT_EQ(doc->getMTXM(static_cast<std::uint16_t>(x), 3), first);
+    }
+    settings.Variant = TBrushVariant::Plain;
+    stroke.Paint(*doc.map, 11, 3, settings);
+    EXPECT_LT(doc->getMTXM(11, 3) & 15, plain);
+    EXPECT_EQ(stroke.FillerVariant(), 0);
+}
+
+TEST_F(BrushStrokeTest, RandomVariantsCanBeAnyPicture) {
+    settings.Tile = 0x50;
+    settings.Variant = TBrushVariant::Random;
+    settings.AdjustSurroundings = false;
+    std::set<int> seen;
+    for (int x = 0; x < 32; ++x) {
+        stroke.Paint(*doc.map, x, 7, settings);
+        const std::uint16_t tile = doc->getMTXM(static_cast<std::uint16_t>(x), 7);
+        EXPECT_NE(doc->Terrain().Megatile(tile), 0);
+        seen.insert(tile & 15);
+    }
+    EXPECT_GT(*seen.rbegin(), doc->PlainCount(5)) << "fillers come up too";
+}
+
+TEST_F(BrushStrokeTest, TheCustomBrushPlacesWallsExactly) {
+    settings.CustomBrush = true;
+    settings.Tile = 0x0843; // human wall connected north and south, variant 3
+    stroke.Paint(*doc.map, 10, 10, settings);
+    EXPECT_EQ(doc->getMTXM(10, 10), 0x0843);
+    EXPECT_FALSE(doc->NoWallConnect);
+    // Without the custom brush the wall connects to what is around it instead.
+    settings.CustomBrush = false;
+    settings.Tile = 0xB0;
+    stroke.Paint(*doc.map, 20, 20, settings);
+    EXPECT_EQ(doc->getMTXM(20, 20) >> 4, 9);
+}
+
+} // namespace
+} // namespace tarnwick

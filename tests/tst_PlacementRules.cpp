@@ -1,0 +1,153 @@
+// Where units may stand: map edges, coordinate parity, the gold and oil distances, overlaps and
+// their exceptions, the terrain under each kind of unit, and the two relaxing options.
+
+#include "editor/PlacementRules.h"
+#include "editor/UnitRoles.h"
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using testing::TDocument;
+
+constexpr int kFootman = 0, kPeasant = 2, kDestroyer = 30, kGryphon = 42, kShipyard = 72,
+              kTownHall = 74, kOilPlatform = 86, kFarm = 58, kGoldMine = 92, kOilPatch = 93,
+              kStart = 94;
+
+class PlacementTest : public ::testing::Test {
+protected:
+    TDocument doc;
+    TPlacementOptions options;
+    PlacementTest() { doc->NewMap(64, 0); }
+    bool Valid(int type, int x, int y, int owner = 0) {
+        return IsValidUnitPosition(*doc.map, options, type, x, y, nullptr, owner);
+    }
+    void Add(int type, int x, int y, int owner = 0) {
+        doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                              static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
+                              0});
+    }
+    void Sqm(int x0, int y0, int x1, int y1, std::uint16_t value) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                doc->setSQM(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), value);
+    }
+};
+
+TEST_F(PlacementTest, MapEdgeAndParity) {
+    EXPECT_TRUE(Valid(kFarm, 62, 10)); // 2 wide at width - 2
+    EXPECT_FALSE(Valid(kFarm, 63, 10));
+    EXPECT_FALSE(Valid(kFootman, -1, 0));
+    Sqm(0, 0, 64, 64, 0x40);
+    EXPECT_TRUE(Valid(kDestroyer, 10, 10));
+    EXPECT_FALSE(Valid(kDestroyer, 11, 10));
+    EXPECT_FALSE(Valid(kGryphon, 10, 11));
+    EXPECT_TRUE(Valid(kOilPatch, 11, 11));
+    EXPECT_FALSE(Valid(kOilPatch, 10, 11));
+    EXPECT_FALSE(Valid(kOilPlatform, 11, 12));
+}
+
+TEST_F(PlacementTest, GoldMineNeedsThreeFreeTilesAndOilFour) {
+    Add(kTownHall, 10, 10); // 4 x 4: columns 10..13
+    EXPECT_FALSE(Valid(kGoldMine, 16, 10)) << "2 free columns (14, 15)";
+    EXPECT_TRUE(Valid(kGoldMine, 17, 10)) << "3 free columns";
+    doc->Units.clear();
+    Sqm(0, 0, 64, 64, 0x40);
+    Sqm(20, 0, 23, 64, 0x02); // a coast strip for the shipyard
+    Add(kOilPatch, 11, 11);   // 3 x 3: columns 11..13
+    EXPECT_FALSE(Valid(kShipyard, 17, 11)) << "3 free columns";
+    options.AllowIllegalPositions = true;
+    EXPECT_TRUE(Valid(kShipyard, 17, 11)) << "distances are off with illegal positions allowed";
+    options.AllowIllegalPositions = false;
+    doc->Units.clear();
+    Add(kShipyard, 18, 11);
+    EXPECT_TRUE(Valid(kOilPatch, 11, 11)) << "4 free columns (14..17)";
+}
+
+TEST_F(PlacementTest, OilPlatformOnItsPatch) {
+    Sqm(0, 0, 64, 64, 0x40);
+    Add(kOilPatch, 11, 11);
+    EXPECT_TRUE(Valid(kOilPlatform, 11, 11));
+    EXPECT_FALSE(Valid(kOilPlatform, 13, 11));
+    EXPECT_TRUE(Valid(kDestroyer, 12, 12)) << "ships sail over oil patches";
+}
+
+TEST_F(PlacementTest, StartLocationsOverUnits) {
+    Add(kFootman, 5, 5, 0);
+    Add(kGoldMine, 20, 20, 15);
+    EXPECT_TRUE(Valid(kStart, 5, 5)) << "on Player 1's unit";
+    EXPECT_FALSE(Valid(kStart, 21, 21)) << "not on the gold mine";
+    Add(kStart, 30, 30, 1);
+    EXPECT_TRUE(Valid(kFootman, 30, 30, 0)) << "players' units may stand on start locations";
+    EXPECT_FALSE(Valid(kFootman, 30, 30, 15));
+    EXPECT_FALSE(Valid(kStart, 30, 30));
+    EXPECT_FALSE(Valid(kFootman, 5, 5));
+    EXPECT_TRUE(Valid(kGryphon, 4, 4)) << "flyers and walkers do not collide";
+}
+
+TEST_F(PlacementTest, TerrainUnderEachKind) {
+    for (std::uint16_t value : {0x01, 0x11, 0x00})
+        EXPECT_TRUE((Sqm(8, 8, 9, 9, value), Valid(kPeasant, 8, 8))) << value;
+    for (std::uint16_t value : {0x40, 0x81, 0x82, 0x0101})
+        EXPECT_FALSE((Sqm(8, 8, 9, 9, value), Valid(kPeasant, 8, 8))) << value;
+    Sqm(8, 8, 9, 9, 0x01);
+    EXPECT_TRUE(Valid(kFarm, 8, 8));
+    Sqm(9, 9, 10, 10, 0x11);
+    EXPECT_FALSE(Valid(kFarm, 8, 8)) << "no buildings on rough dirt";
+    Sqm(0, 0, 64, 64, 0x40);
+    Sqm(30, 0, 31, 64, 0x82);
+    EXPECT_TRUE(Valid(kShipyard, 28, 10)) << "water and coast";
+    EXPECT_FALSE(Valid(kShipyard, 24, 10)) << "no coast";
+    Sqm(0, 0, 64, 64, 0x0240);
+    EXPECT_FALSE(Valid(kGryphon, 10, 10)) << "No Flyers";
+}
+
+TEST_F(PlacementTest, TheTwoOptions) {
+    Sqm(0, 0, 64, 64, 0x81);
+    Add(kFootman, 5, 5);
+    EXPECT_FALSE(Valid(kPeasant, 8, 8));
+    options.AllowIllegalPositions = true;
+    EXPECT_TRUE(Valid(kPeasant, 8, 8)) << "on rock";
+    EXPECT_FALSE(Valid(kPeasant, 5, 5)) << "but not on another unit";
+    options.AllowStacking = true;
+    EXPECT_TRUE(Valid(kPeasant, 5, 5));
+    options.AllowIllegalPositions = false;
+    EXPECT_FALSE(Valid(kPeasant, 8, 8)) << "stacking alone relaxes nothing";
+}
+
+TEST_F(PlacementTest, AUnitIsNeverComparedWithItself) {
+    Add(kFarm, 10, 10);
+    const TPudUnit& farm = doc->Units.back();
+    EXPECT_TRUE(IsValidUnitPosition(*doc.map, options, kFarm, 10, 10, &farm, 0));
+    EXPECT_FALSE(Valid(kFarm, 10, 10));
+}
+
+TEST_F(PlacementTest, ValuesFromFilesStayInside) {
+    Add(200, 63, 63, 0x3F);
+    Add(kFootman, 0xFFFF, 0xFFFF, 0xFF);
+    EXPECT_TRUE(Valid(250, 10, 10)) << "an unknown type is 1 x 1 with no flags";
+    EXPECT_FALSE(Valid(kFootman, 70000, 5));
+    EXPECT_FALSE(
+        IsValidUnitPosition(*doc.map, options, kFootman, 0xFFFF, 0xFFFF, &doc->Units.back(), 15));
+}
+
+TEST(UnitRolesTest, TheRoleTable) {
+    EXPECT_TRUE(HasRole(57, roleMobile));
+    EXPECT_FALSE(HasRole(58, roleMobile));
+    EXPECT_TRUE(HasRole(36, roleRaceFree));
+    EXPECT_FALSE(HasRole(26, roleRaceFree));
+    EXPECT_TRUE(HasRole(101, roleNeutralKind));
+    EXPECT_FALSE(HasRole(103, roleNeutralKind));
+    EXPECT_TRUE(HasRole(91, roleKeepsFromGold));
+    EXPECT_TRUE(HasRole(85, roleKeepsFromOil));
+    EXPECT_TRUE(HasRole(95, roleStartLocation));
+    EXPECT_TRUE(HasRole(104, roleWallUnit));
+    EXPECT_EQ(UnitRoles(110), 0);
+    EXPECT_EQ(UnitRoles(-1), 0);
+}
+
+} // namespace
+} // namespace tarnwick

@@ -1,0 +1,129 @@
+// The region map: numbering of water and land areas in row-major order, 8-connected areas,
+// blocked ground by kind, and coast cells taking the number of the land beside them.
+
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using testing::TDocument;
+
+// A 32 x 32 map drawn with movement values only: '.' land, '~' water, 'c' coast, 'b' bridge,
+// 'n' "No Flyers" land, 'r' rough ground on a rock tile, 't' rough on a tree tile, 'w' a wall.
+class RegionMapTest : public ::testing::Test {
+protected:
+    TDocument doc;
+    void Draw(const std::vector<std::string>& rows) {
+        doc->NewMap(32, 0);
+        for (std::uint16_t y = 0; y < 32; ++y) {
+            for (std::uint16_t x = 0; x < 32; ++x) {
+                const char c = y < rows.size() && x < rows[y].size() ? rows[y][x] : '.';
+                std::uint16_t sqm = 0x01, tile = 0x50;
+                switch (c) {
+                case '~':
+                    sqm = 0x40;
+                    tile = 0x10;
+                    break;
+                case 'c':
+                    sqm = 0x82;
+                    tile = 0x200;
+                    break;
+                case 'b':
+                    sqm = 0x00;
+                    break;
+                case 'n':
+                    sqm = 0x0201;
+                    break;
+                case 'r':
+                    sqm = 0x81;
+                    tile = 0x80;
+                    break;
+                case 't':
+                    sqm = 0x81;
+                    tile = 0x70;
+                    break;
+                case 'w':
+                    sqm = 0x8D;
+                    tile = 0xB0;
+                    break;
+                default:
+                    break;
+                }
+                doc->setSQM(x, y, sqm);
+                doc->setMTXM(x, y, tile);
+            }
+        }
+        doc->RebuildRegions();
+    }
+    std::uint16_t At(int x, int y) {
+        return doc->getREGM(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+    }
+};
+
+TEST_F(RegionMapTest, LakesAreNumberedInRowOrderAndJoinAtCorners) {
+    Draw({
+        "........",
+        ".~~.....",
+        ".~~.....",
+        "...~....", // touches the first lake at a corner only
+        "........",
+        ".....~~.",
+        ".....~~.",
+    });
+    EXPECT_EQ(At(1, 1), 0);
+    EXPECT_EQ(At(3, 3), 0);
+    EXPECT_EQ(At(5, 5), 1);
+    EXPECT_EQ(At(0, 0), 0x4000);
+    EXPECT_EQ(At(31, 31), 0x4000);
+}
+
+TEST_F(RegionMapTest, LandAreasTouchingAtACornerShareANumber) {
+    Draw({
+        "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+        "~..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+        "~..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+        "~~~.~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+        "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+        "~~~~~~~.~~~~~~~~~~~~~~~~~~~~~~~~",
+        "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    });
+    EXPECT_EQ(At(0, 0), 0);
+    EXPECT_EQ(At(1, 1), 0x4000);
+    EXPECT_EQ(At(3, 3), 0x4000);
+    EXPECT_EQ(At(7, 5), 0x4001);
+    EXPECT_EQ(At(0, 7), 0x4002) << "the land below the water strip";
+}
+
+TEST_F(RegionMapTest, CoastBridgesBlockedGroundAndRestrictions) {
+    Draw({
+        "~~~~c...",
+        "~~~~c.b.",
+        "~~~~cc..",
+        "~~~~~~cc",
+        "~~~~~~~~",
+        "rrtt....",
+        "ww..n...",
+    });
+    EXPECT_EQ(At(4, 0), 0x4000) << "coast takes its first land neighbour's number";
+    EXPECT_EQ(At(6, 1), 0x4000) << "a bridge is land";
+    EXPECT_EQ(At(0, 5), 0xFFFD);
+    EXPECT_EQ(At(2, 5), 0xFFFE);
+    EXPECT_EQ(At(0, 6), 0xFFFB);
+    EXPECT_EQ(At(4, 6), 1) << "\"No Flyers\" land counts as water: a second water area";
+    EXPECT_EQ(At(6, 3), 0x4000);
+}
+
+TEST_F(RegionMapTest, CoastWithoutLandKeepsItsMark) {
+    Draw({
+        "~~~~~",
+        "~~c~~",
+        "~~~~~",
+    });
+    EXPECT_EQ(At(2, 1), 0xFFFA);
+}
+
+} // namespace
+} // namespace tarnwick

@@ -148,6 +148,7 @@ void TTerrainData::MakeAllTilesBitmap() {
     positions_.push_back({0, 0, kTileSize, nextGroup, head_});
     head_ = static_cast<int>(positions_.size()) - 1;
     tilesBmp_ = std::make_unique<TMyBitmap>(kTileSize, kTileSize * slots, rows.data(), colorTable_);
+    ++tilesGeneration_;
 }
 
 std::pair<int, int> TTerrainData::GetTilePosInBmp(std::uint16_t tile) const {

@@ -53,6 +53,8 @@ public:
     const std::uint8_t* TileGroupRecord(int group) const;
 
     const TMyBitmap* TilesBmp() const { return tilesBmp_.get(); }
+    // Changes whenever TilesBmp is rebuilt.
+    unsigned TilesGeneration() const { return tilesGeneration_; }
     const TColorTable& ColorTable() const { return colorTable_; }
     const std::vector<TTilePos>& TilePositions() const { return positions_; }
     const std::vector<std::uint8_t>& Palette() const { return palette_; }
@@ -70,6 +72,7 @@ private:
     std::vector<TTilePos> positions_;
     int head_ = -1;
     std::unique_ptr<TMyBitmap> tilesBmp_;
+    unsigned tilesGeneration_ = 0;
     std::filesystem::path loadedFile_;
     int loadedEra_ = -1;
 };

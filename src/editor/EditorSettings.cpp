@@ -1,0 +1,63 @@
+#include "editor/EditorSettings.h"
+
+#include "platform/IniFile.h"
+
+#include <filesystem>
+
+namespace tarnwick {
+
+void TEditorSettings::Load(const TIniFile& ini, const TIniFile* war2r, int screenWidth,
+                           int screenHeight) {
+    War2Path = ini.ReadString("path", "war2path", "");
+    if (War2Path.empty() && war2r != nullptr)
+        War2Path = war2r->ReadString("path", "war2path", "");
+    for (int n = 1; n <= kRecentFiles; ++n)
+        RecentFiles[static_cast<std::size_t>(n - 1)] = ini.ReadString("mru", std::to_string(n), "");
+    Toolbar = ini.ReadBool("view", "toolbar", true);
+    StatusBar = ini.ReadBool("view", "statusbar", true);
+    MiniMap = ini.ReadBool("view", "minimap", true);
+    SmoothTerrain = ini.ReadBool("opts", "smoothterrain", true);
+    SmoothEdges = ini.ReadBool("opts", "smoothedges", true);
+    OwnNeutrals = ini.ReadBool("opts", "ownneutrals", false);
+    W = ini.ReadInteger("misc", "w", kDesignWidth);
+    H = ini.ReadInteger("misc", "h", kDesignHeight);
+    X = ini.ReadInteger("misc", "x", (screenWidth - W) / 2);
+    Y = ini.ReadInteger("misc", "y", (screenHeight - H) / 2);
+    if (X < 0 || X >= screenWidth)
+        X = 0;
+    if (Y < 0 || Y >= screenHeight)
+        Y = 0;
+    Maxed = ini.ReadBool("misc", "maxed", false);
+}
+
+void TEditorSettings::Save(TIniFile& ini) const {
+    ini.WriteString("path", "war2path", War2Path);
+    for (int n = 1; n <= kRecentFiles; ++n)
+        ini.WriteString("mru", std::to_string(n), RecentFiles[static_cast<std::size_t>(n - 1)]);
+    ini.WriteBool("view", "toolbar", Toolbar);
+    ini.WriteBool("view", "statusbar", StatusBar);
+    ini.WriteBool("view", "minimap", MiniMap);
+    ini.WriteBool("opts", "smoothterrain", SmoothTerrain);
+    ini.WriteBool("opts", "smoothedges", SmoothEdges);
+    ini.WriteBool("opts", "ownneutrals", OwnNeutrals);
+    ini.WriteInteger("misc", "x", X);
+    ini.WriteInteger("misc", "y", Y);
+    ini.WriteInteger("misc", "w", W);
+    ini.WriteInteger("misc", "h", H);
+    ini.WriteBool("misc", "maxed", Maxed);
+}
+
+std::string RecentFileCaption(int n, const std::string& path) {
+    return "&" + std::to_string(n % 10) + " " + path;
+}
+
+std::string MainWindowCaption(const std::string& fileName, bool modified) {
+    std::string caption = std::string(kProgramName) + " " + kVersionText + " - [";
+    if (modified)
+        caption += "* ";
+    if (fileName.empty())
+        return caption + "unnamed]";
+    return caption + std::filesystem::path(fileName).filename().string() + "]";
+}
+
+} // namespace tarnwick

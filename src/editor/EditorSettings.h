@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace tarnwick {
+
+class TIniFile;
+
+inline constexpr int kRecentFiles = 10;
+inline constexpr int kDesignWidth = 640;
+inline constexpr int kDesignHeight = 480;
+
+// Everything the main window keeps in the settings file, with the defaults of a first start.
+struct TEditorSettings {
+    std::string War2Path;
+    std::array<std::string, kRecentFiles> RecentFiles{}; // entry 1 first
+    bool Toolbar = true;
+    bool StatusBar = true;
+    bool MiniMap = true;
+    bool SmoothTerrain = true;
+    bool SmoothEdges = true;
+    bool OwnNeutrals = false;
+    int W = kDesignWidth, H = kDesignHeight;
+    int X = 0, Y = 0;
+    bool Maxed = false;
+
+    // Reads every key; the window position defaults to the centre of the screen and falls back
+    // to 0 on an axis where it lies off the screen. When war2path is empty, the game's own
+    // WAR2R.INI is asked for it.
+    void Load(const TIniFile& ini, const TIniFile* war2r, int screenWidth, int screenHeight);
+    void Save(TIniFile& ini) const;
+};
+
+// The caption of recent-file item n (1..10): "&%d %s" with n mod 10.
+std::string RecentFileCaption(int n, const std::string& path);
+
+// "Tarnwick 0.96 beta - [unnamed]" or "Tarnwick 0.96 beta - [* forest.pud]".
+std::string MainWindowCaption(const std::string& fileName, bool modified);
+inline constexpr const char* kProgramName = "Tarnwick";
+inline constexpr const char* kVersionText = "0.96 beta";
+
+} // namespace tarnwick

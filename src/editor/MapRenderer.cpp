@@ -1,0 +1,247 @@
+#include "editor/MapRenderer.h"
+
+#include "editor/UnitRoles.h"
+#include "scenario/MapData.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kTile = 32;
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+struct TGridColor {
+    std::uint8_t low;
+    std::uint32_t color;
+};
+constexpr std::array<TGridColor, 9> kGridColors = {{
+    {0x00, 0xFFFFFF},
+    {0x01, 0x00FF00},
+    {0x02, 0x008080},
+    {0x11, 0x808000},
+    {0x40, 0x000080},
+    {0x81, 0x008000},
+    {0x82, 0x0000FF},
+    {0x89, 0xC0C0C0},
+    {0x8D, 0xC0C0C0},
+}};
+
+// Player colour ramps: 208..211 for owner 0, then one ramp of four per owner 1..6; owners 7..15
+// share the ramp at 12.
+constexpr std::array<int, 16> kOwnerRampBase = {208, 212, 216, 220, 224, 228, 232, 12,
+                                                12,  12,  12,  12,  12,  12,  12,  12};
+
+// Types whose first letter is written over them when special units are marked.
+bool MarkedByLetter(int t) {
+    return t == 12 || t == 13 || (t >= 16 && t <= 25) || t == 35 || t == 44 || t == 46 || t == 47 ||
+           (t >= 49 && t <= 53);
+}
+
+void FrameRect(TRgbImage& out, int x0, int y0, int x1, int y1, std::uint32_t color) {
+    // Outline of the rectangle x0..x1-1, y0..y1-1, clipped.
+    auto put = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < out.Width && y < out.Height)
+            out.Pixels[static_cast<std::size_t>(y) * out.Width + x] = color;
+    };
+    for (int x = x0; x < x1; ++x) {
+        put(x, y0);
+        put(x, y1 - 1);
+    }
+    for (int y = y0; y < y1; ++y) {
+        put(x0, y);
+        put(x1 - 1, y);
+    }
+}
+
+void Diagonal(TRgbImage& out, int x0, int y0, int dx, int length, std::uint32_t color) {
+    for (int k = 0; k < length; ++k) {
+        const int x = x0 + dx * k, y = y0 + k;
+        if (x >= 0 && y >= 0 && x < out.Width && y < out.Height)
+            out.Pixels[static_cast<std::size_t>(y) * out.Width + x] = color;
+    }
+}
+
+} // namespace
+
+std::uint8_t PlayerColorIndex(std::uint8_t index, int owner) {
+    if (index < 208 || index > 211)
+        return index;
+    return static_cast<std::uint8_t>(index - 208 +
+                                     kOwnerRampBase[static_cast<std::size_t>(owner & 15)]);
+}
+
+std::uint32_t MovementGridColor(std::uint16_t sqm) {
+    for (const TGridColor& g : kGridColors)
+        if (g.low == (sqm & 0xFF))
+            return kOpaque | g.color;
+    return kOpaque;
+}
+
+TUnitPlacement PlaceUnitPicture(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx) {
+    const auto [w, h] = map.DefaultUnitTileSize(unit.type);
+    const auto [bw, bh] = map.DefaultUnitBoxSize(unit.type);
+    const bool mobile = unit.type < kMobileUnitTypes;
+    const auto [frame, mirrored] = mobile ? FrameOfFacing(unit.Facing()) : std::pair(0, false);
+    const auto f = static_cast<std::size_t>(std::min(frame, std::max(gfx.FrameCount - 1, 0)));
+    const int ox = w * 16 + unit.x * kTile - gfx.CellWidth / 2;
+    const int oy = h * 16 + unit.y * kTile - gfx.CellHeight / 2;
+    TUnitPlacement p{};
+    p.Frame = static_cast<int>(f);
+    p.Mirrored = mirrored;
+    p.Width = gfx.FrameWidth[f];
+    p.Height = gfx.FrameHeight[f];
+    p.Top = oy + gfx.FrameY[f];
+    p.Left = mirrored ? ox + gfx.CellWidth - gfx.FrameX[f] - gfx.FrameWidth[f] : ox + gfx.FrameX[f];
+    p.BoxLeft = w * 16 + unit.x * kTile - bw / 2;
+    p.BoxTop = h * 16 + unit.y * kTile - bh / 2;
+    p.BoxWidth = bw;
+    p.BoxHeight = bh;
+    return p;
+}
+
+bool UnitShown(const TMapData& map, int type, const TViewOptions& options) {
+    if (type >= kMobileUnitTypes)
+        return options.ShowBuildings;
+    return (map.DefaultUnitFlags(type) & ufFlying) ? options.ShowFlying : options.ShowNonFlying;
+}
+
+void TMapRenderer::Invalidate() {
+    tilesSource_ = nullptr;
+    tiles_.clear();
+}
+
+void TMapRenderer::PrepareTiles(const TMapData& map) {
+    const TMyBitmap* bmp = map.Terrain().TilesBmp();
+    if (bmp == tilesSource_ && tilesGeneration_ == map.Terrain().TilesGeneration() &&
+        colors_ == map.Terrain().ColorTable())
+        return;
+    tilesSource_ = bmp;
+    tilesGeneration_ = map.Terrain().TilesGeneration();
+    colors_ = map.Terrain().ColorTable();
+    tiles_.clear();
+    tileRows_ = 0;
+    if (bmp == nullptr)
+        return;
+    tileRows_ = bmp->Height();
+    tiles_.resize(static_cast<std::size_t>(tileRows_) * kTile);
+    for (int y = 0; y < tileRows_; ++y)
+        for (int x = 0; x < kTile; ++x)
+            tiles_[static_cast<std::size_t>(y) * kTile + x] = kOpaque | colors_[bmp->At(x, y)];
+}
+
+void TMapRenderer::DrawTiles(const TMapData& map, int left, int top, const TViewOptions& options,
+                             TRgbImage& out) {
+    const int firstColumn = std::max(0, left / kTile), firstRow = std::max(0, top / kTile);
+    const int lastColumn = std::min<int>(map.Width() - 1, (left + out.Width - 1) / kTile);
+    const int lastRow = std::min<int>(map.Height() - 1, (top + out.Height - 1) / kTile);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const auto cx = static_cast<std::uint16_t>(column),
+                       cy = static_cast<std::uint16_t>(row);
+            auto [tx, ty] = map.Terrain().GetTilePosInBmp(map.getMTXM(cx, cy));
+            if (ty < 0)
+                ty = 0; // a tile without a picture shows the first one
+            const int x0 = column * kTile - left, y0 = row * kTile - top;
+            const int from = std::max(0, -x0), to = std::min(kTile, out.Width - x0);
+            for (int j = std::max(0, -y0); j < kTile && y0 + j < out.Height; ++j) {
+                if (ty + j >= tileRows_)
+                    break;
+                std::memcpy(&out.Pixels[static_cast<std::size_t>(y0 + j) * out.Width + x0 + from],
+                            &tiles_[static_cast<std::size_t>(ty + j) * kTile + from],
+                            sizeof(std::uint32_t) * static_cast<std::size_t>(to - from));
+            }
+            if (!options.MovementGrid)
+                continue;
+            const std::uint16_t sqm = map.getSQM(cx, cy);
+            const std::uint32_t color = MovementGridColor(sqm);
+            FrameRect(out, x0 + 1, y0 + 1, x0 + kTile - 1, y0 + kTile - 1, color);
+            if (sqm & 0x0200)
+                Diagonal(out, x0 + 1, y0 + 1, 1, kTile - 2, color);
+            if (sqm & 0x0900)
+                Diagonal(out, x0 + kTile - 2, y0 + 1, -1, kTile - 2, color);
+        }
+    }
+}
+
+void TMapRenderer::DrawUnit(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx,
+                            int left, int top, TRgbImage& out) {
+    const TUnitPlacement p = PlaceUnitPicture(map, unit, gfx);
+    const int x0 = p.Left - left, y0 = p.Top - top;
+    if (x0 >= out.Width || y0 >= out.Height || x0 + p.Width <= 0 || y0 + p.Height <= 0)
+        return;
+    const int imageRow = gfx.ImageRowLength(), maskRow = gfx.MaskRowLength();
+    const int cellStart = gfx.CellWidth * p.Frame;
+    const int owner = unit.Player();
+    const int rows = std::min<int>(p.Height, gfx.CellHeight),
+              columns = std::min<int>(p.Width, gfx.CellWidth);
+    for (int j = 0; j < rows; ++j) {
+        const int y = y0 + j;
+        if (y < 0 || y >= out.Height)
+            continue;
+        for (int i = 0; i < columns; ++i) {
+            const int x = p.Mirrored ? x0 + p.Width - 1 - i : x0 + i;
+            if (x < 0 || x >= out.Width)
+                continue;
+            const int bit = cellStart + i;
+            if (!(gfx.Mask[static_cast<std::size_t>(j * maskRow + bit / 8)] & (0x80 >> (bit & 7))))
+                continue;
+            const std::uint8_t index = gfx.Image[static_cast<std::size_t>(j * imageRow + bit)];
+            out.Pixels[static_cast<std::size_t>(y) * out.Width + x] =
+                kOpaque | colors_[PlayerColorIndex(index, owner)];
+        }
+    }
+}
+
+void TMapRenderer::DrawUnits(TMapData& map, int left, int top, const TViewOptions& options,
+                             TRgbImage& out, std::vector<TUnitMark>* marks, bool buildings) {
+    for (const TPudUnit& unit : map.Units) {
+        if ((unit.type >= kMobileUnitTypes) != buildings || !UnitShown(map, unit.type, options))
+            continue;
+        if (!map.GfxSettled(unit.type)) {
+            try {
+                map.LoadGfxFromMaindat(map.MaindatFile(), unit.type);
+            } catch (const std::exception&) {
+                continue; // a type whose pictures cannot be read is not drawn
+            }
+        }
+        const TUnitGfx* gfx = map.UnitGfx(unit.type);
+        if (gfx == nullptr)
+            continue;
+        DrawUnit(map, unit, *gfx, left, top, out);
+        const TUnitPlacement p = PlaceUnitPicture(map, unit, *gfx);
+        if (unit.Selected())
+            FrameRect(out, p.BoxLeft - left, p.BoxTop - top, p.BoxLeft - left + p.BoxWidth,
+                      p.BoxTop - top + p.BoxHeight, kWhite);
+        if (marks == nullptr || !options.MarkSpecialUnits)
+            continue;
+        if (MarkedByLetter(unit.type)) {
+            const std::string name = map.getUnitString(unit.type + 1);
+            if (!name.empty())
+                marks->push_back({p.Left - left, p.Top - top, name.substr(0, 1)});
+        } else if (HasRole(unit.type, roleNeutralKind) && unit.Player() <= 7) {
+            marks->push_back({p.Left - left, p.Top - top, std::to_string(unit.Player() + 1)});
+        }
+    }
+}
+
+void TMapRenderer::Render(TMapData& map, int left, int top, int width, int height,
+                          const TViewOptions& options, TRgbImage& out,
+                          std::vector<TUnitMark>* marks) {
+    out.Resize(std::max(0, width), std::max(0, height));
+    if (marks != nullptr)
+        marks->clear();
+    if (!map.HasMap())
+        return;
+    if (map.Terrain().TilesBmp() == nullptr)
+        map.Terrain().MakeAllTilesBitmap();
+    PrepareTiles(map);
+    DrawTiles(map, left, top, options, out);
+    DrawUnits(map, left, top, options, out, marks, true);
+    DrawUnits(map, left, top, options, out, marks, false);
+}
+
+} // namespace tarnwick

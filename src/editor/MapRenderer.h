@@ -1,0 +1,92 @@
+#pragma once
+
+#include "scenario/PudUnit.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+
+class TMapData;
+struct TUnitGfx;
+
+// A true-colour picture, 0xFFRRGGBB per pixel, rows from top to bottom.
+struct TRgbImage {
+    int Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    void Resize(int width, int height) {
+        Width = width;
+        Height = height;
+        Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                      0xFF000000u);
+    }
+    std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+};
+
+// What the map view shows.
+struct TViewOptions {
+    bool MovementGrid = false;
+    bool MarkSpecialUnits = true;
+    bool ShowFlying = true;
+    bool ShowNonFlying = true;
+    bool ShowBuildings = true;
+};
+
+// A text the view writes over a unit: its top-left corner in the picture, on white.
+struct TUnitMark {
+    int X, Y;
+    std::string Text;
+};
+
+// Where a unit's picture and selection box lie, in map pixels.
+struct TUnitPlacement {
+    int Left, Top, Width, Height; // the picture rectangle
+    int Frame;                    // the stored facing drawn
+    bool Mirrored;
+    int BoxLeft, BoxTop, BoxWidth, BoxHeight;
+};
+
+// The geometry of a unit's picture: centred on its footprint, facings 5-7 mirrored.
+TUnitPlacement PlaceUnitPicture(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx);
+
+// The palette index a player-coloured sprite pixel takes for an owner.
+std::uint8_t PlayerColorIndex(std::uint8_t index, int owner);
+
+// The colour of the movement grid for a movement value's low byte.
+std::uint32_t MovementGridColor(std::uint16_t sqm);
+
+// Draws map rectangles as the map view shows them: tiles, the movement grid, buildings, then
+// mobile units, and the frames of selected units; the texts of special units are handed back
+// for the caller to write. One renderer serves the editor's view and the command line.
+class TMapRenderer {
+public:
+    // Draws the map pixels (left, top) .. (left + width, top + height) into `out`, whose pixel
+    // (0, 0) is map pixel (left, top). Loads missing unit pictures.
+    void Render(TMapData& map, int left, int top, int width, int height,
+                const TViewOptions& options, TRgbImage& out,
+                std::vector<TUnitMark>* marks = nullptr);
+
+    // Forgets cached tiles and pictures (new tileset or era).
+    void Invalidate();
+
+private:
+    void PrepareTiles(const TMapData& map);
+    void DrawTiles(const TMapData& map, int left, int top, const TViewOptions& options,
+                   TRgbImage& out);
+    void DrawUnits(TMapData& map, int left, int top, const TViewOptions& options, TRgbImage& out,
+                   std::vector<TUnitMark>* marks, bool buildings);
+    void DrawUnit(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx, int left, int top,
+                  TRgbImage& out);
+
+    const void* tilesSource_ = nullptr;
+    unsigned tilesGeneration_ = 0;
+    std::array<std::uint32_t, 256> colors_{};
+    std::vector<std::uint32_t> tiles_; // TilesBmp in true colour
+    int tileRows_ = 0;
+};
+
+bool UnitShown(const TMapData& map, int type, const TViewOptions& options);
+
+} // namespace tarnwick

@@ -1,0 +1,130 @@
+#include "editor/MiniMap.h"
+
+#include "editor/UnitRoles.h"
+#include "scenario/MapData.h"
+
+#include <array>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kTile = 32;
+
+// Which tile pixels a cell's minimap pixels show, by scale.
+constexpr std::array<std::array<int, 3>, 4> kSamples = {
+    {{0, 0, 0}, {15, 0, 0}, {8, 24, 0}, {10, 21, 31}}};
+
+constexpr std::array<std::uint32_t, 16> kOwnerColors = {
+    0xA00000, 0x0090FF, 0x2FB090, 0x9040AF, 0xF08F10, 0x20203F, 0xFFFFFF, 0xFFCF00,
+    0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0xFFFF00,
+};
+
+void FillRect(TRgbImage& out, int x0, int y0, int x1, int y1, std::uint32_t color) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, out.Width);
+    y1 = std::min(y1, out.Height);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            out.Pixels[static_cast<std::size_t>(y) * out.Width + x] = color;
+}
+
+void Outline(TRgbImage& out, int x0, int y0, int x1, int y1, std::uint32_t color) {
+    FillRect(out, x0, y0, x1, y0 + 1, color);
+    FillRect(out, x0, y1 - 1, x1, y1, color);
+    FillRect(out, x0, y0, x0 + 1, y1, color);
+    FillRect(out, x1 - 1, y0, x1, y1, color);
+}
+
+} // namespace
+
+std::uint32_t MiniMapUnitColor(int type, int owner) {
+    owner &= 15;
+    if (HasRole(type, roleOilPatch) && owner >= 8)
+        return 0xFF000000u;
+    return 0xFF000000u | kOwnerColors[static_cast<std::size_t>(owner)];
+}
+
+void TMiniMap::Release() {
+    picture_.clear();
+    width_ = height_ = 0;
+}
+
+void TMiniMap::ComputeCell(const TMapData& map, int cx, int cy) {
+    const std::uint16_t tile =
+        map.getMTXM(static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy));
+    const auto& samples = kSamples[static_cast<std::size_t>(scale_)];
+    for (int b = 0; b < scale_; ++b)
+        for (int a = 0; a < scale_; ++a)
+            picture_[static_cast<std::size_t>(cy * scale_ + b) * width_ + cx * scale_ + a] =
+                map.Terrain().ColorOfTile(tile, samples[static_cast<std::size_t>(a)],
+                                          samples[static_cast<std::size_t>(b)]);
+}
+
+void TMiniMap::Rebuild(const TMapData& map) {
+    Release();
+    if (!map.HasMap())
+        return;
+    width_ = map.Width() * scale_;
+    height_ = map.Height() * scale_;
+    picture_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    for (int cy = 0; cy < map.Height(); ++cy)
+        for (int cx = 0; cx < map.Width(); ++cx)
+            ComputeCell(map, cx, cy);
+}
+
+void TMiniMap::UpdateCells(const TMapData& map, const TTileRect& cells) {
+    if (!HasPicture() || width_ != map.Width() * scale_ || height_ != map.Height() * scale_) {
+        Rebuild(map);
+        return;
+    }
+    const int left = std::max(cells.Left, 0), top = std::max(cells.Top, 0);
+    const int right = std::min<int>(cells.Right, map.Width()),
+              bottom = std::min<int>(cells.Bottom, map.Height());
+    for (int cy = top; cy < bottom; ++cy)
+        for (int cx = left; cx < right; ++cx)
+            ComputeCell(map, cx, cy);
+}
+
+void TMiniMap::Compose(const TMapData& map, int scrollX, int scrollY, int viewWidth, int viewHeight,
+                       TRgbImage& out) const {
+    out.Resize(width_, height_);
+    if (!HasPicture())
+        return;
+    const auto& colors = map.Terrain().ColorTable();
+    for (std::size_t i = 0; i < picture_.size(); ++i)
+        out.Pixels[i] = 0xFF000000u | colors[picture_[i]];
+    // Buildings first, then everything that does not fly, then the flyers on top.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const TPudUnit& unit : map.Units) {
+            const bool flying = (map.DefaultUnitFlags(unit.type) & ufFlying) != 0;
+            const bool drawn =
+                pass == 0 ? unit.type >= kMobileUnitTypes : (pass == 1 ? !flying : flying);
+            if (!drawn)
+                continue;
+            const auto [w, h] = map.DefaultUnitTileSize(unit.type);
+            FillRect(out, unit.x * scale_, unit.y * scale_, (unit.x + w) * scale_,
+                     (unit.y + h) * scale_, MiniMapUnitColor(unit.type, unit.owner));
+        }
+    }
+    Outline(out, (scrollX / kTile) * scale_, (scrollY / kTile) * scale_,
+            ((scrollX + viewWidth) / kTile + 1) * scale_,
+            ((scrollY + viewHeight) / kTile + 1) * scale_, 0xFFFFFFFFu);
+}
+
+std::pair<int, int> TMiniMap::ScrollForPixel(const TMapData& map, int px, int py, int viewWidth,
+                                             int viewHeight) const {
+    auto axis = [&](int p, int view, int cells) {
+        const int cell = p / scale_;
+        int pos = (cell - ((view / kTile) + 1) / 2) * kTile;
+        if (pos < 0)
+            pos = 0;
+        if (pos + view > cells * kTile)
+            pos = cells * kTile - view;
+        return pos;
+    };
+    return {axis(px, viewWidth, map.Width()), axis(py, viewHeight, map.Height())};
+}
+
+} // namespace tarnwick

@@ -1,0 +1,143 @@
+// What the map view and the minimap draw: tile pixels, mirrored facings, player colours, the
+// movement grid, the layer viewer's lines.
+
+#include "editor/LayerView.h"
+#include "editor/MapRenderer.h"
+#include "editor/MiniMap.h"
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using testing::TDocument;
+
+class RendererTest : public ::testing::Test {
+protected:
+    TDocument doc;
+    TMapRenderer renderer;
+    TRgbImage image;
+    RendererTest() {
+        doc->NewMap(32, 0);
+        doc->Terrain().MakeAllTilesBitmap();
+    }
+    std::uint32_t Color(std::uint8_t index) {
+        return 0xFF000000u | doc->Terrain().ColorTable()[index];
+    }
+};
+
+TEST_F(RendererTest, TilesAreCopiedFromTheTileset) {
+    doc->setMTXM(2, 1, 0x0123);
+    renderer.Render(*doc.map, 48, 16, 100, 80, {}, image);
+    std::array<std::uint8_t, 32 * 32> tile{};
+    doc->Terrain().MakeTile(0x0123, tile.data());
+    // Cell (2, 1) starts at map pixel (64, 32): image pixel (16, 16).
+    for (int y = 0; y < 32; y += 3)
+        for (int x = 0; x < 32; x += 3)
+            ASSERT_EQ(image.At(16 + x, 16 + y), Color(tile[static_cast<std::size_t>(32 * y + x)]));
+    doc->setMTXM(0, 0, 0x0FF0); // no picture: the first image, blank
+    renderer.Render(*doc.map, 0, 0, 32, 32, {}, image);
+    EXPECT_EQ(image.At(5, 5), Color(0));
+}
+
+TEST_F(RendererTest, FacingSixIsTheMirrorOfFacingTwo) {
+    doc->LoadGfxFromMaindat(doc->MaindatFile(), 0);
+    const TUnitGfx& gfx = *doc->UnitGfx(0);
+    doc->Units = {{5, 5, 0, static_cast<std::uint8_t>(6 << 4), 0}};
+    renderer.Render(*doc.map, 0, 0, 32 * 12, 32 * 12, {}, image);
+    const TUnitPlacement p = PlaceUnitPicture(*doc.map, doc->Units[0], gfx);
+    EXPECT_TRUE(p.Mirrored);
+    EXPECT_EQ(p.Frame, 2);
+    // Footprint centre (176, 176); the frame is centred there.
+    EXPECT_EQ(p.Left, 176 - gfx.CellWidth / 2 + gfx.CellWidth - gfx.FrameX[2] - gfx.FrameWidth[2]);
+    int compared = 0;
+    for (int j = 0; j < gfx.FrameHeight[2]; ++j) {
+        for (int i = 0; i < gfx.FrameWidth[2]; ++i) {
+            const int bit = 2 * gfx.CellWidth + i;
+            if (!(gfx.Mask[static_cast<std::size_t>(j * gfx.MaskRowLength() + bit / 8)] &
+                  (0x80 >> (bit & 7))))
+                continue;
+            const std::uint8_t index =
+                gfx.Image[static_cast<std::size_t>(j * gfx.ImageRowLength() + bit)];
+            ASSERT_EQ(image.At(p.Left + p.Width - 1 - i, p.Top + j), Color(index));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50);
+}
+
+TEST_F(RendererTest, PlayerColoursAndMarks) {
+    EXPECT_EQ(PlayerColorIndex(208, 0), 208);
+    EXPECT_EQ(PlayerColorIndex(209, 1), 213);
+    EXPECT_EQ(PlayerColorIndex(211, 6), 235);
+    EXPECT_EQ(PlayerColorIndex(210, 7), 14);
+    EXPECT_EQ(PlayerColorIndex(210, 15), 14) << "owner 7 and neutral share a ramp";
+    EXPECT_EQ(PlayerColorIndex(100, 3), 100);
+    doc->Units = {{1, 1, 20, 0, 0}, {10, 10, 92, 2, 6}, {20, 20, 92, 15, 6}};
+    std::vector<TUnitMark> marks;
+    renderer.Render(*doc.map, 0, 0, 1024, 1024, {}, image, &marks);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].Text, "3") << "a gold mine owned by player 3";
+    EXPECT_EQ(marks[1].Text, "A") << "Alleria";
+    TViewOptions none;
+    none.ShowBuildings = none.ShowFlying = none.ShowNonFlying = false;
+    renderer.Render(*doc.map, 0, 0, 1024, 1024, none, image, &marks);
+    EXPECT_TRUE(marks.empty());
+}
+
+TEST_F(RendererTest, MovementGrid) {
+    doc->setSQM(0, 0, 0x0240);
+    TViewOptions grid;
+    grid.MovementGrid = true;
+    renderer.Render(*doc.map, 0, 0, 64, 32, grid, image);
+    EXPECT_EQ(image.At(1, 1), 0xFF000080u) << "navy for water";
+    EXPECT_EQ(image.At(10, 10), 0xFF000080u) << "diagonal for No Flyers";
+    EXPECT_EQ(image.At(33, 5), 0xFF00FF00u) << "green for grass";
+    EXPECT_EQ(MovementGridColor(0x8D), 0xFFC0C0C0u);
+    EXPECT_EQ(MovementGridColor(0x33), 0xFF000000u);
+}
+
+TEST_F(RendererTest, MiniMapAtScaleThree) {
+    TMiniMap mini;
+    mini.SetScale(3);
+    doc->setMTXM(4, 7, 0x0010);
+    mini.Rebuild(*doc.map);
+    EXPECT_EQ(mini.PictureWidth(), 96);
+    for (int b = 0; b < 3; ++b)
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(mini.IndexAt(12 + a, 21 + b),
+                      doc->Terrain().ColorOfTile(
+                          0x0010, std::array{10, 21, 31}[static_cast<std::size_t>(a)],
+                          std::array{10, 21, 31}[static_cast<std::size_t>(b)]));
+    doc->Units = {{10, 20, 58, 1, 0}}; // a 2 x 2 farm of player 2
+    mini.SetScale(2);
+    mini.Rebuild(*doc.map);
+    TRgbImage out;
+    mini.Compose(*doc.map, 0, 0, 320, 320, out);
+    EXPECT_EQ(out.At(20, 40), MiniMapUnitColor(58, 1));
+    EXPECT_EQ(out.At(23, 43), MiniMapUnitColor(58, 1));
+    EXPECT_NE(out.At(24, 44), MiniMapUnitColor(58, 1));
+    EXPECT_EQ(out.At(0, 5), 0xFFFFFFFFu) << "the view frame";
+    EXPECT_EQ(mini.ScrollForPixel(*doc.map, 0, 0, 320, 320), std::make_pair(0, 0));
+    EXPECT_EQ(mini.ScrollForPixel(*doc.map, 63, 63, 320, 320),
+              std::make_pair(1024 - 320, 1024 - 320));
+}
+
+TEST_F(RendererTest, LayerViewerLines) {
+    doc->setOILM(1, 0, 0xAB);
+    const auto oil = LayerLines(*doc.map, TMapLayer::OILM);
+    ASSERT_EQ(oil.size(), 34u);
+    EXPECT_EQ(oil[0].substr(0, 12), "       0   1");
+    EXPECT_EQ(oil[1], "");
+    EXPECT_EQ(oil[2].substr(0, 12), "  0:  00  AB");
+    doc->setMTXM(0, 0, 0x0123);
+    EXPECT_EQ(LayerLines(*doc.map, TMapLayer::MTXM)[2].substr(0, 9), "  0: 0123");
+    EXPECT_EQ(LayerLines(*doc.map, TMapLayer::MTXM)[0].substr(0, 14), "        0    1");
+    doc->FreeAll();
+    EXPECT_EQ(LayerLines(*doc.map, TMapLayer::SQM), std::vector<std::string>{"nil"});
+}
+
+} // namespace
+} // namespace tarnwick

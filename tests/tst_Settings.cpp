@@ -1,0 +1,218 @@
+// The settings file, the editor's settings with their defaults and rules, the plug-in list and
+// the search for the game directory.
+
+#include "editor/EditorSettings.h"
+#include "editor/GameDirectory.h"
+#include "gamedata/WarEntries.h"
+#include "gamedata/WarWriter.h"
+#include "platform/IniFile.h"
+#include "plugins/PlugInManager.h"
+#include "support/FakeUserDialogs.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tarnwick {
+namespace {
+
+using testing::TFakeUserDialogs;
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+TEST(IniFileTest, ValuesAndTheirParsingRules) {
+    testing::TTempDir dir;
+    const auto path = dir.Path() / "a.ini";
+    WriteText(
+        path,
+        "[Misc]\nx=-5\nhex=0x1F\nshort=0x\nword=12abc\nflag=7\n[path]\nwar2path=/games/war2\n");
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("misc", "X", 0), -5) << "sections and keys ignore letter case";
+    EXPECT_EQ(ini.ReadInteger("misc", "hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("misc", "short", 9), 9);
+    EXPECT_EQ(ini.ReadInteger("misc", "word", 9), 9);
+    EXPECT_EQ(ini.ReadInteger("misc", "missing", 4), 4);
+    EXPECT_TRUE(ini.ReadBool("misc", "flag", false));
+    EXPECT_EQ(ini.ReadString("path", "war2path", ""), "/games/war2");
+    EXPECT_EQ(ini.ReadString("path", "nothing", "d"), "d");
+}
+
+TEST(IniFileTest, WritesAndReadsBackWithLongStringsCut) {
+    testing::TTempDir dir;
+    const auto path = dir.Path() / "sub" / "b.ini";
+    TIniFile ini(path);
+    ini.WriteString("mru", "1", std::string(2000, 'a'));
+    ini.WriteInteger("misc", "w", 800);
+    ini.WriteBool("view", "toolbar", false);
+    ini.WriteString("mru", "2", "line\nbreak");
+    ini.UpdateFile();
+    const TIniFile again(path);
+    EXPECT_EQ(again.ReadString("mru", "1", "").size(), 1023u);
+    EXPECT_EQ(again.ReadInteger("misc", "w", 0), 800);
+    EXPECT_FALSE(again.ReadBool("view", "toolbar", true));
+    EXPECT_EQ(again.ReadString("mru", "2", ""), "line break");
+}
+
+TEST(EditorSettingsTest, FirstStartDefaultsAndWindowRules) {
+    testing::TTempDir dir;
+    const TIniFile empty(dir.Path() / "none.ini");
+    TEditorSettings settings;
+    settings.Load(empty, nullptr, 1920, 1080);
+    EXPECT_EQ(settings.W, 640);
+    EXPECT_EQ(settings.H, 480);
+    EXPECT_EQ(settings.X, (1920 - 640) / 2);
+    EXPECT_EQ(settings.Y, (1080 - 480) / 2);
+    EXPECT_TRUE(settings.Toolbar && settings.StatusBar && settings.MiniMap);
+    EXPECT_TRUE(settings.SmoothTerrain && settings.SmoothEdges);
+    EXPECT_FALSE(settings.OwnNeutrals || settings.Maxed);
+    EXPECT_EQ(settings.War2Path, "");
+
+    WriteText(dir.Path() / "t.ini", "[misc]\nx=-5\ny=5000\nw=900\n");
+    WriteText(dir.Path() / "WAR2R.INI", "[path]\nwar2path=/from/the/game\n");
+    const TIniFile stored(dir.Path() / "t.ini"), war2r(dir.Path() / "WAR2R.INI");
+    settings.Load(stored, &war2r, 1920, 1080);
+    EXPECT_EQ(settings.X, 0);
+    EXPECT_EQ(settings.Y, 0);
+    EXPECT_EQ(settings.W, 900);
+    EXPECT_EQ(settings.War2Path, "/from/the/game");
+}
+
+TEST(EditorSettingsTest, SavedSettingsReadBackTheSame) {
+    testing::TTempDir dir;
+    TEditorSettings out;
+    out.War2Path = "/games/war2";
+    out.RecentFiles[9] = "/maps/tenth.pud";
+    out.Toolbar = false;
+    out.OwnNeutrals = true;
+    out.X = 12;
+    out.Y = 34;
+    out.W = 1000;
+    out.H = 700;
+    out.Maxed = true;
+    TIniFile ini(dir.Path() / "s.ini");
+    out.Save(ini);
+    ini.UpdateFile();
+    TEditorSettings in;
+    in.Load(TIniFile(dir.Path() / "s.ini"), nullptr, 1920, 1080);
+    EXPECT_EQ(in.War2Path, out.War2Path);
+    EXPECT_EQ(in.RecentFiles, out.RecentFiles);
+    EXPECT_EQ(in.Toolbar, false);
+    EXPECT_EQ(in.OwnNeutrals, true);
+    EXPECT_EQ(std::tie(in.X, in.Y, in.W, in.H, in.Maxed),
+              std::tie(out.X, out.Y, out.W, out.H, out.Maxed));
+    EXPECT_EQ(RecentFileCaption(10, in.RecentFiles[9]), "&0 /maps/tenth.pud");
+    EXPECT_EQ(RecentFileCaption(3, "a.pud"), "&3 a.pud");
+}
+
+TEST(EditorSettingsTest, Caption) {
+    EXPECT_EQ(MainWindowCaption("", false), "Tarnwick 0.96 beta - [unnamed]");
+    EXPECT_EQ(MainWindowCaption("", true), "Tarnwick 0.96 beta - [* unnamed]");
+    EXPECT_EQ(MainWindowCaption("/maps/forest.pud", true), "Tarnwick 0.96 beta - [* forest.pud]");
+    EXPECT_EQ(MainWindowCaption("/maps/forest.pud", false), "Tarnwick 0.96 beta - [forest.pud]");
+}
+
+TEST(PlugInManagerTest, AddUpdateDeleteAndLookups) {
+    TPlugInManager list;
+    list.AddPlugIn({"", "a", "n", "p", false});
+    EXPECT_EQ(list.Count(), 0u);
+    list.AddPlugIn({"One", "a", "n", "/bin/one", false});
+    list.AddPlugIn({"Two", "", "", "", false});
+    list.AddPlugIn({"ONE", "b", "", "/bin/uno", false}); // replaces in place
+    std::vector<std::string> names;
+    list.GetNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"ONE", "Two"}));
+    TPlugIn found;
+    ASSERT_TRUE(list.GetPlugIn("one", found));
+    EXPECT_EQ(found.Path, "/bin/uno");
+    EXPECT_FALSE(list.GetPlugIn("three", found));
+
+    list.UpdatePlugIn("ONE", {"Uno", "", "", "/x", false}); // rename keeps the position
+    list.GetNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Uno", "Two"}));
+    list.UpdatePlugIn("Uno", {"two", "", "", "", false});   // taken by another entry: refused
+    list.UpdatePlugIn("Uno", {"UNO", "", "", "/y", false}); // only the case differs: also taken
+    ASSERT_TRUE(list.GetPlugIn("uno", found));
+    EXPECT_EQ(found.Name, "Uno");
+    list.UpdatePlugIn("Uno", {"Uno", "", "", "/z", false}); // the same name exactly
+    ASSERT_TRUE(list.GetPlugIn("uno", found));
+    EXPECT_EQ(found.Path, "/z");
+    list.DeletePlugIn("TWO");
+    list.GetNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Uno"}));
+}
+
+TEST(PlugInManagerTest, SettingsWithGapsAndPredefinedEntries) {
+    testing::TTempDir dir;
+    WriteText(
+        dir.Path() / "p.ini",
+        "[plugins]\nnumber=5\n1.name=Mine\n1.path=/bin/mine\n2.name=war2unit\n2.path=/opt/w2u\n"
+        "3.name=\n4.name=Never\n");
+    TPlugInManager list;
+    list.LoadFromSettings(TIniFile(dir.Path() / "p.ini"));
+    std::vector<std::string> names;
+    list.GetNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Mine", "War2Unit", "UDTAed"}));
+    TPlugIn w2u;
+    ASSERT_TRUE(list.GetPlugIn("War2Unit", w2u));
+    EXPECT_EQ(w2u.Path, "/opt/w2u");
+    EXPECT_EQ(w2u.Note, "War2Unit (version 3.0 or higher)");
+    EXPECT_TRUE(w2u.Predefined);
+
+    TIniFile out(dir.Path() / "q.ini");
+    list.SaveToSettings(out);
+    out.UpdateFile();
+    TPlugInManager again;
+    again.LoadFromSettings(TIniFile(dir.Path() / "q.ini"));
+    std::vector<std::string> namesAgain;
+    again.GetNames(namesAgain);
+    EXPECT_EQ(namesAgain, names);
+}
+
+// A game directory whose MAINDAT.WAR has `slots` slots.
+std::filesystem::path GameWithSlots(const testing::TTempDir& dir, int slots) {
+    const auto game = dir.Path() / ("game" + std::to_string(slots));
+    std::filesystem::create_directories(game / "DATA");
+    TWarArchiveWriter writer(kMaindatId, slots);
+    const auto bytes = writer.Build();
+    std::ofstream(game / "DATA" / "MAINDAT.WAR", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return game;
+}
+
+TEST(GameDirectoryTest, ExpansionQuestionAndUnreadableData) {
+    testing::TTempDir dir;
+    const std::string base = GameWithSlots(dir, 527).string();
+    const std::string expansion = GameWithSlots(dir, 528).string();
+
+    TFakeUserDialogs yes;
+    yes.answers = {TModalResult::mrYes};
+    yes.fileAnswers = {expansion + "/WAR2.EXE"};
+    EXPECT_EQ(SearchGameDirectory(base, yes), expansion) << "Yes asks again";
+    ASSERT_EQ(yes.messages.size(), 1u);
+    EXPECT_EQ(yes.messages[0].text, "The directory \"" + base +
+                                        "/\" does not contain the expansion version of "
+                                        "WarCraft.\rDo you want to select another directory ?");
+    EXPECT_EQ(yes.messages[0].buttons, TMsgDlgButtons::mbYesCancel);
+
+    TFakeUserDialogs cancel;
+    cancel.answers = {TModalResult::mrCancel};
+    EXPECT_EQ(SearchGameDirectory(base, cancel), "") << "Cancel gives up";
+
+    TFakeUserDialogs missing;
+    missing.fileAnswers = {std::nullopt};
+    const std::string nowhere = (dir.Path() / "nowhere").string();
+    EXPECT_EQ(SearchGameDirectory(nowhere, missing), "");
+    EXPECT_EQ(missing.Texts(),
+              (std::vector<std::string>{"Unable to read \"" + nowhere +
+                                        "/DATA/MAINDAT.WAR\": No such file or directory"}));
+    EXPECT_EQ(SearchGameDirectory(testing::GameDir().string(), missing),
+              testing::GameDir().string());
+}
+
+} // namespace
+} // namespace tarnwick

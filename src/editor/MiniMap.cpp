@@ -108,6 +108,8 @@ void TMiniMap::Compose(const TMapData& map, int scrollX, int scrollY, int viewWi
                      (unit.y + h) * scale_, MiniMapUnitColor(unit.type, unit.owner));
         }
     }
+    if (viewWidth < 0 || viewHeight < 0)
+        return;
     Outline(out, (scrollX / kTile) * scale_, (scrollY / kTile) * scale_,
             ((scrollX + viewWidth) / kTile + 1) * scale_,
             ((scrollY + viewHeight) / kTile + 1) * scale_, 0xFFFFFFFFu);

@@ -22,6 +22,7 @@ public:
     std::deque<TModalResult> answers;
     std::deque<int> myMessageAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
+    std::vector<std::string> fileTitles; // the titles of the file choosers shown
 
     TModalResult MessageDlg(const std::string& text, TMsgDlgType kind,
                             TMsgDlgButtons buttons) override {
@@ -46,12 +47,14 @@ public:
         return defaultIndex;
     }
 
-    std::optional<std::string> OpenFileName(const std::string&, const std::string&,
+    std::optional<std::string> OpenFileName(const std::string& title, const std::string&,
                                             const std::string&) override {
+        fileTitles.push_back(title);
         return NextFile();
     }
-    std::optional<std::string> SaveFileName(const std::string&, const std::string&,
+    std::optional<std::string> SaveFileName(const std::string& title, const std::string&,
                                             const std::string&) override {
+        fileTitles.push_back(title);
         return NextFile();
     }
 

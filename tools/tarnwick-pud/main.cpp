@@ -2,6 +2,9 @@
 // display. For people who script their maps, and for our own checks.
 
 #include "editor/PlacementRules.h"
+#ifdef TARNWICK_WITH_RENDER
+#include "Render.h"
+#endif
 #include "platform/BinaryFile.h"
 #include "platform/FileNames.h"
 #include "platform/Random.h"
@@ -39,6 +42,9 @@ constexpr const char* kUsage =
     "  tarnwick-pud check --war2path DIR FILE\n"
     "      List every unit standing where the editor's placement rules refuse it; exit status 1\n"
     "      when there is one.\n"
+    "  tarnwick-pud render --war2path DIR [--minimap SCALE] IN OUT.png\n"
+    "      Draw the whole map as the editor's map view shows it, or its minimap at a scale of\n"
+    "      1, 2 or 3 pixels per cell, into a PNG file.\n"
     "  tarnwick-pud --help | --version\n";
 
 // Messages go to standard error; questions are answered with their first button.
@@ -167,6 +173,36 @@ int Check(const std::string& war2path, const std::string& file) {
     });
 }
 
+int Render(const std::vector<std::string>& args) {
+#ifdef TARNWICK_WITH_RENDER
+    // render --war2path DIR [--minimap SCALE] IN OUT
+    std::optional<int> scale;
+    std::size_t at = 3;
+    if (args.size() == 7 && args[3] == "--minimap") {
+        const int value = std::atoi(args[4].c_str());
+        if (value < 1 || value > 3 || args[4] != std::to_string(value)) {
+            std::cerr << "tarnwick-pud: the minimap scale is 1, 2 or 3\n";
+            return 2;
+        }
+        scale = value;
+        at = 5;
+    } else if (args.size() != 5) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string in = args[at], out = args[at + 1];
+    return WithDocument(args[2], [&](tarnwick::TMapData& map) {
+        if (!map.LoadFromPud(in))
+            return 1;
+        return RenderToPng(map, scale, out) ? 0 : 1;
+    });
+#else
+    (void)args;
+    std::cerr << "tarnwick-pud: this build has no Qt, so it cannot render\n";
+    return 1;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +221,8 @@ int main(int argc, char** argv) {
         return Resave(args[2], args[3], args[4]);
     if (args.size() == 5 && args[0] == "regions" && args[1] == "--war2path")
         return Regions(args[2], args[3], args[4]);
+    if (args.size() >= 5 && args[0] == "render" && args[1] == "--war2path")
+        return Render(args);
     if (args.size() == 4 && args[0] == "check" && args[1] == "--war2path")
         return Check(args[2], args[3]);
     if (args.size() == 8 && args[0] == "newmap" && args[1] == "--war2path" && args[3] == "--size" &&

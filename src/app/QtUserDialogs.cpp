@@ -1,0 +1,123 @@
+#include "app/QtUserDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace tarnwick {
+
+namespace {
+
+// "Name (*.ext)|*.ext|All files (*.*)|*.*" to Qt's "Name (*.ext);;All files (*)".
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(";", " ").replace("*.*", "*");
+        QString label = parts[i];
+        const int open = label.indexOf('(');
+        filters << (open >= 0 ? label.left(open).trimmed() : label) + " (" + patterns + ")";
+    }
+    return filters.join(";;");
+}
+
+QString Text(const std::string& text) {
+    QString out = QString::fromStdString(text);
+    out.replace('\r', '\n');
+    return out;
+}
+
+} // namespace
+
+TModalResult TQtUserDialogs::MessageDlg(const std::string& text, TMsgDlgType kind,
+                                        TMsgDlgButtons buttons) {
+    QMessageBox box(parent_);
+    switch (kind) {
+    case TMsgDlgType::mtWarning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle("Warning");
+        break;
+    case TMsgDlgType::mtError:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle("Error");
+        break;
+    case TMsgDlgType::mtInformation:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle("Information");
+        break;
+    case TMsgDlgType::mtConfirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle("Confirm");
+        break;
+    }
+    box.setText(Text(text));
+    switch (buttons) {
+    case TMsgDlgButtons::mbOK:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case TMsgDlgButtons::mbYesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case TMsgDlgButtons::mbYesCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        break;
+    case TMsgDlgButtons::mbYesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return TModalResult::mrOk;
+    case QMessageBox::Yes:
+        return TModalResult::mrYes;
+    case QMessageBox::No:
+        return TModalResult::mrNo;
+    default:
+        return TModalResult::mrCancel;
+    }
+}
+
+int TQtUserDialogs::MyMessage(const std::string& caption, const std::string& text,
+                              const std::string& buttons, int cancelIndex, int defaultIndex) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(Text(text));
+    box.setIcon(QMessageBox::Warning);
+    const QStringList labels = QString::fromStdString(buttons).split('|');
+    std::vector<QPushButton*> pushButtons;
+    for (const QString& label : labels)
+        pushButtons.push_back(box.addButton(label, QMessageBox::ActionRole));
+    if (defaultIndex >= 0 && defaultIndex < static_cast<int>(pushButtons.size()))
+        box.setDefaultButton(pushButtons[static_cast<std::size_t>(defaultIndex)]);
+    if (cancelIndex >= 0 && cancelIndex < static_cast<int>(pushButtons.size()))
+        box.setEscapeButton(pushButtons[static_cast<std::size_t>(cancelIndex)]);
+    box.exec();
+    for (std::size_t i = 0; i < pushButtons.size(); ++i)
+        if (box.clickedButton() == pushButtons[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::string> TQtUserDialogs::OpenFileName(const std::string& title,
+                                                        const std::string& filter,
+                                                        const std::string& start) {
+    const QString file = QFileDialog::getOpenFileName(
+        parent_, QString::fromStdString(title), QString::fromStdString(start), QtFilter(filter));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file.toStdString();
+}
+
+std::optional<std::string> TQtUserDialogs::SaveFileName(const std::string& title,
+                                                        const std::string& filter,
+                                                        const std::string& start) {
+    const QString file = QFileDialog::getSaveFileName(
+        parent_, QString::fromStdString(title), QString::fromStdString(start), QtFilter(filter));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file.toStdString();
+}
+
+} // namespace tarnwick

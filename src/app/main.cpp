@@ -1,0 +1,40 @@
+// The editor's entry: the splash window, the main window, and the message loop.
+
+#include "app/QtUserDialogs.h"
+#include "editor/ui/MapEdMain.h"
+#include "editor/ui/MapEdSplash.h"
+
+#include <QApplication>
+
+#include <cstring>
+
+namespace {
+
+tarnwick::TStartOptions ParseArguments(int argc, char** argv) {
+    tarnwick::TStartOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--war2path") == 0 && i + 1 < argc) {
+            options.War2Path = argv[++i];
+        } else if (options.FileToOpen.empty()) {
+            options.FileToOpen = argv[i];
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    auto* splash = new tarnwick::TMapEdSplashForm;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->repaint();
+    QApplication::setApplicationName("Tarnwick");
+    QApplication::setApplicationDisplayName("Tarnwick");
+    tarnwick::TQtUserDialogs dialogs;
+    tarnwick::TMapEdForm form(dialogs, ParseArguments(argc, argv), splash);
+    dialogs.SetParent(&form);
+    form.show();
+    return application.exec();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "editor/MapRenderer.h"
+
+#include <QImage>
+#include <QRect>
+
+namespace tarnwick {
+
+// The picture of a map rectangle as the map view shows it, with the letters and numbers of
+// special units written on white. Shared by the view and the command line.
+QImage PaintMapArea(TMapRenderer& renderer, TMapData& map, const QRect& mapArea,
+                    const TViewOptions& options);
+
+// The minimap picture with units and the view frame.
+QImage PaintMiniMap(const class TMiniMap& miniMap, const TMapData& map, int scrollX, int scrollY,
+                    int viewWidth, int viewHeight);
+
+} // namespace tarnwick

@@ -1,0 +1,39 @@
+#include "editor/ui/MapView.h"
+
+#include "editor/ui/MapPainter.h"
+#include "scenario/MapData.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace tarnwick {
+
+TMapView::TMapView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+}
+
+void TMapView::ScrollTo(int x, int y) {
+    const int dx = offsetX_ - x, dy = offsetY_ - y;
+    if (dx == 0 && dy == 0)
+        return;
+    offsetX_ = x;
+    offsetY_ = y;
+    scroll(dx, dy);
+}
+
+void TMapView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (map_ == nullptr || !map_->HasMap()) {
+        painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    // Only what is invalid is drawn; units reaching into it are drawn again with it.
+    for (const QRect& rect : event->region()) {
+        const QRect area(rect.x() + offsetX_, rect.y() + offsetY_, rect.width(), rect.height());
+        painter.drawImage(rect.topLeft(), PaintMapArea(renderer_, *map_, area, options_));
+    }
+}
+
+} // namespace tarnwick

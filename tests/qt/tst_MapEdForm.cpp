@@ -1,0 +1,161 @@
+// The editor coming up: the game directory question, the settings read and written back, the
+// caption, the map view's pixels, the minimap and the layer viewer.
+
+#include "dialogs/Info.h"
+#include "dialogs/MapEdMiniMap.h"
+#include "editor/ui/MapEdMain.h"
+#include "editor/ui/MapPainter.h"
+#include "editor/ui/MapView.h"
+#include "gamedata/WarEntries.h"
+#include "gamedata/WarWriter.h"
+#include "platform/IniFile.h"
+#include "scenario/MapData.h"
+#include "support/FakeUserDialogs.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tarnwick {
+namespace {
+
+using testing::TFakeUserDialogs;
+
+// Each test gets a settings directory of its own.
+class MapEdFormTest : public ::testing::Test {
+protected:
+    testing::TTempDir config;
+    TFakeUserDialogs dialogs;
+    MapEdFormTest() { setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1); }
+    void WriteSettings(const std::string& text) {
+        std::ofstream(config.Path() / "tarnwick.ini") << text;
+    }
+    std::string DemoExe() const { return (testing::GameDir() / "WAR2.EXE").string(); }
+};
+
+TEST_F(MapEdFormTest, FirstStartAsksForTheGameDirectory) {
+    dialogs.fileAnswers = {DemoExe()};
+    TMapEdForm form(dialogs, {});
+    ASSERT_TRUE(form.StartUp());
+    EXPECT_EQ(dialogs.fileTitles,
+              std::vector<std::string>{"Please locate WAR2.EXE in your WarCraft2 directory"});
+    EXPECT_EQ(form.GameDirectory(), testing::GameDir().string());
+    EXPECT_EQ(form.windowTitle().toStdString(), "Tarnwick 0.96 beta - [unnamed]");
+    ASSERT_NE(form.Map(), nullptr);
+    EXPECT_EQ(form.Map()->Width(), 128);
+    EXPECT_EQ(form.Map()->Era(), 0);
+    EXPECT_EQ(form.Settings().W, 640);
+    EXPECT_TRUE(form.Action("MiniMap1")->isChecked());
+    EXPECT_TRUE(form.Initialised());
+    form.close();
+    const TIniFile written(config.Path() / "tarnwick.ini");
+    EXPECT_EQ(written.ReadString("path", "war2path", ""), testing::GameDir().string());
+    EXPECT_EQ(written.ReadInteger("plugins", "number", 0), 2);
+}
+
+TEST_F(MapEdFormTest, BaseGameArchiveAsksForAnotherDirectory) {
+    const auto base = config.Path() / "base";
+    std::filesystem::create_directories(base / "DATA");
+    const auto bytes = TWarArchiveWriter(kMaindatId, 527).Build();
+    std::ofstream(base / "DATA" / "MAINDAT.WAR", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    WriteSettings("[path]\nwar2path=" + base.string() + "\n");
+    dialogs.answers = {TModalResult::mrYes};
+    dialogs.fileAnswers = {DemoExe()};
+    TMapEdForm yes(dialogs, {});
+    EXPECT_TRUE(yes.StartUp()) << "Yes asks again, and the demo directory is good";
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_NE(dialogs.messages[0].text.find("does not contain the expansion version of WarCraft."),
+              std::string::npos);
+
+    TFakeUserDialogs cancel;
+    cancel.answers = {TModalResult::mrCancel};
+    TMapEdForm no(cancel, {});
+    EXPECT_FALSE(no.StartUp()) << "Cancel ends the program";
+    EXPECT_TRUE(cancel.fileTitles.empty());
+}
+
+TEST_F(MapEdFormTest, SettingsAreReadAndWrittenBack) {
+    WriteSettings("[mru]\n1=/maps/first.pud\n10=/maps/tenth.pud\n[misc]\nx=-5\ny=20\nw=800\nh=600\n"
+                  "[view]\ntoolbar=0\n[plugins]\nnumber=4\n1.name=Mine\n1.path=/bin/"
+                  "mine\n2.name=\n3.name=Lost\n"
+                  "[opts]\nownneutrals=1\n");
+    TMapEdForm form(dialogs, {testing::GameDir().string(), ""});
+    ASSERT_TRUE(form.StartUp());
+    EXPECT_TRUE(dialogs.fileTitles.empty()) << "--war2path needs no question";
+    EXPECT_EQ(form.Settings().X, 0);
+    EXPECT_EQ(form.Settings().W, 800);
+    EXPECT_FALSE(form.Action("Toolbar1")->isChecked());
+    EXPECT_EQ(form.Action("MRU10")->text().toStdString(), "&0 /maps/tenth.pud");
+    EXPECT_EQ(form.Action("MRU1")->text().toStdString(), "&1 /maps/first.pud");
+    EXPECT_TRUE(form.Action("MRU10")->isVisible());
+    EXPECT_FALSE(form.Action("MRU2")->isVisible());
+    std::vector<std::string> names;
+    form.PlugIns().GetNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Mine", "War2Unit", "UDTAed"}));
+    form.close();
+    const TIniFile written(config.Path() / "tarnwick.ini");
+    EXPECT_EQ(written.ReadString("mru", "10", ""), "/maps/tenth.pud");
+    EXPECT_EQ(written.ReadString("path", "war2path", "x"), "") << "--war2path is not stored";
+    EXPECT_FALSE(written.ReadBool("view", "toolbar", true));
+    EXPECT_TRUE(written.ReadBool("opts", "ownneutrals", false));
+    EXPECT_EQ(written.ReadString("plugins", "1.path", ""), "/bin/mine");
+    EXPECT_EQ(written.ReadString("plugins", "2.name", ""), "War2Unit");
+}
+
+TEST_F(MapEdFormTest, StoredWar2UnitKeepsItsPath) {
+    WriteSettings("[plugins]\nnumber=1\n1.name=war2unit\n1.path=/opt/war2unit\n1.note=old\n");
+    TMapEdForm form(dialogs, {testing::GameDir().string(), ""});
+    ASSERT_TRUE(form.StartUp());
+    TPlugIn entry;
+    ASSERT_TRUE(form.PlugIns().GetPlugIn("War2Unit", entry));
+    EXPECT_EQ(entry.Name, "War2Unit");
+    EXPECT_EQ(entry.Path, "/opt/war2unit");
+    EXPECT_EQ(entry.Note, "War2Unit (version 3.0 or higher)");
+}
+
+TEST_F(MapEdFormTest, ViewMiniMapAndLayerViewer) {
+    TMapEdForm form(dialogs, {testing::GameDir().string(), ""});
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.Initialised());
+    TMapData& map = *form.Map();
+    map.Units = {{2, 1, 0, static_cast<std::uint8_t>(6 << 4), 0}, {4, 4, 74, 3, 0}};
+    form.View()->update();
+    const QImage shown = form.View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shown.width(), 200);
+    TMapRenderer renderer;
+    const QImage expected = PaintMapArea(renderer, map, QRect(0, 0, 200, 200), TViewOptions{});
+    int differing = 0;
+    for (int y = 0; y < 200; y += 2)
+        for (int x = 0; x < 200; x += 2)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // The first pixel is the tile's own colour.
+    std::array<std::uint8_t, 32 * 32> tile{};
+    map.Terrain().MakeTile(map.getMTXM(0, 0), tile.data());
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, map.Terrain().ColorTable()[tile[0]]);
+
+    form.Action("MiniMapSize3")->trigger();
+    EXPECT_EQ(form.MiniMapForm()->Scale(), 3);
+    EXPECT_EQ(form.MiniMapForm()->width(), 384);
+    EXPECT_EQ(form.MiniMapForm()->Picture().PictureWidth(), 384);
+
+    form.Action("ShowOILM1")->trigger();
+    QListWidget* list = form.InfoForm()->List();
+    ASSERT_GE(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text().left(12).toStdString(), "       0   1");
+    EXPECT_EQ(list->item(1)->text().toStdString(), "");
+    EXPECT_EQ(list->item(2)->text().left(8).toStdString(), "  0:  00");
+    EXPECT_EQ(form.InfoForm()->windowTitle().toStdString(), "InfoForm");
+}
+
+} // namespace
+} // namespace tarnwick

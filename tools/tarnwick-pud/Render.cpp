@@ -1,0 +1,40 @@
+#include "Render.h"
+
+#include "editor/MiniMap.h"
+#include "editor/ui/MapPainter.h"
+#include "scenario/MapData.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <iostream>
+
+bool RenderToPng(tarnwick::TMapData& map, std::optional<int> miniMapScale, const std::string& out) {
+    // Fonts for the unit marks need a GUI application, but never a display.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "tarnwick-pud";
+    char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+
+    map.Terrain().MakeAllTilesBitmap();
+    QImage image;
+    if (miniMapScale) {
+        tarnwick::TMiniMap miniMap;
+        miniMap.SetScale(*miniMapScale);
+        miniMap.Rebuild(map);
+        image = tarnwick::PaintMiniMap(miniMap, map, 0, 0, -1, -1);
+    } else {
+        tarnwick::TMapRenderer renderer;
+        image =
+            tarnwick::PaintMapArea(renderer, map, QRect(0, 0, map.Width() * 32, map.Height() * 32),
+                                   tarnwick::TViewOptions{});
+    }
+    if (!image.save(QString::fromStdString(out), "PNG")) {
+        std::cerr << "tarnwick-pud: cannot write \"" << out << "\"\n";
+        return false;
+    }
+    return true;
+}

@@ -256,36 +256,33 @@ std::uint8_t TTilePainter::TerrainPixel(TTerrain t, double x, double y,
 }
 
 std::uint8_t TTilePainter::Grass(TTerrain t, double x, double y, std::uint32_t variant) const {
+    // Fine noise carries the variation, so that a field of grass shows no tile grid; the finest
+    // part differs between variants and is too fine for a seam to show.
     const std::uint32_t base = BaseSeed(t);
-    const double n = 0.6 * PeriodicNoise(x, y, 8, base) + 0.4 * PeriodicNoise(x, y, 4, base + 1) +
-                     0.4 * Window(x, y) * (PeriodicNoise(x, y, 4, variant) - 0.5);
-    int shade = static_cast<int>(std::lround(1.5 + n * 4.5));
+    const double n = 0.3 * PeriodicNoise(x, y, 8, base) + 0.3 * PeriodicNoise(x, y, 4, base + 1) +
+                     0.4 * PeriodicNoise(x, y, 2, variant);
+    int shade = static_cast<int>(std::lround(1.2 + n * 5.0));
     const auto px = static_cast<std::uint32_t>(x), py = static_cast<std::uint32_t>(y);
     const double speck = HashUnit(px, py, variant, 11);
-    // Short blades: a light pixel with a darker one below it.
-    if (speck < 0.05)
+    if (speck < 0.04)
         shade += 2;
-    else if (HashUnit(px, py - 1, variant, 11) < 0.05)
-        shade -= 1;
-    else if (speck > 0.95)
+    else if (speck > 0.96)
         shade -= 2;
     return Shade(RampOf(t), shade);
 }
 
 std::uint8_t TTilePainter::Dirt(TTerrain t, double x, double y, std::uint32_t variant) const {
     const std::uint32_t base = BaseSeed(t);
-    const double n = 0.55 * PeriodicNoise(x, y, 16, base) +
-                     0.45 * PeriodicNoise(x, y, 4, base + 1) +
-                     0.4 * Window(x, y) * (PeriodicNoise(x, y, 8, variant) - 0.5);
-    int shade = static_cast<int>(std::lround(1.5 + n * 4.5));
+    const double n = 0.35 * PeriodicNoise(x, y, 16, base) +
+                     0.25 * PeriodicNoise(x, y, 4, base + 1) +
+                     0.4 * PeriodicNoise(x, y, 2, variant);
+    int shade = static_cast<int>(std::lround(1.2 + n * 5.0));
     const auto px = static_cast<std::uint32_t>(x), py = static_cast<std::uint32_t>(y);
     // Pebbles: a light pixel with its shadow below.
-    if (HashUnit(px, py, variant, 13) < 0.035)
+    if (HashUnit(px, py, variant, 13) < 0.03)
         shade = 6;
-    else if (HashUnit(px, py - 1, variant, 13) < 0.035)
+    else if (HashUnit(px, py - 1, variant, 13) < 0.03)
         shade = 1;
-    else if (HashUnit(px, py, variant, 14) < 0.05)
-        shade -= 1;
     return Shade(RampOf(t), shade);
 }
 

@@ -112,6 +112,32 @@ bool UnitShown(const TMapData& map, int type, const TViewOptions& options) {
 void TMapRenderer::Invalidate() {
     tilesSource_ = nullptr;
     tiles_.clear();
+    sprites_.clear();
+}
+
+const std::vector<std::uint32_t>& TMapRenderer::Sprite(const TUnitGfx& gfx, int type, int owner,
+                                                       int frame) {
+    const std::uint64_t key = static_cast<std::uint64_t>(type) |
+                              (static_cast<std::uint64_t>(owner & 15) << 8) |
+                              (static_cast<std::uint64_t>(frame) << 12) |
+                              (static_cast<std::uint64_t>(gfx.GraphicsNumber) << 16);
+    auto found = sprites_.find(key);
+    if (found != sprites_.end())
+        return found->second;
+    const int w = gfx.CellWidth, h = gfx.CellHeight;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0);
+    const int imageRow = gfx.ImageRowLength(), maskRow = gfx.MaskRowLength();
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const int bit = w * frame + i;
+            if (!(gfx.Mask[static_cast<std::size_t>(j * maskRow + bit / 8)] & (0x80 >> (bit & 7))))
+                continue;
+            const std::uint8_t index = gfx.Image[static_cast<std::size_t>(j * imageRow + bit)];
+            pixels[static_cast<std::size_t>(j) * w + i] =
+                kOpaque | colors_[PlayerColorIndex(index, owner)];
+        }
+    }
+    return sprites_.emplace(key, std::move(pixels)).first->second;
 }
 
 void TMapRenderer::PrepareTiles(const TMapData& map) {
@@ -121,6 +147,7 @@ void TMapRenderer::PrepareTiles(const TMapData& map) {
         return;
     tilesSource_ = bmp;
     tilesGeneration_ = map.Terrain().TilesGeneration();
+    sprites_.clear(); // the colours may have changed with the tileset
     colors_ = map.Terrain().ColorTable();
     tiles_.clear();
     tileRows_ = 0;
@@ -128,6 +155,11 @@ void TMapRenderer::PrepareTiles(const TMapData& map) {
         return;
     tileRows_ = bmp->Height();
     tiles_.resize(static_cast<std::size_t>(tileRows_) * kTile);
+    // Where each tile number's picture lies, looked up once; numbers without one show the first.
+    tileRow_.assign(kLastTileWithPicture + 1, 0);
+    for (int t = 0; t <= kLastTileWithPicture; ++t)
+        tileRow_[static_cast<std::size_t>(t)] =
+            std::max(0, map.Terrain().GetTilePosInBmp(static_cast<std::uint16_t>(t)).second);
     for (int y = 0; y < tileRows_; ++y)
         for (int x = 0; x < kTile; ++x)
             tiles_[static_cast<std::size_t>(y) * kTile + x] = kOpaque | colors_[bmp->At(x, y)];
@@ -142,9 +174,9 @@ void TMapRenderer::DrawTiles(const TMapData& map, int left, int top, const TView
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const auto cx = static_cast<std::uint16_t>(column),
                        cy = static_cast<std::uint16_t>(row);
-            auto [tx, ty] = map.Terrain().GetTilePosInBmp(map.getMTXM(cx, cy));
-            if (ty < 0)
-                ty = 0; // a tile without a picture shows the first one
+            const std::uint16_t tile = map.getMTXM(cx, cy);
+            const int ty =
+                tile <= kLastTileWithPicture ? tileRow_[tile] : 0; // none: the first picture
             const int x0 = column * kTile - left, y0 = row * kTile - top;
             const int from = std::max(0, -x0), to = std::min(kTile, out.Width - x0);
             for (int j = std::max(0, -y0); j < kTile && y0 + j < out.Height; ++j) {
@@ -173,25 +205,19 @@ void TMapRenderer::DrawUnit(const TMapData& map, const TPudUnit& unit, const TUn
     const int x0 = p.Left - left, y0 = p.Top - top;
     if (x0 >= out.Width || y0 >= out.Height || x0 + p.Width <= 0 || y0 + p.Height <= 0)
         return;
-    const int imageRow = gfx.ImageRowLength(), maskRow = gfx.MaskRowLength();
-    const int cellStart = gfx.CellWidth * p.Frame;
-    const int owner = unit.Player();
+    const std::vector<std::uint32_t>& sprite = Sprite(gfx, unit.type, unit.Player(), p.Frame);
     const int rows = std::min<int>(p.Height, gfx.CellHeight),
               columns = std::min<int>(p.Width, gfx.CellWidth);
-    for (int j = 0; j < rows; ++j) {
-        const int y = y0 + j;
-        if (y < 0 || y >= out.Height)
-            continue;
-        for (int i = 0; i < columns; ++i) {
-            const int x = p.Mirrored ? x0 + p.Width - 1 - i : x0 + i;
-            if (x < 0 || x >= out.Width)
-                continue;
-            const int bit = cellStart + i;
-            if (!(gfx.Mask[static_cast<std::size_t>(j * maskRow + bit / 8)] & (0x80 >> (bit & 7))))
-                continue;
-            const std::uint8_t index = gfx.Image[static_cast<std::size_t>(j * imageRow + bit)];
-            out.Pixels[static_cast<std::size_t>(y) * out.Width + x] =
-                kOpaque | colors_[PlayerColorIndex(index, owner)];
+    const int firstColumn = p.Mirrored ? std::max(0, x0 + p.Width - out.Width) : std::max(0, -x0);
+    const int lastColumn =
+        p.Mirrored ? std::min(columns, x0 + p.Width) : std::min(columns, out.Width - x0);
+    for (int j = std::max(0, -y0); j < rows && y0 + j < out.Height; ++j) {
+        const std::uint32_t* source = &sprite[static_cast<std::size_t>(j) * gfx.CellWidth];
+        std::uint32_t* row = &out.Pixels[static_cast<std::size_t>(y0 + j) * out.Width];
+        for (int i = firstColumn; i < lastColumn; ++i) {
+            const std::uint32_t color = source[i];
+            if (color != 0)
+                row[p.Mirrored ? x0 + p.Width - 1 - i : x0 + i] = color;
         }
     }
 }

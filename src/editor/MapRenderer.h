@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarnwick {
@@ -84,6 +85,11 @@ private:
     unsigned tilesGeneration_ = 0;
     std::array<std::uint32_t, 256> colors_{};
     std::vector<std::uint32_t> tiles_; // TilesBmp in true colour
+    std::vector<int> tileRow_;         // the row of each tile number's picture in tiles_
+    // Unit pictures in true colour for an owner, transparent pixels 0; by type, owner, frame
+    // and graphics number.
+    const std::vector<std::uint32_t>& Sprite(const TUnitGfx& gfx, int type, int owner, int frame);
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> sprites_;
     int tileRows_ = 0;
 };
 

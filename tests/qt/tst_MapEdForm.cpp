@@ -143,6 +143,12 @@ TEST_F(MapEdFormTest, ViewMiniMapAndLayerViewer) {
     map.Terrain().MakeTile(map.getMTXM(0, 0), tile.data());
     EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, map.Terrain().ColorTable()[tile[0]]);
 
+    // The minimap shows each cell's tile at pixel (15, 15) at the standard size.
+    const QImage mini = form.MiniMapForm()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(mini.width(), 128);
+    EXPECT_EQ(mini.pixel(60, 70) & 0xFFFFFF,
+              map.Terrain().ColorTable()[map.Terrain().ColorOfTile(map.getMTXM(60, 70), 15, 15)]);
+
     form.Action("MiniMapSize3")->trigger();
     EXPECT_EQ(form.MiniMapForm()->Scale(), 3);
     EXPECT_EQ(form.MiniMapForm()->width(), 384);

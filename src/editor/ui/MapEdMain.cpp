@@ -247,6 +247,9 @@ void TMapEdForm::ApplyRecentFiles() {
 }
 
 bool TMapEdForm::StartUp() {
+    // A display of at most 256 colours asks for the palette mode.
+    if (const QScreen* screen = QApplication::primaryScreen())
+        colorMode256_ = screen->depth() <= 8;
     ReadSettings();
     // A directory given on the command line is used for this run only.
     const std::string stored = settings_.War2Path;

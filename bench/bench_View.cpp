@@ -1,0 +1,76 @@
+// The editor's pictures: repainting a 1280 x 1024 part of a 128 x 128 map with 600 units, and
+// rebuilding the minimap at triple size.
+
+#include "demodata/DemoData.h"
+#include "editor/MapRenderer.h"
+#include "editor/MiniMap.h"
+#include "platform/Random.h"
+#include "scenario/MapData.h"
+#include "SilentDialogs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace tarnwick {
+namespace {
+
+std::string DataDir() {
+    static const std::filesystem::path game = [] {
+        const auto dir = std::filesystem::temp_directory_path() / "tarnwick-bench-view";
+        demo::WriteDemoGameData(dir, demo::MakeDemoArchives());
+        return dir;
+    }();
+    return (game / "DATA").string();
+}
+
+// A 128 x 128 map with water, trees and 600 units of every kind that has pictures.
+struct TBusyMap {
+    TSilentDialogs dialogs;
+    TMapData map{DataDir(), dialogs};
+    TBusyMap() {
+        TRandom::Seed(5);
+        map.SetDefaults();
+        map.NewMap(128, 0);
+        for (int k = 0; k < 40; ++k)
+            map.PlaceTile(static_cast<std::uint16_t>((k * 37) % 128),
+                          static_cast<std::uint16_t>((k * 53) % 128), k % 2 ? 0x10 : 0x70, 0);
+        map.Terrain().MakeAllTilesBitmap();
+        for (int i = 0; i < 600; ++i)
+            map.Units.push_back({static_cast<std::uint16_t>((i * 7) % 40),
+                                 static_cast<std::uint16_t>((i * 11) % 32),
+                                 static_cast<std::uint8_t>(i % 103),
+                                 static_cast<std::uint8_t>((i % 8) | ((i % 8) << 4)), 0});
+    }
+};
+
+void BM_RepaintView1280x1024(benchmark::State& state) {
+    TBusyMap busy;
+    TMapRenderer renderer;
+    TRgbImage image;
+    std::vector<TUnitMark> marks;
+    renderer.Render(busy.map, 0, 0, 1280, 1024, TViewOptions{}, image, &marks); // pictures loaded
+    for (auto _ : state) {
+        renderer.Render(busy.map, 0, 0, 1280, 1024, TViewOptions{}, image, &marks);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+}
+BENCHMARK(BM_RepaintView1280x1024)->Unit(benchmark::kMillisecond);
+
+void BM_MiniMapRebuildTripleSize(benchmark::State& state) {
+    TBusyMap busy;
+    TMiniMap miniMap;
+    miniMap.SetScale(3);
+    TRgbImage image;
+    for (auto _ : state) {
+        miniMap.Rebuild(busy.map);
+        miniMap.Compose(busy.map, 0, 0, 1280, 1024, image);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+}
+BENCHMARK(BM_MiniMapRebuildTripleSize)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tarnwick
+
+BENCHMARK_MAIN();

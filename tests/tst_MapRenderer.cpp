@@ -68,6 +68,17 @@ TEST_F(RendererTest, FacingSixIsTheMirrorOfFacingTwo) {
     EXPECT_GT(compared, 50);
 }
 
+TEST_F(RendererTest, PaletteModeDrawsTheSamePixels) {
+    doc->Units = {
+        {5, 5, 0, static_cast<std::uint8_t>(0x61), 0}, {6, 5, 74, 2, 0}, {6, 6, 42, 0x37, 0}};
+    renderer.Render(*doc.map, 100, 100, 300, 300, {}, image);
+    TViewOptions slow;
+    slow.PaletteMode = true;
+    TRgbImage slowImage;
+    renderer.Render(*doc.map, 100, 100, 300, 300, slow, slowImage);
+    EXPECT_EQ(image.Pixels, slowImage.Pixels);
+}
+
 TEST_F(RendererTest, PlayerColoursAndMarks) {
     EXPECT_EQ(PlayerColorIndex(208, 0), 208);
     EXPECT_EQ(PlayerColorIndex(209, 1), 213);

@@ -222,6 +222,31 @@ void TMapRenderer::DrawUnit(const TMapData& map, const TPudUnit& unit, const TUn
     }
 }
 
+void TMapRenderer::DrawUnitPixelByPixel(const TMapData& map, const TPudUnit& unit,
+                                        const TUnitGfx& gfx, int left, int top, TRgbImage& out) {
+    const TUnitPlacement p = PlaceUnitPicture(map, unit, gfx);
+    const int x0 = p.Left - left, y0 = p.Top - top;
+    const int imageRow = gfx.ImageRowLength(), maskRow = gfx.MaskRowLength();
+    const int cellStart = gfx.CellWidth * p.Frame;
+    const int rows = std::min<int>(p.Height, gfx.CellHeight),
+              columns = std::min<int>(p.Width, gfx.CellWidth);
+    for (int j = 0; j < rows; ++j) {
+        const int y = y0 + j;
+        if (y < 0 || y >= out.Height)
+            continue;
+        for (int i = 0; i < columns; ++i) {
+            const int x = p.Mirrored ? x0 + p.Width - 1 - i : x0 + i;
+            const int bit = cellStart + i;
+            if (x < 0 || x >= out.Width ||
+                !(gfx.Mask[static_cast<std::size_t>(j * maskRow + bit / 8)] & (0x80 >> (bit & 7))))
+                continue;
+            const std::uint8_t index = gfx.Image[static_cast<std::size_t>(j * imageRow + bit)];
+            out.Pixels[static_cast<std::size_t>(y) * out.Width + x] =
+                kOpaque | colors_[PlayerColorIndex(index, unit.Player())];
+        }
+    }
+}
+
 void TMapRenderer::DrawUnits(TMapData& map, int left, int top, const TViewOptions& options,
                              TRgbImage& out, std::vector<TUnitMark>* marks, bool buildings) {
     for (const TPudUnit& unit : map.Units) {
@@ -237,7 +262,10 @@ void TMapRenderer::DrawUnits(TMapData& map, int left, int top, const TViewOption
         const TUnitGfx* gfx = map.UnitGfx(unit.type);
         if (gfx == nullptr)
             continue;
-        DrawUnit(map, unit, *gfx, left, top, out);
+        if (options.PaletteMode)
+            DrawUnitPixelByPixel(map, unit, *gfx, left, top, out);
+        else
+            DrawUnit(map, unit, *gfx, left, top, out);
         const TUnitPlacement p = PlaceUnitPicture(map, unit, *gfx);
         if (unit.Selected())
             FrameRect(out, p.BoxLeft - left, p.BoxTop - top, p.BoxLeft - left + p.BoxWidth,

@@ -33,6 +33,9 @@ struct TViewOptions {
     bool ShowFlying = true;
     bool ShowNonFlying = true;
     bool ShowBuildings = true;
+    // The 256-colour compatibility mode: every unit pixel composed from the sprite and its mask
+    // on the spot. Slow; the pixels are the same.
+    bool PaletteMode = false;
 };
 
 // A text the view writes over a unit: its top-left corner in the picture, on white.
@@ -80,6 +83,8 @@ private:
                    std::vector<TUnitMark>* marks, bool buildings);
     void DrawUnit(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx, int left, int top,
                   TRgbImage& out);
+    void DrawUnitPixelByPixel(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx,
+                              int left, int top, TRgbImage& out);
 
     const void* tilesSource_ = nullptr;
     unsigned tilesGeneration_ = 0;

@@ -283,6 +283,7 @@ bool TMapEdForm::StartUp() {
     toolbarPanel_->setVisible(Action("Toolbar1")->isChecked());
     statusBar()->setVisible(Action("StatusBar1")->isChecked());
     Action("ColorMode1")->setChecked(colorMode256_);
+    view_->Options().PaletteMode = colorMode256_;
     return true;
 }
 
@@ -465,8 +466,8 @@ void TMapEdForm::MarkSpecialUnits1Click() {
 }
 
 void TMapEdForm::ColorMode1Click() {
-    // A true-colour display draws the same pixels either way.
     colorMode256_ = Action("ColorMode1")->isChecked();
+    view_->Options().PaletteMode = colorMode256_;
     view_->update();
 }
 

@@ -1,0 +1,325 @@
+// The editing state of the main window, played through mouse values and scripted dialogs:
+// painting, placing, selecting, pasting, giving units to players, the clipboard, heroes, undo,
+// the status texts and the file commands' checks.
+
+#include "editor/MapEditor.h"
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using testing::TDocument;
+
+// Records what the editor asks of the screen.
+class TRecordingView : public TEditorView {
+public:
+    int scrollX = 0, scrollY = 0, width = 640, height = 480;
+    int invalidations = 0, minimapUpdates = 0, captionChanges = 0;
+    std::string status, pointer;
+    int ScrollX() const override { return scrollX; }
+    int ScrollY() const override { return scrollY; }
+    int ViewWidth() const override { return width; }
+    int ViewHeight() const override { return height; }
+    bool ScrollBy(int dx, int dy) override {
+        scrollX += dx;
+        scrollY += dy;
+        return true;
+    }
+    void InvalidateMap(const TRect&) override { ++invalidations; }
+    void MiniMapUpdateCells(const TTileRect&) override { ++minimapUpdates; }
+    void MiniMapRebuild() override { ++minimapUpdates; }
+    void MiniMapRepaint() override {}
+    void CaptionChanged() override { ++captionChanges; }
+    void StatusChanged(const std::string& text) override { status = text; }
+    void PointerTileChanged(const std::string& text) override { pointer = text; }
+    void MenusChanged() override {}
+};
+
+class MapEditorTest : public ::testing::Test {
+protected:
+    TDocument doc;
+    TRecordingView view;
+    TMapEditor editor{*doc.map, doc.dialogs, view};
+    MapEditorTest() { doc->NewMap(64, 0); }
+
+    // The centre of a tile in view pixels.
+    static int Px(int tile) { return tile * 32 + 16; }
+    void Click(int tileX, int tileY, bool shift = false) {
+        editor.MouseDown(TMouseButton::Left, Px(tileX), Px(tileY), shift, false);
+        editor.MouseUp(TMouseButton::Left, Px(tileX), Px(tileY), shift, false);
+    }
+    void Add(int type, int x, int y, int owner = 0, std::uint16_t value = 0) {
+        doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                              static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
+                              value});
+    }
+    void Select(std::initializer_list<std::size_t> indexes) {
+        for (std::size_t i : indexes)
+            doc->Units[i].owner |= kOwnerSelectedBit;
+        editor.UpdateStatus();
+    }
+};
+
+TEST_F(MapEditorTest, PaintingDeletesUnitsItMakesIllegalAndUndoBringsThemBack) {
+    Add(0, 10, 10);
+    const std::vector<std::uint16_t> before = doc->MtxmLayer();
+    editor.ChooseTerrain(0x10);
+    Click(10, 10);
+    EXPECT_EQ(doc->getMTXM(10, 10) >> 4, 1);
+    EXPECT_TRUE(doc->Units.empty()) << "a footman cannot stand in water";
+    EXPECT_TRUE(editor.Modified());
+    EXPECT_EQ(editor.UndoCaption(), "&Undo Editing Terrain");
+    editor.Undo();
+    EXPECT_EQ(doc->MtxmLayer(), before);
+    EXPECT_EQ(doc->Units.size(), 1u);
+    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_EQ(editor.UndoCaption(), "&Undo");
+}
+
+TEST_F(MapEditorTest, DraggingAUnitToolPlacesOneUnitPerNewTile) {
+    editor.ChooseUnit(0);
+    editor.MouseDown(TMouseButton::Left, Px(2), Px(2), false, false);
+    editor.MouseMove(Px(2) + 5, Px(2) + 3, false, false);
+    EXPECT_EQ(doc->Units.size(), 1u);
+    editor.MouseMove(Px(3), Px(2), false, false);
+    editor.MouseMove(Px(4), Px(2), false, false);
+    editor.MouseUp(TMouseButton::Left, Px(4), Px(2), false, false);
+    ASSERT_EQ(doc->Units.size(), 3u);
+    EXPECT_EQ(doc->Units[2].x, 4);
+    EXPECT_EQ(doc->Units[0].value, 1);
+    EXPECT_EQ(editor.UndoCaption(), "&Undo Placing Unit(s)");
+    editor.Undo();
+    EXPECT_TRUE(doc->Units.empty()) << "undo after placing on an empty map";
+}
+
+TEST_F(MapEditorTest, StartLocationMovesAndPlatformConvertsItsPatch) {
+    editor.ChooseUnit(94);
+    Click(5, 5);
+    Click(10, 12);
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].x, 10);
+    EXPECT_EQ(doc->Units[0].y, 12);
+
+    for (std::uint16_t y = 0; y < 64; ++y)
+        for (std::uint16_t x = 0; x < 64; ++x)
+            doc->setSQM(x, y, 0x40);
+    Add(93, 11, 11, 15, 5);
+    editor.ChooseUnit(86);
+    Click(10, 10); // snapped to the odd tile (11, 11)
+    ASSERT_EQ(doc->Units.size(), 2u);
+    EXPECT_EQ(doc->Units[1].type, 86);
+    EXPECT_EQ(doc->Units[1].Player(), 0);
+    EXPECT_EQ(doc->Units[1].value, 5) << "the amount stays";
+}
+
+TEST_F(MapEditorTest, FlyersSnapToEvenTilesAndOverlapWalkers) {
+    Add(0, 4, 4);
+    editor.ChooseUnit(42);
+    Click(5, 5);
+    ASSERT_EQ(doc->Units.size(), 2u);
+    EXPECT_EQ(doc->Units[1].x, 4);
+    EXPECT_EQ(doc->Units[1].y, 4);
+    Click(4, 4);
+    EXPECT_EQ(doc->Units.size(), 2u) << "not on another flyer";
+}
+
+TEST_F(MapEditorTest, TheUnitLimit) {
+    for (int i = 0; i < 600; ++i)
+        Add(0, i % 60, 2 * (i / 60));
+    editor.ChooseUnit(0);
+    Click(10, 41);
+    EXPECT_EQ(doc->Units.size(), 600u);
+    ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_EQ(doc.dialogs.messages[0].text,
+              "Additional units cannot be placed because the map now contains the maximum "
+              "allowable number of units.You may "
+              "delete some units so that you can place them elsewhere.");
+}
+
+TEST_F(MapEditorTest, PastingTenOntoFiveHundredNinetyFiveOffersFive) {
+    for (int i = 0; i < 10; ++i)
+        Add(0, i, 50);
+    Select({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    editor.Copy();
+    doc->Units.clear();
+    for (int i = 0; i < 595; ++i)
+        Add(0, i % 60, i / 60);
+    editor.UpdateStatus();
+    editor.ChoosePasteUnitsTool();
+    doc.dialogs.answers = {TModalResult::mrYes};
+    editor.MouseMove(Px(2), Px(40), false, false); // the preview follows the pointer
+    editor.MouseDown(TMouseButton::Left, Px(2), Px(40), false, false);
+    editor.MouseMove(Px(3), Px(41), false, false); // dragging moves the preview only
+    editor.MouseUp(TMouseButton::Left, Px(3), Px(41), false, false);
+    ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_EQ(doc.dialogs.messages[0].text,
+              "Pasting 10 Units exceeds the number of maximum allowable Units per Map.\rPaste the "
+              "first 5 Units only ?");
+    EXPECT_EQ(doc->Units.size(), 600u);
+    EXPECT_EQ(doc->Units[595].x, 2);
+    EXPECT_EQ(doc->Units[595].y, 40);
+}
+
+TEST_F(MapEditorTest, ShiftDragTogglesAndAClickOnGroundDeselects) {
+    doc->LoadGfxFromMaindat(doc->MaindatFile(), 0);
+    Add(0, 5, 5);
+    Add(0, 20, 20);
+    Select({0, 1});
+    editor.ChooseSelectTool();
+    editor.MouseDown(TMouseButton::Left, Px(5) - 20, Px(5) - 20, true, false);
+    editor.MouseMove(Px(5) + 20, Px(5) + 20, true, false);
+    editor.MouseUp(TMouseButton::Left, Px(5) + 20, Px(5) + 20, true, false);
+    EXPECT_FALSE(doc->Units[0].Selected());
+    EXPECT_TRUE(doc->Units[1].Selected());
+    Click(40, 40);
+    EXPECT_FALSE(doc->Units[1].Selected());
+    EXPECT_EQ(editor.SelectedCount(), 0);
+}
+
+TEST_F(MapEditorTest, GivingUnitsToPlayersWithNeutralsAndStartLocations) {
+    Add(92, 10, 10, 15, 6);
+    Add(0, 2, 2, 0);
+    Select({0, 1});
+    editor.ChoosePlayer(1);
+    EXPECT_EQ(doc->Units[0].Player(), 15) << "with the option off a gold mine stays neutral";
+    EXPECT_EQ(doc->Units[1].Player(), 1);
+    EXPECT_EQ(editor.UndoCaption(), "&Undo Changing Unit(s) Owner");
+    editor.ChoosePlayer(15);
+    EXPECT_EQ(doc->Units[0].Player(), 15);
+    EXPECT_EQ(doc->Units[1].Player(), 15) << "Neutral takes them all";
+
+    editor.OwnNeutrals = true;
+    doc.dialogs.answers = {TModalResult::mrYes};
+    editor.ChoosePlayer(3);
+    EXPECT_EQ(doc->Units[0].Player(), 3);
+    EXPECT_NE(doc.dialogs.messages.back().text.find("Do you really want Player 4 to own these ?"),
+              std::string::npos);
+
+    doc->Units = {{20, 20, 94, 0, 0}, {30, 30, 94, 1, 0}};
+    Select({0, 1});
+    editor.ChoosePlayer(2);
+    EXPECT_EQ(doc->Units[0].Player(), 2) << "the first start location goes to Player 3";
+    EXPECT_EQ(doc->Units[1].Player(), 1) << "the second stays";
+}
+
+TEST_F(MapEditorTest, ClipboardTransformsAndHeroes) {
+    Add(58, 0, 0); // a 2 x 2 farm
+    Add(0, 4, 1);
+    Select({0, 1});
+    editor.Copy();
+    EXPECT_EQ(editor.Clipboard().MaxX, 4);
+    EXPECT_EQ(editor.Clipboard().MaxY, 1);
+    editor.Transform(TUnitTransform::Rotate90);
+    EXPECT_EQ(editor.Clipboard().MaxX, 1);
+    EXPECT_EQ(editor.Clipboard().MaxY, 4);
+    // (x, y) becomes (max y - y - w + 1, x) with the old max y of 1.
+    EXPECT_EQ(editor.Clipboard().Units[0].x, 0);
+    EXPECT_EQ(editor.Clipboard().Units[0].y, 0);
+    EXPECT_EQ(editor.Clipboard().Units[1].x, 0);
+    EXPECT_EQ(editor.Clipboard().Units[1].y, 4);
+
+    doc->SIDE[1] = 1;
+    doc->Units = {{1, 1, 25, 1, 0}, {3, 3, 25, 0, 0}, {5, 5, 46, 0, 0}};
+    EXPECT_TRUE(editor.HeroesExist());
+    doc.dialogs.answers = {TModalResult::mrYes};
+    editor.ChangeHeroes();
+    EXPECT_EQ(doc->Units[0].type, 1) << "an orc's Grom becomes a grunt";
+    EXPECT_EQ(doc->Units[1].type, 0) << "a human's becomes a footman";
+    EXPECT_EQ(doc->Units[2].type, 0);
+    EXPECT_FALSE(editor.HeroesExist());
+}
+
+TEST_F(MapEditorTest, StatusTexts) {
+    Add(92, 10, 10, 15, 6);
+    Select({0});
+    EXPECT_EQ(view.status, "Gold Mine(Gold Amount: 15000)");
+    doc->Units.clear();
+    for (int i = 0; i < 7; ++i)
+        Add(0, i, 0, i < 3 ? 1 : 4);
+    Select({0, 1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(view.status, "Player: 2,5   [7 Units selected]");
+    const auto checks = editor.PlayerChecks();
+    EXPECT_TRUE(checks[1] && checks[4] && !checks[0]);
+    doc->Units = {{1, 1, 0, 0x82, 1}};
+    editor.UpdateStatus();
+    EXPECT_EQ(view.status, "Player: 3; Footman(Passive)");
+    EXPECT_NE(editor.MapStatsText().find("NumUnits: 1\n  Player  3: 1\n"), std::string::npos);
+    EXPECT_NE(editor.MapStatsText().find("Copied Units: none"), std::string::npos);
+}
+
+TEST_F(MapEditorTest, SaveChecksInOrder) {
+    auto check = [&] {
+        doc.dialogs.messages.clear();
+        const bool passed = RunSaveChecks(*doc.map, doc.dialogs);
+        return passed ? std::string("passed") : doc.dialogs.messages.at(0).text;
+    };
+    EXPECT_EQ(check(), "The map is empty. Place one or more units and then try saving again.");
+    Add(0, 1, 1, 0);
+    doc->OWNR.fill(4);
+    EXPECT_EQ(check().substr(0, 35), "There are no human controlled playe");
+    doc->OWNR[0] = 5;
+    EXPECT_EQ(check(), "There is no start location for Player 1 !");
+    Add(94, 2, 2, 0);
+    Add(95, 3, 3, 2);
+    doc->OWNR[2] = 0;
+    for (int i = 0; i < 349; ++i)
+        Add(0, i % 60, 10 + i / 60, 0);
+    EXPECT_EQ(check(), "Player 1 has too many units! Please remove 51 of them.");
+    EXPECT_EQ(doc->OWNR[2], 5) << "a player with a start location and controller 0 becomes human";
+    doc->Units.resize(10);
+    EXPECT_EQ(check(), "passed");
+    EXPECT_EQ(doc->OWNR[1], 3);
+    EXPECT_EQ(doc->OWNR[15], 2);
+    doc->Units = {{5, 5, 92, 15, 6}};
+    EXPECT_EQ(check(), "passed") << "only neutral units: no division by zero";
+}
+
+TEST_F(MapEditorTest, InvalidPositionCheckAndNoToAll) {
+    for (std::uint16_t y = 0; y < 64; ++y)
+        doc->setSQM(0, y, 0x40);
+    Add(0, 0, 0);
+    Add(0, 0, 1);
+    Add(0, 0, 2);
+    Add(0, 5, 5);
+    doc.dialogs.myMessageAnswers = {0, 2}; // "&Yes", then "N&o to all"
+    EXPECT_TRUE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, false));
+    ASSERT_EQ(doc.dialogs.messages.size(), 2u);
+    EXPECT_EQ(doc.dialogs.messages[0].text, "Warning: The Footman at (0,0) is at an invalid "
+                                            "position. Delete it ? [&Yes|&No|N&o to all]");
+    EXPECT_EQ(doc.dialogs.messages[1].text.substr(0, 27), "Warning: The Footman at (0,");
+    EXPECT_EQ(doc->Units.size(), 3u) << "after N&o to all nothing more is asked or deleted";
+    EXPECT_TRUE(editor.Modified());
+
+    doc.dialogs.messages.clear();
+    doc.dialogs.myMessageAnswers = {3};
+    EXPECT_FALSE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, true))
+        << "Cancel stops the save";
+    EXPECT_NE(doc.dialogs.messages[0].text.find("[&Yes|&No|N&o to all|&Cancel]"),
+              std::string::npos);
+    EXPECT_EQ(doc->Units.size(), 3u);
+}
+
+TEST(RecentFilesTest, OrderEleventhFileAndCaptions) {
+    std::array<std::string, 10> entries{};
+    for (int i = 1; i <= 11; ++i)
+        UpdateRecentFiles(entries, "/maps/m" + std::to_string(i) + ".pud");
+    EXPECT_EQ(entries[0], "/maps/m11.pud");
+    EXPECT_EQ(entries[9], "/maps/m2.pud") << "the eleventh pushes the oldest out";
+    UpdateRecentFiles(entries, "/MAPS/M5.PUD");
+    EXPECT_EQ(entries[0], "/MAPS/M5.PUD");
+    EXPECT_EQ(entries[1], "/maps/m11.pud");
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const std::string& e) { return e == "/maps/m5.pud"; }),
+              0);
+    entries[3] = "/other/far.pud";
+    const auto captions = RecentFileCaptions(entries, "/maps/m11.pud");
+    EXPECT_EQ(captions[1], "&2 m11.pud");
+    EXPECT_EQ(captions[3], "&4 /other/far.pud");
+    EXPECT_EQ(captions[9].substr(0, 3), "&0 ");
+}
+
+} // namespace
+} // namespace tarnwick

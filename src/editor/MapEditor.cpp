@@ -318,7 +318,8 @@ std::optional<TRect> TMapEditor::RubberBand() const {
     return rubberBand_;
 }
 
-void TMapEditor::FinishUnitSelection(TMouseButton button, int mapX, int mapY, bool shift, bool) {
+void TMapEditor::FinishUnitSelection(TMouseButton button, int mapX, int mapY, bool shift,
+                                     bool ctrl) {
     TRect band = rubberBand_.value_or(TRect{mapX, mapY, mapX, mapY});
     rubberBand_.reset();
     if (band.Left > band.Right)
@@ -328,7 +329,9 @@ void TMapEditor::FinishUnitSelection(TMouseButton button, int mapX, int mapY, bo
     band.Right = std::max(band.Right, band.Left + 1);
     band.Bottom = std::max(band.Bottom, band.Top + 1);
     const TViewOptions shown = ViewOptions != nullptr ? *ViewOptions : TViewOptions{};
-    for (TPudUnit& unit : map_.Units) {
+    std::optional<std::size_t> clicked;
+    for (std::size_t i = 0; i < map_.Units.size(); ++i) {
+        TPudUnit& unit = map_.Units[i];
         const bool wasSelected = unit.Selected();
         const TRect picture = UnitPictureRect(unit);
         bool selected = wasSelected;
@@ -351,6 +354,18 @@ void TMapEditor::FinishUnitSelection(TMouseButton button, int mapX, int mapY, bo
     }
     view_.InvalidateMap({});
     UpdateStatus();
+    if (clicked) {
+        const int type = map_.Units[*clicked].type;
+        if (type < kMobileUnitTypes || type == kGoldMine || type == kOilPatch ||
+            HasRole(type, roleOilPlatform)) {
+            view_.UnitDialogRequested(*clicked);
+            UpdateStatus();
+        }
+    }
+    if (button == TMouseButton::Left && ctrl && selectedCount_ > 1) {
+        view_.SelectUnitsRequested();
+        UpdateStatus();
+    }
 }
 
 // ---- painting and placing ----

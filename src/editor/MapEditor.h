@@ -56,6 +56,9 @@ public:
     virtual void StatusChanged(const std::string& selectionText) = 0;
     virtual void PointerTileChanged(const std::string& text) = 0;
     virtual void MenusChanged() = 0;
+    // A right click on a unit that has a value dialog, and Ctrl with several units selected.
+    virtual void UnitDialogRequested(std::size_t /*unitIndex*/) {}
+    virtual void SelectUnitsRequested() {}
 };
 
 // The unit clipboard: units relative to (0, 0) and their extent in tiles.

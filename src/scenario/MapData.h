@@ -53,6 +53,8 @@ public:
     void ChangeEra(int era);
     // Reads a PUD file; reports failures itself and returns whether it succeeded.
     bool LoadFromPud(const std::string& fileName);
+    // After a failed LoadFromPud: whether the document was touched (the file could be opened).
+    bool LastLoadTouchedDocument() const { return lastLoadTouched_; }
     // Writes a PUD file safely (temporary file renamed over the target); reports failures
     // itself and returns whether it succeeded.
     bool SaveToPud(const std::string& fileName);
@@ -178,6 +180,7 @@ private:
     std::array<bool, kUnitTypes> gfxChecked_{};
     int gfxEra_ = -1;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> queue_;
+    bool lastLoadTouched_ = false;
 };
 
 } // namespace tarnwick

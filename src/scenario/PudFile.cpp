@@ -234,12 +234,14 @@ void TPudReader::WarnUnknown(const TChunkName& name, std::uint32_t length) {
 
 bool TMapData::LoadFromPud(const std::string& fileName) {
     std::unique_ptr<TDiskReadFile> disk;
+    lastLoadTouched_ = false;
     try {
         disk = std::make_unique<TDiskReadFile>(fileName);
     } catch (const std::exception& error) {
         ShowError(dialogs_, error.what()); // "Cannot open file ..."
         return false;
     }
+    lastLoadTouched_ = true;
     FreeAll();
     SetDefaults();
     EraxPresent = AlowPresent = UdtaPresent = UgrdPresent = false;

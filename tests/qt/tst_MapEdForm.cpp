@@ -14,9 +14,16 @@
 #include "support/GameData.h"
 #include "support/TempDir.h"
 
+#include "scenario/ui/NewScenario.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +168,96 @@ TEST_F(MapEdFormTest, ViewMiniMapAndLayerViewer) {
     EXPECT_EQ(list->item(1)->text().toStdString(), "");
     EXPECT_EQ(list->item(2)->text().left(8).toStdString(), "  0:  00");
     EXPECT_EQ(form.InfoForm()->windowTitle().toStdString(), "InfoForm");
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+class MapEdFormEditingTest : public ::testing::Test {
+protected:
+    testing::TTempDir config;
+    TFakeUserDialogs dialogs;
+    std::unique_ptr<TMapEdForm> form;
+    MapEdFormEditingTest() {
+        setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
+        form =
+            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
+        form->show();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(MapEdFormEditingTest, MenusShortcutsAndToolbarAreWired) {
+    ASSERT_TRUE(form->Initialised());
+    EXPECT_EQ(form->Action("New1")->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(form->Action("Undo1")->text().toStdString(), "&Undo");
+    EXPECT_FALSE(form->Action("Undo1")->isEnabled());
+    EXPECT_FALSE(form->Action("CutSelectedUnits1")->isEnabled());
+    EXPECT_FALSE(form->Action("Dark1")->isEnabled());
+    EXPECT_EQ(form->Action("unit01")->text().toStdString(), "Footman");
+    EXPECT_EQ(form->Action("unit341")->text().toStdString(), "Unit #34");
+    EXPECT_EQ(form->Action("unit1051")->text().toStdString(), "Unit #105 (Corpse)");
+    EXPECT_EQ(form->Action("Dirt1")->text().toStdString(), "&Dirt");
+    EXPECT_EQ(form->ToolButton(13)->toolTip().toStdString(), "Dirt");
+    EXPECT_FALSE(form->ToolButton(19)->isEnabled()) << "the custom brush comes later";
+
+    // The Water button chooses the terrain tool, like the menu item, and enables Dark.
+    form->ToolButton(12)->click();
+    EXPECT_EQ(form->Editor()->Tool(), etTerrain);
+    EXPECT_TRUE(form->Action("Water1")->isChecked());
+    EXPECT_TRUE(form->Action("Dark1")->isEnabled());
+    EXPECT_TRUE(form->ToolButton(12)->isChecked());
+    form->ToolButton(11)->click();
+    EXPECT_EQ(form->Editor()->Tool(), etSelectUnits);
+    EXPECT_TRUE(form->ToolButton(11)->isChecked());
+    EXPECT_FALSE(form->ToolButton(12)->isChecked()) << "group 4 buttons stay down one at a time";
+}
+
+TEST_F(MapEdFormEditingTest, PaintingThroughTheViewAndUndo) {
+    form->ToolButton(12)->click();
+    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(16 + 32 * 3, 16 + 32 * 3));
+    EXPECT_EQ(form->Map()->getMTXM(3, 3) >> 4, 1);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tarnwick 0.96 beta - [* unnamed]");
+    EXPECT_EQ(form->Action("Undo1")->text().toStdString(), "&Undo Editing Terrain");
+    form->Action("Undo1")->trigger();
+    EXPECT_EQ(form->Map()->getMTXM(3, 3) >> 4, 5);
+}
+
+TEST_F(MapEdFormEditingTest, NewScenarioDialogStartsOnLargeAndWinter) {
+    QTimer::singleShot(0, [this] {
+        TNewScenarioForm* dialog = form->NewScenarioForm();
+        EXPECT_EQ(dialog->MapSize(), 128);
+        EXPECT_EQ(dialog->Era(), 1);
+        dialog->RgSize()->button(3)->setChecked(true);
+        dialog->accept();
+    });
+    form->Action("New1")->trigger();
+    EXPECT_EQ(form->Map()->Width(), 32);
+    EXPECT_EQ(form->Map()->Era(), 1);
+    EXPECT_EQ(form->Action("Dirt1")->text().toStdString(), "&Ice");
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tarnwick 0.96 beta - [unnamed]");
+}
+
+TEST_F(MapEdFormEditingTest, SaveAndOpenThroughTheFileCommands) {
+    TMapData& map = *form->Map();
+    map.Units = {{5, 5, 94, 0, 0}, {7, 7, 0, 0, 0}};
+    const std::string file = (config.Path() / "saved").string();
+    dialogs.fileAnswers = {file};
+    ASSERT_TRUE(form->SaveAsCommand());
+    EXPECT_EQ(form->FileName(), file + ".pud") << "the default extension";
+    EXPECT_EQ(form->Action("MRU1")->text().toStdString(), "&1 saved.pud");
+    map.Units.clear();
+    ASSERT_TRUE(form->OpenFile(file + ".pud"));
+    EXPECT_EQ(form->Map()->Units.size(), 2u);
+    EXPECT_FALSE(form->Action("Undo1")->isEnabled());
+    // A file that cannot be opened leaves everything as it was.
+    EXPECT_FALSE(form->OpenFile((config.Path() / "missing.pud").string()));
+    EXPECT_EQ(form->FileName(), file + ".pud");
+    EXPECT_EQ(form->Map()->Units.size(), 2u);
 }
 
 } // namespace

@@ -1,29 +1,44 @@
 #include "editor/ui/MapEdMain.h"
 
+#include "dialogs/AIProperties.h"
+#include "dialogs/GoldOilAmount.h"
 #include "dialogs/Info.h"
 #include "dialogs/MapEdMiniMap.h"
+#include "dialogs/SelectUnit.h"
 #include "editor/GameDirectory.h"
 #include "editor/LayerView.h"
 #include "editor/ui/MapEdAbout.h"
 #include "editor/ui/MapEdSplash.h"
+#include "editor/ui/MapStats.h"
 #include "editor/ui/MapView.h"
+#include "editor/ui/ToolbarGlyphs.h"
+#include "editor/UnitDialogs.h"
+#include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
+#include "scenario/ui/NewScenario.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -53,7 +68,36 @@ TMapEdForm::TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplas
     // FormCreate
     TRandom::SeedFromClock();
     BuildWindow();
+    BuildToolbar();
     BuildMenus();
+    newScenario_ = new TNewScenarioForm(this);
+    mapStats_ = new TMapStatsForm(
+        this, [this] { return editor_ ? editor_->MapStatsText() : std::string(); });
+    aiProperties_ = new TAIPropertiesForm(this);
+    amount_ = new TGoldOilAmountForm(this);
+    selectUnits_ = new TSelectUnitForm(this);
+    idle_ = new QTimer(this);
+    idle_->setInterval(80); // auto-scroll steps while a button is held near an edge
+    connect(idle_, &QTimer::timeout, this, &TMapEdForm::IdleTimer);
+    view_->Overlay = [this](QPainter& painter) { DrawOverlay(painter); };
+    view_->MousePressed = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
+        if (editor_)
+            editor_->MouseDown(button == 0
+                                   ? TMouseButton::Left
+                                   : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
+                               x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+    };
+    view_->MouseMoved = [this](int x, int y, Qt::KeyboardModifiers m) {
+        if (editor_)
+            editor_->MouseMove(x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+    };
+    view_->MouseReleased = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
+        if (editor_)
+            editor_->MouseUp(button == 0
+                                 ? TMouseButton::Left
+                                 : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
+                             x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+    };
     miniMap_ = new TMapEdMiniMapForm(this);
     miniMap_->SetScrollHandler([this](int x, int y) { ScrollViewTo(x, y); });
     miniMap_->SetScaleHandler([this](int scale) { ChooseMiniMapSize(scale); });
@@ -84,6 +128,7 @@ void TMapEdForm::BuildWindow() {
     horizontal_ = new QScrollBar(Qt::Horizontal, border);
     vertical_ = new QScrollBar(Qt::Vertical, border);
     for (QScrollBar* bar : {horizontal_, vertical_}) {
+        bar->setFocusPolicy(Qt::NoFocus); // the cursor keys keep reaching the main window
         bar->setSingleStep(kScrollStep);
         bar->setPageStep(kScrollStep);
         bar->setRange(0, 1023);
@@ -120,15 +165,29 @@ QAction* TMapEdForm::Action(const QString& objectName) const {
 
 void TMapEdForm::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
+    connect(AddAction(file, "New1", "&New...", QKeySequence("Ctrl+N")), &QAction::triggered, this,
+            &TMapEdForm::New1Click);
+    connect(AddAction(file, "Open1", "&Open...", QKeySequence("Ctrl+O")), &QAction::triggered, this,
+            &TMapEdForm::Open1Click);
+    connect(AddAction(file, "Save1", "&Save", QKeySequence("Ctrl+S")), &QAction::triggered, this,
+            &TMapEdForm::Save1Click);
+    connect(AddAction(file, "SaveAs1", "Save &As..."), &QAction::triggered, this,
+            &TMapEdForm::SaveAs1Click);
+    file->addSeparator();
     for (int n = 1; n <= kRecentFiles; ++n) {
-        recent_[static_cast<std::size_t>(n - 1)] =
+        QAction* item =
             AddAction(file, ("MRU" + std::to_string(n)).c_str(), "&" + QString::number(n % 10));
-        recent_[static_cast<std::size_t>(n - 1)]->setVisible(false);
+        item->setData(n);
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, &TMapEdForm::MRUClick);
+        recent_[static_cast<std::size_t>(n - 1)] = item;
     }
     recentBreak_ = file->addSeparator();
     recentBreak_->setObjectName("MRUBreak");
     recentBreak_->setVisible(false);
     connect(AddAction(file, "Exit1", "E&xit"), &QAction::triggered, this, &TMapEdForm::Exit1Click);
+
+    BuildEditMenu();
 
     QMenu* view = menuBar()->addMenu("&View");
     connect(AddAction(view, "Toolbar1", "&Toolbar", {}, true, true), &QAction::triggered, this,
@@ -168,16 +227,14 @@ void TMapEdForm::BuildMenus() {
     connect(AddAction(view, "Refresh1", "&Refresh", QKeySequence("Ctrl+R")), &QAction::triggered,
             this, &TMapEdForm::Refresh1Click);
 
+    BuildToolsMenu();
+    BuildPlayerMenu();
+
     plugInMenu_ = menuBar()->addMenu("Plu&gIn's");
     plugInMenu_->menuAction()->setVisible(
         false); // running plug-ins comes with the plug-in exchange
 
-    QMenu* options = menuBar()->addMenu("&Options");
-    connect(AddAction(options, "MarkSpecialUnits1", "Mark special units", {}, true, true),
-            &QAction::triggered, this, &TMapEdForm::MarkSpecialUnits1Click);
-    options->addSeparator();
-    connect(AddAction(options, "SelectanotherMAINDATWAR1", "Select another WarCraft2 directory..."),
-            &QAction::triggered, this, &TMapEdForm::SelectanotherMAINDATWAR1Click);
+    BuildOptionsMenu();
 
     QMenu* help = menuBar()->addMenu("&Help");
     connect(AddAction(help, "About1", "&About..."), &QAction::triggered, this,
@@ -204,6 +261,8 @@ void TMapEdForm::BuildMenus() {
     showMap->addSeparator();
     connect(AddAction(showMap, "RebuildREGM1", "(Re)build REGM"), &QAction::triggered, this,
             &TMapEdForm::RebuildREGM1Click);
+    connect(AddAction(debug, "MapStats1", "Map Stats"), &QAction::triggered, this,
+            &TMapEdForm::MapStats1Click);
 }
 
 void TMapEdForm::showEvent(QShowEvent* event) {
@@ -228,6 +287,8 @@ void TMapEdForm::ReadSettings() {
     Action("Toolbar1")->setChecked(settings_.Toolbar);
     Action("StatusBar1")->setChecked(settings_.StatusBar);
     Action("MiniMap1")->setChecked(settings_.MiniMap);
+    Action("SmoothTerrain1")->setChecked(settings_.SmoothTerrain);
+    Action("OwnNeutrals1")->setChecked(settings_.OwnNeutrals);
     setGeometry(settings_.X, settings_.Y, settings_.W, settings_.H);
     if (settings_.Maxed)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -270,6 +331,10 @@ bool TMapEdForm::StartUp() {
     }
     view_->SetMap(map_.get());
     miniMap_->SetMap(map_.get());
+    editor_ = std::make_unique<TMapEditor>(*map_, dialogs_, static_cast<TEditorView&>(*this));
+    editor_->ViewOptions = &view_->Options();
+    editor_->OwnNeutrals = settings_.OwnNeutrals;
+    editor_->Brush().AdjustSurroundings = settings_.SmoothTerrain;
     if (splash_ != nullptr)
         splash_->SetStatus("Creating new scenario...");
     NewScenario(kNewScenarioSize, 0);
@@ -284,6 +349,9 @@ bool TMapEdForm::StartUp() {
     statusBar()->setVisible(Action("StatusBar1")->isChecked());
     Action("ColorMode1")->setChecked(colorMode256_);
     view_->Options().PaletteMode = colorMode256_;
+    UpdateMenus();
+    if (!options_.FileToOpen.empty())
+        QTimer::singleShot(0, this, [this] { OpenFile(options_.FileToOpen); });
     return true;
 }
 
@@ -292,13 +360,9 @@ void TMapEdForm::NewScenario(int size, int era) {
     map_->NewMap(size, era);
     map_->EraxPresent = era == 3;
     map_->VER = era == 3 ? 19 : 17;
-    map_->Terrain().MakeAllTilesBitmap();
-    view_->Renderer().Invalidate();
     fileName_.clear();
-    modified_ = false;
-    view_->SetOffset(0, 0);
-    UpdateScrollBars();
-    view_->update();
+    AfterDocumentReplaced();
+    editor_->SetModified(false);
     UpdateCaption();
 }
 
@@ -314,7 +378,8 @@ void TMapEdForm::PlaceMiniMap() {
 }
 
 void TMapEdForm::UpdateCaption() {
-    const QString caption = QString::fromStdString(MainWindowCaption(fileName_, modified_));
+    const QString caption =
+        QString::fromStdString(MainWindowCaption(fileName_, editor_ && editor_->Modified()));
     if (windowTitle() != caption)
         setWindowTitle(caption);
 }
@@ -375,6 +440,8 @@ void TMapEdForm::WriteSettings() {
     settings_.Toolbar = Action("Toolbar1")->isChecked();
     settings_.StatusBar = Action("StatusBar1")->isChecked();
     settings_.MiniMap = Action("MiniMap1")->isChecked();
+    settings_.SmoothTerrain = Action("SmoothTerrain1")->isChecked();
+    settings_.OwnNeutrals = Action("OwnNeutrals1")->isChecked();
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
     settings_.X = normal.x();
     settings_.Y = normal.y();
@@ -397,6 +464,10 @@ void TMapEdForm::WriteSettings() {
 }
 
 void TMapEdForm::closeEvent(QCloseEvent* event) {
+    if (initialised_ && !SaveChanges()) {
+        event->ignore();
+        return;
+    }
     initialised_ = false;
     WriteSettings();
     miniMap_->close();
@@ -492,6 +563,921 @@ void TMapEdForm::SelectanotherMAINDATWAR1Click() {
                         TMsgDlgButtons::mbOK);
     gameDirectory_ = result;
     close();
+}
+
+} // namespace tarnwick
+
+// ---------------------------------------------------------------------------------------------
+// Editing: menus, toolbar, mouse and keys, file commands.
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::uint16_t kBrushWater = 0x10, kBrushDirt = 0x30, kBrushGrass = 0x50,
+                        kBrushTree = 0x70, kBrushRock = 0x80, kBrushHumanWall = 0xB0,
+                        kBrushOrcWall = 0xC0;
+constexpr int kMaxUnitCaption = 98;
+constexpr const char* kPudFilter = "Scenario Files (*.pud)|*.pud|All Files (*.*)|*.*";
+constexpr const char* kSpecialUnitsWarning =
+    "For most of the units in this menu to work several modifications to WarCraft2's data and/or "
+    "exe files have to be "
+    "made.\rEspecially the Wall and Rubble units should only be used if you *exactly* know what "
+    "you are doing.Theses will "
+    "usually not show up in the game in the same way as they do in the editor.\r\rFinally: These "
+    "options are for very "
+    "experienced users only; please DON'T ask me how to use them, try getting the necessary skills "
+    "at discussion and/or "
+    "news groups.";
+
+// Game strings are bytes in the game's OEM code page 437.
+QString FromCodePage437(const std::string& bytes) {
+    static const char16_t kHigh[128] = {
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+        0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+        0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+        0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+        0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+        0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+        0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+        0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+        0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+        0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+        0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    };
+    QString text;
+    for (unsigned char c : bytes)
+        text += c < 0x80 ? QChar(c) : QChar(kHigh[c - 0x80]);
+    return text;
+}
+
+struct TToolButtonInfo {
+    const char* name;
+    const char* hint;
+    int group; // 0: none
+};
+
+constexpr std::array<TToolButtonInfo, 22> kToolButtons = {{
+    {"BtNew", "New", 0},
+    {"BtOpen", "Open", 0},
+    {"BtSave", "Save", 0},
+    {"BtLight", "Light", 1},
+    {"BtDark", "Dark", 1},
+    {"BtPlain", "Plain", 2},
+    {"BtFiller", "Filler", 2},
+    {"BtRandom", "Random", 2},
+    {"BtSize1", "1 x 1", 3},
+    {"BtSize3", "3 x 3", 3},
+    {"BtSize5", "5 x 5", 3},
+    {"BtSelect", "Select", 4},
+    {"BtWater", "Water", 4},
+    {"BtDirt", "Dirt", 4},
+    {"BtGrass", "Grass", 4},
+    {"BtTree", "Tree", 4},
+    {"BtRock", "Rock", 4},
+    {"BtHWall", "Human Wall", 4},
+    {"BtOWall", "Orc Wall", 4},
+    {"BtCustom", "Custom Brush", 4},
+    {"BtMovement", "Movement Properties", 4},
+    {"BtHelp", "Help", 0},
+}};
+
+// The menu item each toolbar button mirrors (empty: none).
+constexpr std::array<const char*, 22> kToolButtonItems = {
+    "New1",   "Open1",      "Save1",    "Light1",  "Dark1",  "Plain1", "Filler1", "Random1",
+    "Size11", "Size31",     "Size51",   "Select1", "Water1", "Dirt1",  "Grass1",  "Tree1",
+    "Rock1",  "HumanWall1", "OrcWall1", "",        "",       ""};
+
+} // namespace
+
+void TMapEdForm::BuildEditMenu() {
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    connect(AddAction(edit, "Undo1", "&Undo", QKeySequence("Ctrl+Z")), &QAction::triggered, this,
+            &TMapEdForm::Undo1Click);
+    edit->addSeparator();
+    connect(AddAction(edit, "SelectAllUnits1", "Select &All Units", QKeySequence("Ctrl+A")),
+            &QAction::triggered, this, &TMapEdForm::SelectAllUnits1Click);
+    connect(AddAction(edit, "CutSelectedUnits1", "Cu&t selected Units", QKeySequence("Ctrl+X")),
+            &QAction::triggered, this, &TMapEdForm::CutSelectedUnits1Click);
+    connect(AddAction(edit, "CopySelectedUnits1", "&Copy selected Units", QKeySequence("Ctrl+C")),
+            &QAction::triggered, this, &TMapEdForm::CopySelectedUnits1Click);
+    connect(AddAction(edit, "PasteSelectedUnits1", "&Paste selected Units", QKeySequence("Ctrl+V"),
+                      true),
+            &QAction::triggered, this, &TMapEdForm::PasteSelectedUnits1Click);
+    connect(AddAction(edit, "DeleteSelectedUnits1", "&Delete selected Units",
+                      QKeySequence(Qt::Key_Delete)),
+            &QAction::triggered, this, &TMapEdForm::DeleteSelectedUnits1Click);
+    QMenu* transform = edit->addMenu("T&ransform copied Units");
+    transform->menuAction()->setObjectName("TransformUnits1");
+    const std::array<std::pair<const char*, TUnitTransform>, 5> transforms = {
+        {{"&Flip (left-right)", TUnitTransform::Flip},
+         {"&Mirror (top-bottom)", TUnitTransform::Mirror},
+         {"Rotate &90\u00B0 (clockwise)", TUnitTransform::Rotate90},
+         {"Rotate &180\u00B0", TUnitTransform::Rotate180},
+         {"Rotate &270\u00B0", TUnitTransform::Rotate270}}};
+    for (const auto& [caption, kind] : transforms) {
+        const TUnitTransform chosen = kind;
+        connect(transform->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+                [this, chosen] {
+                    if (editor_)
+                        editor_->Transform(chosen);
+                });
+    }
+    edit->addSeparator();
+    connect(AddAction(edit, "SelectTerrain1", "&Select Terrain", {}, true), &QAction::triggered,
+            this, &TMapEdForm::SelectTerrain1Click);
+    edit->addSeparator();
+    connect(AddAction(edit, "ChangeHeroes1", "Change &Heroes..."), &QAction::triggered, this,
+            &TMapEdForm::ChangeHeroes1Click);
+}
+
+QAction* TMapEdForm::UnitItem(QMenu* menu, int type, const QString& caption) {
+    QAction* item = AddAction(menu, ("unit" + std::to_string(type) + "1").c_str(),
+                              caption.isEmpty() ? "&?" : caption, {}, true);
+    item->setData(type);
+    connect(item, &QAction::triggered, this, &TMapEdForm::UnitMenuItemClick);
+    unitItems_.push_back(item);
+    return item;
+}
+
+QMenu* TMapEdForm::UnitSubmenu(QMenu* parent, const char* caption, const std::vector<int>& types) {
+    QMenu* menu = parent->addMenu(caption);
+    for (int type : types) {
+        if (type < 0)
+            menu->addSeparator();
+        else
+            UnitItem(menu, type);
+    }
+    return menu;
+}
+
+void TMapEdForm::BuildToolsMenu() {
+    QMenu* tools = menuBar()->addMenu("&Tools");
+    toolsMenu_ = tools;
+    connect(AddAction(tools, "Select1", "&Select", {}, true, true), &QAction::triggered, this,
+            &TMapEdForm::Select1Click);
+    tools->addSeparator();
+    QMenu* brush = tools->addMenu("&Map Brush");
+    auto checked = [&](const char* name, const char* caption, bool on = false) {
+        QAction* a = AddAction(brush, name, caption, {}, true, on);
+        connect(a, &QAction::triggered, this, &TMapEdForm::CheckedMenuItemClick);
+        return a;
+    };
+    checked("Light1", "&Light", true);
+    checked("Dark1", "&Dark")->setEnabled(false);
+    brush->addSeparator();
+    checked("Plain1", "&Plain", true);
+    checked("Filler1", "&Filler");
+    checked("Random1", "Ra&ndom");
+    brush->addSeparator();
+    checked("Size11", "&1 x 1", true);
+    checked("Size31", "&3 x 3");
+    checked("Size51", "&5 x 5");
+    brush->addSeparator();
+    const std::array<std::tuple<const char*, const char*, std::uint16_t>, 7> terrains = {{
+        {"Water1", "&Water", kBrushWater},
+        {"Dirt1", "&Dirt", kBrushDirt},
+        {"Grass1", "&Grass", kBrushGrass},
+        {"Tree1", "&Tree", kBrushTree},
+        {"Rock1", "&Rock", kBrushRock},
+        {"HumanWall1", "&Human Wall", kBrushHumanWall},
+        {"OrcWall1", "&Orc Wall", kBrushOrcWall},
+    }};
+    for (const auto& [name, caption, value] : terrains) {
+        QAction* a = AddAction(brush, name, caption, {}, true);
+        a->setData(value);
+        connect(a, &QAction::triggered, this, &TMapEdForm::TerrainMenuItemClick);
+    }
+    tools->addSeparator();
+    humanStart_ = UnitItem(tools, 94);
+    humanMenus_ = {
+        UnitSubmenu(tools, "&Human Air", {40, 42}),
+        UnitSubmenu(tools, "H&uman Land", {2, 0, 8, 6, 4, 14, 10, -1, 16, 12, 18}),
+        UnitSubmenu(tools, "Hum&an Water", {26, 28, 30, 32, 38}),
+        UnitSubmenu(tools, "Huma&n Buildings",
+                    {58, 74, 88, 90, 60, 72, 76, 78, 84, 86, 82, 66, 62, 68, 70, 64, 96, 98, 80})};
+    tools->addSeparator();
+    orcStart_ = UnitItem(tools, 95);
+    orcMenus_ = {
+        UnitSubmenu(tools, "&Orc Air", {41, 43}),
+        UnitSubmenu(tools, "O&rc Land", {3, 1, 9, 7, 5, 15, 11, -1, 17, 13, 19}),
+        UnitSubmenu(tools, "Or&c Water", {27, 29, 31, 33, 39}),
+        UnitSubmenu(tools, "Orc &Buildings",
+                    {59, 75, 89, 91, 61, 73, 77, 79, 85, 87, 83, 67, 63, 69, 71, 65, 97, 99, 81})};
+    tools->addSeparator();
+    for (int type : {92, 93, 57, 100, 101, 102})
+        UnitItem(tools, type);
+    tools->addSeparator();
+    QMenu* npcs = UnitSubmenu(tools, "NPC's", {55, 56, 53, 49, 51, 52, 50, 20, 21, 22,
+                                               23, 24, 25, 44, 46, 47, 35, -1, 45, -1});
+    QMenu* special = npcs->addMenu("Unused/Special Units");
+    connect(AddAction(special, "SpecialWarning1", "*** WARNING: Click here first ***"),
+            &QAction::triggered, this, &TMapEdForm::SpecialUnitWarning1Click);
+    special->addSeparator();
+    for (int type : {34, 36, 37, 48, 54})
+        UnitItem(special, type);
+    special->addSeparator();
+    const std::array<const char*, 7> fixed = {"Unit #103 (Human Wall as Unit)",
+                                              "Unit #104 (Orc Wall as Unit)",
+                                              "Unit #105 (Corpse)",
+                                              "Unit #106 (1 x 1 Rubble)",
+                                              "Unit #107 (2 x 2 Rubble)",
+                                              "Unit #108 (3 x 3 Rubble)",
+                                              "Unit #109 (4 x 4 Rubble)"};
+    for (int k = 0; k < 7; ++k)
+        UnitItem(special, 103 + k, fixed[static_cast<std::size_t>(k)])
+            ->setProperty("fixedCaption", true);
+}
+
+void TMapEdForm::BuildPlayerMenu() {
+    QMenu* player = menuBar()->addMenu("&Player");
+    const std::array<const char*, 8> names = {
+        "Player &1 (Red)",    "Player &2 (Blue)",  "Player &3 (Green)", "Player &4 (Violet)",
+        "Player &5 (Orange)", "Player &6 (Black)", "Player &7 (White)", "Player &8 (Yellow)"};
+    for (int p = 0; p < 8; ++p) {
+        QAction* item = AddAction(player, ("Player" + std::to_string(p + 1) + "1").c_str(),
+                                  names[static_cast<std::size_t>(p)], {}, true, p == 0);
+        item->setData(p);
+        connect(item, &QAction::triggered, this, &TMapEdForm::PlayerMenuItemClick);
+        playerItems_[static_cast<std::size_t>(p)] = item;
+    }
+    QAction* neutral = AddAction(player, "Neutral01", "Neutral (&0)", {}, true);
+    neutral->setData(15);
+    connect(neutral, &QAction::triggered, this, &TMapEdForm::PlayerMenuItemClick);
+    playerItems_[15] = neutral;
+}
+
+void TMapEdForm::BuildOptionsMenu() {
+    QMenu* options = menuBar()->addMenu("&Options");
+    connect(AddAction(options, "SmoothTerrain1", "Adjust surrounding Terrain when editing", {},
+                      true, true),
+            &QAction::triggered, this, &TMapEdForm::SmoothTerrain1Click);
+    connect(AddAction(options, "OwnNeutrals1", "Players may own Neutral Units", {}, true, false),
+            &QAction::triggered, this, &TMapEdForm::OwnNeutrals1Click);
+    connect(AddAction(options, "MarkSpecialUnits1", "Mark special units", {}, true, true),
+            &QAction::triggered, this, &TMapEdForm::MarkSpecialUnits1Click);
+    options->addSeparator();
+    connect(AddAction(options, "AllowIllegal1", "Allow placing units at illegal positions", {},
+                      true, false),
+            &QAction::triggered, this, &TMapEdForm::AllowIllegal1Click);
+    QAction* stacking = AddAction(options, "AllowStacking1",
+                                  "Allow even placing units on top of each other", {}, true, false);
+    stacking->setEnabled(false);
+    connect(stacking, &QAction::triggered, this, &TMapEdForm::AllowStacking1Click);
+    options->addSeparator();
+    connect(AddAction(options, "SelectanotherMAINDATWAR1", "Select another WarCraft2 directory..."),
+            &QAction::triggered, this, &TMapEdForm::SelectanotherMAINDATWAR1Click);
+}
+
+void TMapEdForm::BuildToolbar() {
+    auto* row = new QHBoxLayout(toolbarPanel_);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(1);
+    std::array<QButtonGroup*, 5> groups{};
+    for (int g = 1; g <= 4; ++g) {
+        groups[static_cast<std::size_t>(g)] = new QButtonGroup(this);
+        groups[static_cast<std::size_t>(g)]->setExclusive(true);
+    }
+    for (int tag = 0; tag < 22; ++tag) {
+        const TToolButtonInfo& info = kToolButtons[static_cast<std::size_t>(tag)];
+        auto* button = new QToolButton(toolbarPanel_);
+        button->setObjectName(info.name);
+        button->setToolTip(info.hint);
+        button->setProperty("tag", tag);
+        button->setAutoRaise(true);
+        button->setFixedSize(25, 25);
+        button->setIconSize(QSize(15, 15));
+        if (info.group != 0) {
+            button->setCheckable(true);
+            groups[static_cast<std::size_t>(info.group)]->addButton(button);
+        }
+        connect(button, &QToolButton::clicked, this, &TMapEdForm::SpeedButtonClick);
+        toolButtons_[static_cast<std::size_t>(tag)] = button;
+        row->addWidget(button);
+        if (tag == 2 || tag == 4 || tag == 7 || tag == 10 || tag == 20)
+            row->addSpacing(6);
+    }
+    row->addStretch();
+    // The custom and movement brushes come with the terrain clipboard's tools.
+    toolButtons_[19]->setEnabled(false);
+    toolButtons_[20]->setEnabled(false);
+}
+
+void TMapEdForm::RefreshEraCaptions() {
+    const int era = map_ ? map_->Era() : 0;
+    static const std::array<std::pair<const char*, const char*>, 4> dirt = {
+        {{"&Dirt", "Dirt"}, {"&Ice", "Ice"}, {"&Mud", "Mud"}, {"&Mud", "Mud"}}};
+    static const std::array<std::pair<const char*, const char*>, 4> grass = {
+        {{"&Grass", "Grass"}, {"&Snow", "Snow"}, {"&Dry Mud", "Dry Mud"}, {"&Dry Mud", "Dry Mud"}}};
+    const auto e = static_cast<std::size_t>(std::clamp(era, 0, 3));
+    Action("Dirt1")->setText(dirt[e].first);
+    Action("Grass1")->setText(grass[e].first);
+    toolButtons_[13]->setToolTip(dirt[e].second);
+    toolButtons_[14]->setToolTip(grass[e].second);
+    const QImage strip = ButtonStrip(era);
+    for (int tag = 0; tag < 22; ++tag)
+        toolButtons_[static_cast<std::size_t>(tag)]->setIcon(
+            QIcon(QPixmap::fromImage(strip.copy(16 * tag, 0, 15, 15))));
+}
+
+void TMapEdForm::RefreshUnitCaptions() {
+    for (QAction* item : unitItems_) {
+        if (item->property("fixedCaption").toBool())
+            continue;
+        const int type = item->data().toInt();
+        const std::string name = map_ ? map_->getUnitString(type + 1) : std::string();
+        QString caption = FromCodePage437(name).left(kMaxUnitCaption);
+        caption.replace('\n', ' ');
+        item->setText(caption.isEmpty() ? QString("Unit #%1").arg(type) : caption);
+    }
+}
+
+// The check marks and enabled states of every item that mirrors the editing state.
+void TMapEdForm::UpdateMenus() {
+    if (!editor_ || updatingMenus_)
+        return;
+    updatingMenus_ = true;
+    TMapEditor& e = *editor_;
+    QAction* undo = Action("Undo1");
+    undo->setText(QString::fromStdString(e.UndoCaption()));
+    undo->setEnabled(e.CanUndo());
+    const bool selected = e.SelectedCount() > 0;
+    Action("CutSelectedUnits1")->setEnabled(selected);
+    Action("CopySelectedUnits1")->setEnabled(selected);
+    Action("DeleteSelectedUnits1")->setEnabled(selected);
+    Action("PasteSelectedUnits1")->setEnabled(!e.Clipboard().Empty());
+    Action("TransformUnits1")->setEnabled(!e.Clipboard().Empty());
+    Action("ChangeHeroes1")->setEnabled(e.HeroesExist());
+    const auto checks = e.PlayerChecks();
+    for (int p = 0; p < 16; ++p)
+        if (QAction* item = playerItems_[static_cast<std::size_t>(p)])
+            item->setChecked(checks[static_cast<std::size_t>(p)]);
+    SyncToolState();
+    updatingMenus_ = false;
+}
+
+// Tool check marks, race menus and the toolbar, after the editor's state.
+void TMapEdForm::SyncToolState() {
+    TMapEditor& e = *editor_;
+    const TBrushSettings& brush = e.Brush();
+    Action("Select1")->setChecked(e.Tool() == etSelectUnits);
+    Action("SelectTerrain1")->setChecked(e.Tool() == etSelectTerrain);
+    Action("PasteSelectedUnits1")->setChecked(e.Tool() == etPasteUnits);
+    for (const char* name :
+         {"Water1", "Dirt1", "Grass1", "Tree1", "Rock1", "HumanWall1", "OrcWall1"}) {
+        QAction* a = Action(name);
+        a->setChecked(e.Tool() == etTerrain && a->data().toInt() == brush.Tile);
+    }
+    for (QAction* item : unitItems_)
+        item->setChecked(e.Tool() == etPlaceUnit && item->data().toInt() == e.CurrentUnitType());
+    Action("Light1")->setChecked(!brush.Dark);
+    Action("Dark1")->setChecked(brush.Dark);
+    Action("Dark1")->setEnabled(e.Tool() == etTerrain && brush.Tile < 0x60);
+    const bool filler = e.Tool() == etTerrain && e.FillerAvailable();
+    Action("Filler1")->setEnabled(filler);
+    Action("Random1")->setEnabled(filler);
+    Action("Plain1")->setChecked(brush.Variant == TBrushVariant::Plain);
+    Action("Filler1")->setChecked(brush.Variant == TBrushVariant::Filler);
+    Action("Random1")->setChecked(brush.Variant == TBrushVariant::Random);
+    Action("Size11")->setChecked(brush.Size == 1);
+    Action("Size31")->setChecked(brush.Size == 3);
+    Action("Size51")->setChecked(brush.Size == 5);
+    // The race of the current player decides which race's menus are usable.
+    const int race = map_ ? map_->SIDE[static_cast<std::size_t>(e.CurrentPlayer())] : 0;
+    humanStart_->setEnabled(race == 0);
+    orcStart_->setEnabled(race == 1);
+    for (QMenu* m : humanMenus_)
+        m->setEnabled(race == 0);
+    for (QMenu* m : orcMenus_)
+        m->setEnabled(race == 1);
+    // The toolbar mirrors the menu items.
+    for (int tag = 0; tag < 22; ++tag) {
+        const char* item = kToolButtonItems[static_cast<std::size_t>(tag)];
+        if (*item == '\0')
+            continue;
+        QAction* a = Action(item);
+        QToolButton* b = toolButtons_[static_cast<std::size_t>(tag)];
+        b->setEnabled(a->isEnabled());
+        if (b->isCheckable())
+            b->setChecked(a->isChecked());
+    }
+}
+
+void TMapEdForm::SpeedButtonClick() {
+    auto* button = qobject_cast<QToolButton*>(sender());
+    if (button == nullptr)
+        return;
+    const char* item = kToolButtonItems[static_cast<std::size_t>(button->property("tag").toInt())];
+    if (*item != '\0')
+        Action(item)->trigger();
+    else
+        UpdateMenus();
+}
+
+void TMapEdForm::Select1Click() {
+    if (editor_)
+        editor_->ChooseSelectTool();
+    UpdateMenus();
+}
+
+void TMapEdForm::SelectTerrain1Click() {
+    if (editor_)
+        editor_->ChooseSelectTerrainTool();
+    UpdateMenus();
+}
+
+void TMapEdForm::CheckedMenuItemClick() {
+    if (!editor_)
+        return;
+    const QString name = sender()->objectName();
+    TBrushSettings& brush = editor_->Brush();
+    if (name == "Light1")
+        brush.Dark = false;
+    else if (name == "Dark1")
+        brush.Dark = true;
+    else if (name == "Plain1")
+        brush.Variant = TBrushVariant::Plain;
+    else if (name == "Filler1")
+        brush.Variant = TBrushVariant::Filler;
+    else if (name == "Random1")
+        brush.Variant = TBrushVariant::Random;
+    else if (name == "Size11")
+        brush.Size = 1;
+    else if (name == "Size31")
+        brush.Size = 3;
+    else if (name == "Size51")
+        brush.Size = 5;
+    UpdateMenus();
+}
+
+void TMapEdForm::TerrainMenuItemClick() {
+    if (!editor_)
+        return;
+    editor_->ChooseTerrain(
+        static_cast<std::uint16_t>(qobject_cast<QAction*>(sender())->data().toInt()));
+    UpdateMenus();
+}
+
+bool TMapEdForm::SpecialUnitUsable(int type) {
+    if (type < 103 && type != 34 && type != 36 && type != 37 && type != 48 && type != 54)
+        return true;
+    try {
+        const auto [bw, bh] = map_->UnitBoxSize(type);
+        if (bw == 0 || bh == 0)
+            throw ETarnwickError("Unit Box Size invalid");
+        const auto [w, h] = map_->UnitTileSize(type);
+        if (w == 0 || h == 0)
+            throw ETarnwickError("Unit Tile Size invalid");
+        if (!map_->GfxSettled(type))
+            map_->LoadGfxFromMaindat(map_->MaindatFile(), type);
+        if (!map_->GfxLoaded(type))
+            throw ETarnwickError("Unit has no graphics");
+    } catch (const std::exception& error) {
+        ShowError(dialogs_, error.what());
+        return false;
+    }
+    return true;
+}
+
+void TMapEdForm::UnitMenuItemClick() {
+    if (!editor_)
+        return;
+    const int type = qobject_cast<QAction*>(sender())->data().toInt();
+    if (SpecialUnitUsable(type))
+        editor_->ChooseUnit(type);
+    UpdateMenus();
+}
+
+void TMapEdForm::SpecialUnitWarning1Click() {
+    dialogs_.MessageDlg(kSpecialUnitsWarning, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+}
+
+void TMapEdForm::PlayerMenuItemClick() {
+    if (!editor_)
+        return;
+    const int player = qobject_cast<QAction*>(sender())->data().toInt();
+    editor_->ChoosePlayer(player);
+    // The unit tool follows the player's race when its item exists and is usable.
+    if (editor_->Tool() == etPlaceUnit) {
+        QAction* item = Action(QString("unit%11").arg(editor_->CurrentUnitType()));
+        bool usable = item != nullptr && item->isEnabled();
+        for (QMenu* m : humanMenus_)
+            if (item && item->parent() == m && !m->isEnabled())
+                usable = false;
+        for (QMenu* m : orcMenus_)
+            if (item && item->parent() == m && !m->isEnabled())
+                usable = false;
+        if (!usable)
+            editor_->ChooseSelectTool();
+    }
+    UpdateMenus();
+}
+
+void TMapEdForm::OwnNeutrals1Click() {
+    if (editor_)
+        editor_->OwnNeutrals = Action("OwnNeutrals1")->isChecked();
+}
+
+void TMapEdForm::SmoothTerrain1Click() {
+    if (editor_)
+        editor_->Brush().AdjustSurroundings = Action("SmoothTerrain1")->isChecked();
+}
+
+void TMapEdForm::AllowIllegal1Click() {
+    const bool on = Action("AllowIllegal1")->isChecked();
+    QAction* stacking = Action("AllowStacking1");
+    stacking->setEnabled(on);
+    if (!on)
+        stacking->setChecked(false);
+    if (editor_) {
+        editor_->Placement().AllowIllegalPositions = on;
+        editor_->Placement().AllowStacking = stacking->isChecked();
+    }
+}
+
+void TMapEdForm::AllowStacking1Click() {
+    if (editor_)
+        editor_->Placement().AllowStacking = Action("AllowStacking1")->isChecked();
+}
+
+void TMapEdForm::Undo1Click() {
+    if (editor_ && editor_->CanUndo())
+        editor_->Undo();
+    UpdateMenus();
+}
+
+void TMapEdForm::SelectAllUnits1Click() {
+    if (editor_)
+        editor_->SelectAll();
+    UpdateMenus();
+}
+
+void TMapEdForm::CutSelectedUnits1Click() {
+    if (editor_)
+        editor_->Cut();
+    UpdateMenus();
+}
+
+void TMapEdForm::CopySelectedUnits1Click() {
+    if (editor_)
+        editor_->Copy();
+    UpdateMenus();
+}
+
+void TMapEdForm::PasteSelectedUnits1Click() {
+    if (editor_ && !editor_->Clipboard().Empty())
+        editor_->ChoosePasteUnitsTool();
+    UpdateMenus();
+}
+
+void TMapEdForm::DeleteSelectedUnits1Click() {
+    if (editor_)
+        editor_->DeleteSelected(true);
+    UpdateMenus();
+}
+
+void TMapEdForm::ChangeHeroes1Click() {
+    if (editor_)
+        editor_->ChangeHeroes();
+    UpdateMenus();
+}
+
+void TMapEdForm::MapStats1Click() {
+    if (!editor_)
+        return;
+    mapStats_->Fill();
+    if (mapStats_->isVisible())
+        mapStats_->raise();
+    else
+        mapStats_->show();
+}
+
+void TMapEdForm::keyPressEvent(QKeyEvent* event) {
+    if (!editor_) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_8 && event->modifiers() == Qt::NoModifier) {
+        editor_->DigitKey(key - Qt::Key_0);
+        UpdateMenus();
+        return;
+    }
+    int step = 32;
+    if (event->modifiers() & Qt::ShiftModifier)
+        step = 320;
+    if (event->modifiers() & Qt::ControlModifier)
+        step = 4096;
+    int dx = 0, dy = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    ScrollViewTo(std::clamp(view_->OffsetX() + dx, 0, horizontal_->maximum()),
+                 std::clamp(view_->OffsetY() + dy, 0, vertical_->maximum()));
+}
+
+void TMapEdForm::IdleTimer() {
+    if (editor_ && editor_->AutoScrollPending())
+        editor_->IdleStep();
+    if (!editor_ || !editor_->AutoScrollPending())
+        idle_->stop();
+}
+
+void TMapEdForm::DrawOverlay(QPainter& painter) {
+    if (!editor_)
+        return;
+    TMapEditor& e = *editor_;
+    painter.setBrush(Qt::NoBrush);
+    if (const auto frame = e.PointerFrame()) {
+        painter.setPen(
+            QPen(e.Tool() == etPlaceUnit && e.PointerFrameInvalid() ? Qt::red : Qt::white, 1));
+        painter.drawRect(frame->Left, frame->Top, frame->Right - frame->Left - 1,
+                         frame->Bottom - frame->Top - 1);
+    }
+    if (const auto band = e.RubberBand()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(
+            QRect(QPoint(band->Left, band->Top), QPoint(band->Right, band->Bottom)).normalized());
+    }
+    if (const auto selection = e.TerrainSelection()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.drawRect(selection->Left * 32, selection->Top * 32,
+                         (selection->Right - selection->Left) * 32 - 1,
+                         (selection->Bottom - selection->Top) * 32 - 1);
+    }
+    if (const auto origin = e.PasteOrigin()) {
+        const TPlacementOptions options = e.Placement();
+        for (const TPudUnit& unit : e.Clipboard().Units) {
+            const int x = unit.x + origin->first, y = unit.y + origin->second;
+            const auto [bw, bh] = map_->DefaultUnitBoxSize(unit.type);
+            const auto [w, h] = map_->DefaultUnitTileSize(unit.type);
+            const bool valid =
+                IsValidUnitPosition(*map_, options, unit.type, x, y, nullptr, unit.Player());
+            painter.setPen(QPen(valid ? Qt::white : Qt::red, 1));
+            painter.drawRect(w * 16 + x * 32 - bw / 2, h * 16 + y * 32 - bh / 2, bw, bh);
+        }
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(origin->first * 32, origin->second * 32, (e.Clipboard().MaxX + 1) * 32 - 1,
+                         (e.Clipboard().MaxY + 1) * 32 - 1);
+    }
+}
+
+// ---- TEditorView ----
+
+int TMapEdForm::ScrollX() const {
+    return view_->OffsetX();
+}
+int TMapEdForm::ScrollY() const {
+    return view_->OffsetY();
+}
+int TMapEdForm::ViewWidth() const {
+    return view_->width();
+}
+int TMapEdForm::ViewHeight() const {
+    return view_->height();
+}
+
+bool TMapEdForm::ScrollBy(int dx, int dy) {
+    const int x = view_->OffsetX(), y = view_->OffsetY();
+    ScrollViewTo(std::clamp(x + dx, 0, horizontal_->maximum()),
+                 std::clamp(y + dy, 0, vertical_->maximum()));
+    const bool moved = x != view_->OffsetX() || y != view_->OffsetY();
+    if (moved && !idle_->isActive())
+        idle_->start();
+    return moved;
+}
+
+void TMapEdForm::InvalidateMap(const TRect& pixels) {
+    if (pixels.Empty()) {
+        view_->update();
+        return;
+    }
+    view_->update(QRect(pixels.Left - view_->OffsetX(), pixels.Top - view_->OffsetY(),
+                        pixels.Right - pixels.Left, pixels.Bottom - pixels.Top));
+}
+
+void TMapEdForm::MiniMapUpdateCells(const TTileRect& cells) {
+    if (initialised_)
+        miniMap_->UpdateCells(cells);
+}
+
+void TMapEdForm::MiniMapRebuild() {
+    if (initialised_)
+        miniMap_->Rebuild();
+}
+
+void TMapEdForm::MiniMapRepaint() {
+    if (initialised_)
+        miniMap_->Repaint();
+}
+
+void TMapEdForm::CaptionChanged() {
+    UpdateCaption();
+}
+
+void TMapEdForm::StatusChanged(const std::string& selectionText) {
+    statusPanels_[0]->setText(QString::fromStdString(selectionText));
+}
+
+void TMapEdForm::PointerTileChanged(const std::string& text) {
+    statusPanels_[1]->setText(QString::fromStdString(text));
+}
+
+void TMapEdForm::MenusChanged() {
+    UpdateMenus();
+}
+
+void TMapEdForm::UnitDialogRequested(std::size_t unitIndex) {
+    const TPudUnit unit = map_->Units[unitIndex];
+    if (unit.type < kMobileUnitTypes) {
+        aiProperties_->SetPassive(AIDialogStartsPassive(unit));
+        if (aiProperties_->exec() == QDialog::Accepted)
+            ApplyAIChoice(*map_, aiProperties_->Passive());
+        return;
+    }
+    const bool gold = AmountDialogIsGold(unit.type);
+    amount_->Setup(gold, unit.value);
+    if (amount_->exec() == QDialog::Accepted)
+        ApplyAmount(*map_, gold, amount_->Position());
+}
+
+void TMapEdForm::SelectUnitsRequested() {
+    const std::vector<TSelectUnitLine> lines = SelectUnitLines(*map_);
+    std::vector<std::string> texts;
+    for (const TSelectUnitLine& line : lines)
+        texts.push_back(line.Text);
+    selectUnits_->Fill(texts);
+    if (selectUnits_->exec() != QDialog::Accepted)
+        return;
+    ApplyUnitSelection(*map_, lines, selectUnits_->Kept());
+    view_->update();
+}
+
+// ---- file commands ----
+
+bool TMapEdForm::SaveChanges() {
+    if (!editor_)
+        return true;
+    return SaveChangesQuestion(editor_->Modified(), fileName_, dialogs_, [this] {
+        SaveCommand();
+        return !editor_->Modified();
+    });
+}
+
+void TMapEdForm::UpdateRecentFileMenu() {
+    const std::array<std::string, 10> captions =
+        RecentFileCaptions(settings_.RecentFiles, fileName_);
+    bool any = false;
+    for (std::size_t j = 0; j < captions.size(); ++j) {
+        recent_[j]->setVisible(!settings_.RecentFiles[j].empty());
+        if (!settings_.RecentFiles[j].empty()) {
+            recent_[j]->setText(QString::fromStdString(captions[j]));
+            any = true;
+        }
+    }
+    recentBreak_->setVisible(any);
+}
+
+void TMapEdForm::AddRecentFile(const std::string& file) {
+    UpdateRecentFiles(settings_.RecentFiles, file);
+    UpdateRecentFileMenu();
+}
+
+void TMapEdForm::AfterDocumentReplaced() {
+    map_->Terrain().MakeAllTilesBitmap();
+    view_->Renderer().Invalidate();
+    view_->SetOffset(0, 0);
+    horizontal_->setValue(0);
+    vertical_->setValue(0);
+    UpdateScrollBars();
+    view_->update();
+    editor_->ResetForNewScenario();
+    RefreshEraCaptions();
+    RefreshUnitCaptions();
+    MiniMapRebuild();
+    UpdateMiniMapView();
+    UpdateMenus();
+}
+
+bool TMapEdForm::NewCommand() {
+    if (!SaveChanges())
+        return false;
+    if (newScenario_->exec() != QDialog::Accepted)
+        return false;
+    NewScenario(newScenario_->MapSize(), newScenario_->Era());
+    return true;
+}
+
+bool TMapEdForm::OpenCommand() {
+    if (!SaveChanges())
+        return false;
+    const auto file = dialogs_.OpenFileName("Open", kPudFilter, lastDialogFile_);
+    return file && OpenFile(*file);
+}
+
+bool TMapEdForm::OpenFile(const std::string& fileName) {
+    if (!SaveChanges())
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    editor_->ForgetSnapshot();
+    map_->SetDefaults();
+    const bool loaded = map_->LoadFromPud(fileName);
+    QApplication::restoreOverrideCursor();
+    if (!loaded && !map_->LastLoadTouchedDocument()) {
+        // Nothing could be read: the scenario, its name and the recent files stay as they were.
+        return false;
+    }
+    if (!map_->HasMap())
+        map_->NewMap(128, 0);
+    AfterDocumentReplaced();
+    editor_->SetModified(false);
+    editor_->StartLocationCleanUp(true);
+    InvalidPositionCheck(*map_, *editor_, dialogs_, false);
+    if (!loaded) {
+        // Read part-way: keep what was read, but never overwrite the damaged file with less.
+        fileName_.clear();
+        editor_->SetModified(true);
+        UpdateCaption();
+        return false;
+    }
+    AddRecentFile(fileName);
+    lastDialogFile_ = fileName;
+    fileName_ = fileName;
+    UpdateRecentFileMenu();
+    UpdateCaption();
+    return true;
+}
+
+bool TMapEdForm::SaveCommand() {
+    return fileName_.empty() ? SaveAsCommand() : SaveFile(fileName_);
+}
+
+bool TMapEdForm::SaveAsCommand() {
+    auto file = dialogs_.SaveFileName("Save As", kPudFilter,
+                                      lastDialogFile_.empty() ? fileName_ : lastDialogFile_);
+    if (!file)
+        return false;
+    if (std::filesystem::path(*file).extension().empty())
+        *file += ".pud";
+    return SaveFile(*file);
+}
+
+bool TMapEdForm::SaveFile(const std::string& fileName) {
+    if (!RunSaveChecks(*map_, dialogs_))
+        return false;
+    editor_->StartLocationCleanUp(true);
+    if (!InvalidPositionCheck(*map_, *editor_, dialogs_, true))
+        return false;
+    map_->RebuildRegions();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = map_->SaveToPud(fileName);
+    QApplication::restoreOverrideCursor();
+    if (!saved)
+        return false; // the flag stays set and the name unchanged
+    fileName_ = fileName;
+    lastDialogFile_ = fileName;
+    AddRecentFile(fileName);
+    editor_->SetModified(false);
+    UpdateCaption();
+    return true;
+}
+
+void TMapEdForm::New1Click() {
+    NewCommand();
+}
+
+void TMapEdForm::Open1Click() {
+    OpenCommand();
+}
+
+void TMapEdForm::Save1Click() {
+    SaveCommand();
+}
+
+void TMapEdForm::SaveAs1Click() {
+    SaveAsCommand();
+}
+
+void TMapEdForm::MRUClick() {
+    const int n = qobject_cast<QAction*>(sender())->data().toInt();
+    const std::string file = settings_.RecentFiles[static_cast<std::size_t>(n - 1)];
+    if (!file.empty())
+        OpenFile(file);
 }
 
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorSettings.h"
+#include "editor/MapEditor.h"
 #include "plugins/PlugInManager.h"
 
 #include <QMainWindow>
@@ -11,9 +12,12 @@
 #include <string>
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QTimer;
+class QToolButton;
 
 namespace tarnwick {
 
@@ -24,6 +28,11 @@ class TMapEdMiniMapForm;
 class TMapEdSplashForm;
 class TMapView;
 class TUserDialogs;
+class TNewScenarioForm;
+class TMapStatsForm;
+class TAIPropertiesForm;
+class TGoldOilAmountForm;
+class TSelectUnitForm;
 enum class TMapLayer;
 
 // How the program was started.
@@ -34,7 +43,7 @@ struct TStartOptions {
 
 // The main window: menus, the toolbar row, the map view with its scroll bars, the status bar,
 // and the start-up and shut-down of the editor.
-class TMapEdForm : public QMainWindow {
+class TMapEdForm : public QMainWindow, private TEditorView {
     Q_OBJECT
 public:
     TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplashForm* splash = nullptr);
@@ -46,6 +55,17 @@ public:
     bool Initialised() const { return initialised_; }
 
     TMapData* Map() const { return map_.get(); }
+    TMapEditor* Editor() const { return editor_.get(); }
+    const std::string& FileName() const { return fileName_; }
+    QToolButton* ToolButton(int tag) const { return toolButtons_[static_cast<std::size_t>(tag)]; }
+    TNewScenarioForm* NewScenarioForm() const { return newScenario_; }
+    // The file commands, for the menus and for tests.
+    bool OpenFile(const std::string& fileName);
+    bool SaveFile(const std::string& fileName);
+    bool SaveCommand();
+    bool SaveAsCommand();
+    bool NewCommand();
+    bool OpenCommand();
     TMapView* View() const { return view_; }
     TMapEdMiniMapForm* MiniMapForm() const { return miniMap_; }
     TInfoForm* InfoForm() const { return info_; }
@@ -63,6 +83,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void Exit1Click();
@@ -80,6 +101,32 @@ private slots:
     void ColorMode1Click();
     void RebuildREGM1Click();
     void ScrollBarScroll();
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void MRUClick();
+    void Undo1Click();
+    void SelectAllUnits1Click();
+    void CutSelectedUnits1Click();
+    void CopySelectedUnits1Click();
+    void PasteSelectedUnits1Click();
+    void DeleteSelectedUnits1Click();
+    void ChangeHeroes1Click();
+    void Select1Click();
+    void SelectTerrain1Click();
+    void CheckedMenuItemClick();
+    void TerrainMenuItemClick();
+    void UnitMenuItemClick();
+    void SpecialUnitWarning1Click();
+    void PlayerMenuItemClick();
+    void OwnNeutrals1Click();
+    void AllowIllegal1Click();
+    void AllowStacking1Click();
+    void SmoothTerrain1Click();
+    void MapStats1Click();
+    void SpeedButtonClick();
+    void IdleTimer();
 
 private:
     void BuildWindow();
@@ -96,6 +143,40 @@ private:
     void UpdateMiniMapView();
     void ChooseMiniMapSize(int scale);
     void PlaceMiniMap();
+    void BuildEditMenu();
+    void BuildToolsMenu();
+    void BuildPlayerMenu();
+    void BuildOptionsMenu();
+    void BuildToolbar();
+    QMenu* UnitSubmenu(QMenu* parent, const char* caption, const std::vector<int>& types);
+    QAction* UnitItem(QMenu* menu, int type, const QString& caption = {});
+    void RefreshUnitCaptions();
+    void RefreshEraCaptions();
+    void SyncToolState();
+    void UpdateMenus();
+    void UpdateRecentFileMenu();
+    void AddRecentFile(const std::string& file);
+    bool SaveChanges();
+    void AfterDocumentReplaced();
+    void DrawOverlay(class QPainter& painter);
+    bool SpecialUnitUsable(int type);
+
+    // TEditorView
+    int ScrollX() const override;
+    int ScrollY() const override;
+    int ViewWidth() const override;
+    int ViewHeight() const override;
+    bool ScrollBy(int dx, int dy) override;
+    void InvalidateMap(const TRect& pixels) override;
+    void MiniMapUpdateCells(const TTileRect& cells) override;
+    void MiniMapRebuild() override;
+    void MiniMapRepaint() override;
+    void CaptionChanged() override;
+    void StatusChanged(const std::string& selectionText) override;
+    void PointerTileChanged(const std::string& text) override;
+    void MenusChanged() override;
+    void UnitDialogRequested(std::size_t unitIndex) override;
+    void SelectUnitsRequested() override;
 
     TUserDialogs& dialogs_;
     TStartOptions options_;
@@ -103,9 +184,9 @@ private:
     TEditorSettings settings_;
     TPlugInManager plugIns_;
     std::unique_ptr<TMapData> map_;
+    std::unique_ptr<TMapEditor> editor_;
     std::string gameDirectory_;
     std::string fileName_;
-    bool modified_ = false;
     bool initialised_ = false;
     bool startedUp_ = false;
     bool colorMode256_ = false;
@@ -122,6 +203,21 @@ private:
     QAction* recentBreak_ = nullptr;
     std::array<QAction*, 3> miniMapSizes_{};
     QMenu* plugInMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    std::array<QToolButton*, 22> toolButtons_{};
+    std::array<QAction*, 16> playerItems_{};
+    std::vector<QAction*> unitItems_;
+    std::vector<QMenu*> humanMenus_, orcMenus_;
+    QAction* humanStart_ = nullptr;
+    QAction* orcStart_ = nullptr;
+    TNewScenarioForm* newScenario_ = nullptr;
+    TMapStatsForm* mapStats_ = nullptr;
+    TAIPropertiesForm* aiProperties_ = nullptr;
+    TGoldOilAmountForm* amount_ = nullptr;
+    TSelectUnitForm* selectUnits_ = nullptr;
+    QTimer* idle_ = nullptr;
+    std::string lastDialogFile_;
+    bool updatingMenus_ = false;
 };
 
 } // namespace tarnwick

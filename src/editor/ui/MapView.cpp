@@ -3,6 +3,7 @@
 #include "editor/ui/MapPainter.h"
 #include "scenario/MapData.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -34,6 +35,34 @@ void TMapView::paintEvent(QPaintEvent* event) {
         const QRect area(rect.x() + offsetX_, rect.y() + offsetY_, rect.width(), rect.height());
         painter.drawImage(rect.topLeft(), PaintMapArea(renderer_, *map_, area, options_));
     }
+    if (Overlay) {
+        painter.translate(-offsetX_, -offsetY_);
+        Overlay(painter);
+    }
+}
+
+namespace {
+int ButtonIndex(Qt::MouseButton button) {
+    return button == Qt::LeftButton ? 0 : (button == Qt::RightButton ? 1 : 2);
+}
+} // namespace
+
+void TMapView::mousePressEvent(QMouseEvent* event) {
+    if (MousePressed)
+        MousePressed(ButtonIndex(event->button()), event->position().toPoint().x(),
+                     event->position().toPoint().y(), event->modifiers());
+}
+
+void TMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (MouseMoved)
+        MouseMoved(event->position().toPoint().x(), event->position().toPoint().y(),
+                   event->modifiers());
+}
+
+void TMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (MouseReleased)
+        MouseReleased(ButtonIndex(event->button()), event->position().toPoint().x(),
+                      event->position().toPoint().y(), event->modifiers());
 }
 
 } // namespace tarnwick

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace tarnwick {
 
 class TMapData;
@@ -27,8 +29,18 @@ public:
     // Moves the shown pixels and repaints only the uncovered strips.
     void ScrollTo(int x, int y);
 
+    // What the editor draws over the map (frames, rubber band, previews), and where the mouse
+    // goes: button 0 left, 1 right, 2 other.
+    std::function<void(class QPainter&)> Overlay;
+    std::function<void(int button, int x, int y, Qt::KeyboardModifiers)> MousePressed,
+        MouseReleased;
+    std::function<void(int x, int y, Qt::KeyboardModifiers)> MouseMoved;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TMapData* map_ = nullptr;

@@ -48,12 +48,12 @@ std::vector<TSelectUnitLine> SelectUnitLines(const TMapData& map) {
         const TPudUnit& unit = map.Units[i];
         if (!unit.Selected())
             continue;
-        char owner[16];
+        char owner[24];
         if (unit.Player() <= 7)
             std::snprintf(owner, sizeof owner, "-Pl.%d-", unit.Player() + 1);
         else
             std::snprintf(owner, sizeof owner, "      ");
-        char text[160];
+        char text[192];
         std::snprintf(text, sizeof text, "(%3d,%3d) %s %s", unit.x, unit.y, owner,
                       map.getUnitString(unit.type + 1).c_str());
         lines.push_back({text, i});

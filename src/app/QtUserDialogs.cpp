@@ -1,5 +1,7 @@
 #include "app/QtUserDialogs.h"
 
+#include "editor/ui/MyMessage.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -81,23 +83,10 @@ TModalResult TQtUserDialogs::MessageDlg(const std::string& text, TMsgDlgType kin
 
 int TQtUserDialogs::MyMessage(const std::string& caption, const std::string& text,
                               const std::string& buttons, int cancelIndex, int defaultIndex) {
-    QMessageBox box(parent_);
-    box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(Text(text));
-    box.setIcon(QMessageBox::Warning);
-    const QStringList labels = QString::fromStdString(buttons).split('|');
-    std::vector<QPushButton*> pushButtons;
-    for (const QString& label : labels)
-        pushButtons.push_back(box.addButton(label, QMessageBox::ActionRole));
-    if (defaultIndex >= 0 && defaultIndex < static_cast<int>(pushButtons.size()))
-        box.setDefaultButton(pushButtons[static_cast<std::size_t>(defaultIndex)]);
-    if (cancelIndex >= 0 && cancelIndex < static_cast<int>(pushButtons.size()))
-        box.setEscapeButton(pushButtons[static_cast<std::size_t>(cancelIndex)]);
+    TMyMessageForm box(parent_, QString::fromStdString(caption), Text(text),
+                       QString::fromStdString(buttons), cancelIndex, defaultIndex);
     box.exec();
-    for (std::size_t i = 0; i < pushButtons.size(); ++i)
-        if (box.clickedButton() == pushButtons[i])
-            return static_cast<int>(i);
-    return -1;
+    return box.Result();
 }
 
 std::optional<std::string> TQtUserDialogs::OpenFileName(const std::string& title,

@@ -14,6 +14,7 @@
 #include "support/GameData.h"
 #include "support/TempDir.h"
 
+#include "editor/ui/MyMessage.h"
 #include "scenario/ui/NewScenario.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -258,6 +260,35 @@ TEST_F(MapEdFormEditingTest, SaveAndOpenThroughTheFileCommands) {
     EXPECT_FALSE(form->OpenFile((config.Path() / "missing.pud").string()));
     EXPECT_EQ(form->FileName(), file + ".pud");
     EXPECT_EQ(form->Map()->Units.size(), 2u);
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST(MyMessageFormTest, ButtonsInOneRowAndMinusOneWhenClosed) {
+    TMyMessageForm box(nullptr, "Warning",
+                       "The Footman at (0,0) is at an invalid position. Delete it ?",
+                       "&Yes|&No|N&o to all|", 1, 0);
+    ASSERT_EQ(box.Buttons().size(), 3u) << "a trailing bar adds no button";
+    const int w = box.Buttons()[0]->width();
+    const int slot = (box.width() - 8) / 3;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(box.Buttons()[static_cast<std::size_t>(i)]->width(), w);
+        EXPECT_EQ(box.Buttons()[static_cast<std::size_t>(i)]->x(), slot * i + 8 + (slot - w) / 2);
+        EXPECT_EQ(box.Buttons()[static_cast<std::size_t>(i)]->y(), box.Buttons()[0]->y());
+    }
+    EXPECT_EQ(box.height(), box.Buttons()[0]->y() + box.Buttons()[0]->height() + 5);
+    QTimer::singleShot(0, &box, [&box] { box.Buttons()[2]->click(); });
+    box.exec();
+    EXPECT_EQ(box.Result(), 2);
+    TMyMessageForm closed(nullptr, "", "text", "A|B", 1, 0);
+    EXPECT_EQ(closed.windowTitle().toStdString(), "Message");
+    QTimer::singleShot(0, &closed, [&closed] { closed.close(); });
+    closed.exec();
+    EXPECT_EQ(closed.Result(), -1);
 }
 
 } // namespace

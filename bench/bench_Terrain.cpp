@@ -2,6 +2,7 @@
 // grass, the region map of a map with many regions, and one placement check among 600 units.
 
 #include "demodata/DemoData.h"
+#include "editor/MapEditor.h"
 #include "editor/PlacementRules.h"
 #include "platform/Random.h"
 #include "scenario/MapData.h"
@@ -88,6 +89,56 @@ void BM_IsValidUnitPositionAmong600Units(benchmark::State& state) {
         benchmark::DoNotOptimize(IsValidUnitPosition(map, options, 0, 100, 100, nullptr, 0));
 }
 BENCHMARK(BM_IsValidUnitPositionAmong600Units)->Unit(benchmark::kMicrosecond);
+
+// A screen that does nothing: the step's own work is what is measured.
+class TQuietView : public TEditorView {
+public:
+    int ScrollX() const override { return 0; }
+    int ScrollY() const override { return 0; }
+    int ViewWidth() const override { return 4096; }
+    int ViewHeight() const override { return 4096; }
+    bool ScrollBy(int, int) override { return false; }
+    void InvalidateMap(const TRect&) override {}
+    void MiniMapUpdateCells(const TTileRect&) override {}
+    void MiniMapRebuild() override {}
+    void MiniMapRepaint() override {}
+    void CaptionChanged() override {}
+    void StatusChanged(const std::string&) override {}
+    void PointerTileChanged(const std::string&) override {}
+    void MenusChanged() override {}
+};
+
+// One mouse-move step of a 5 x 5 water brush dragged across a 128 x 128 map with 600 units:
+// the stroke, the re-check of the units it touches and the invalidation.
+void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapData map(DataDir(), dialogs);
+    map.SetDefaults();
+    map.NewMap(128, 0);
+    for (int i = 0; i < 600; ++i)
+        map.Units.push_back({static_cast<std::uint16_t>(2 * (i % 60) + 1),
+                             static_cast<std::uint16_t>(2 * (i / 60) + 100),
+                             static_cast<std::uint8_t>(i % 58 == 4 || i % 58 == 5 ? 0 : i % 58), 0,
+                             0});
+    TQuietView view;
+    TMapEditor editor(map, dialogs, view);
+    editor.ChooseTerrain(0x10);
+    editor.Brush().Size = 5;
+    editor.MouseDown(TMouseButton::Left, 16, 16, false, false);
+    int step = 0;
+    for (auto _ : state) {
+        // A new tile every step, row after row, 6 tiles apart so that every step paints.
+        const int tile = step++ % (20 * 16);
+        editor.MouseMove(16 + 32 * (2 + 6 * (tile % 20)), 16 + 32 * (2 + 6 * (tile / 20)), false,
+                         false);
+        if (tile == 20 * 16 - 1) {
+            state.PauseTiming();
+            map.NewMap(128, 0);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_MouseMoveStep5x5With600Units)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tarnwick

@@ -102,11 +102,17 @@ std::optional<std::string> TQtUserDialogs::OpenFileName(const std::string& title
 std::optional<std::string> TQtUserDialogs::SaveFileName(const std::string& title,
                                                         const std::string& filter,
                                                         const std::string& start) {
-    const QString file = QFileDialog::getSaveFileName(
-        parent_, QString::fromStdString(title), QString::fromStdString(start), QtFilter(filter));
-    if (file.isEmpty())
+    QFileDialog dialog(parent_, QString::fromStdString(title), QString::fromStdString(start),
+                       QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The first pattern's extension is added to a name typed without one, before the
+    // overwrite question is asked.
+    const QString first = QString::fromStdString(filter).section('|', 1, 1);
+    if (first.startsWith("*.") && first != "*.*")
+        dialog.setDefaultSuffix(first.mid(2));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return file.toStdString();
+    return dialog.selectedFiles().front().toStdString();
 }
 
 } // namespace tarnwick

@@ -517,6 +517,8 @@ void TMapEdForm::UnitFilter1Click() {
         for (TPudUnit& unit : map_->Units)
             if (!UnitShown(*map_, unit.type, options))
                 unit.owner &= static_cast<std::uint8_t>(~kOwnerSelectedBit);
+    if (editor_)
+        editor_->UpdateStatus();
     view_->update();
 }
 

@@ -6,6 +6,7 @@
 #include "gamedata/WarWriter.h"
 #include "platform/Errors.h"
 #include "scenario/MapData.h"
+#include "support/Files.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
 
@@ -18,18 +19,10 @@ namespace tarnwick {
 namespace {
 
 using TBytes = std::vector<std::uint8_t>;
+using testing::ReadAll;
 using testing::TDocument;
 using testing::TFakeUserDialogs;
-
-TBytes ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(in), {});
-}
-void WriteAll(const std::filesystem::path& path, const TBytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using testing::WriteAll;
 
 std::string ConstructionError(const std::string& dataDir) {
     TFakeUserDialogs dialogs;

@@ -4,6 +4,7 @@
 #include "platform/BinaryFile.h"
 #include "scenario/MapData.h"
 #include "scenario/PudInfo.h"
+#include "support/Files.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
 
@@ -16,17 +17,9 @@ namespace tarnwick {
 namespace {
 
 using TBytes = std::vector<std::uint8_t>;
+using testing::ReadAll;
 using testing::TDocument;
-
-TBytes ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(in), {});
-}
-void WriteAll(const std::filesystem::path& path, const TBytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using testing::WriteAll;
 
 // Builds a file chunk by chunk.
 struct TPudBuilder {

@@ -1,5 +1,7 @@
 #include "dialogs/GoldOilAmount.h"
 
+#include "dialogs/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,13 +25,7 @@ TGoldOilAmountForm::TGoldOilAmountForm(QWidget* parent) : QDialog(parent) {
     scrollBar_->setMinimumWidth(240);
     lbDesc_->setBuddy(scrollBar_);
     connect(scrollBar_, &QScrollBar::valueChanged, this, &TGoldOilAmountForm::ScrollBarChange);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    buttons->addButton("&Help", QDialogButtonBox::HelpRole); // no action
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelHelpButtons(this);
     auto* layout = new QGridLayout(this);
     layout->addWidget(lbDesc_, 0, 0);
     layout->addWidget(lbAmount_, 0, 1, Qt::AlignRight);

@@ -1,6 +1,8 @@
 #include "scenario/ui/NewScenario.h"
 
+#include "dialogs/DialogButtons.h"
 #include <QButtonGroup>
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,13 +38,7 @@ TNewScenarioForm::TNewScenarioForm(QWidget* parent) : QDialog(parent) {
         {"&Large (128x128)", "&Medium (96x96)", "&Small (64x64)", "&Extra Small (32x32)"});
     type_ =
         RadioGroup(this, columns, "Terrain Type", {"&Forest", "&Winter", "Waste&land", "Swam&p"});
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    buttons->addButton("&Help", QDialogButtonBox::HelpRole); // no action
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelHelpButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);

@@ -1,6 +1,7 @@
 // The terrain engine and the placement rules: a new map's fill, a 5 x 5 stroke of water into
 // grass, the region map of a map with many regions, and one placement check among 600 units.
 
+#include "BenchGameData.h"
 #include "demodata/DemoData.h"
 #include "editor/MapEditor.h"
 #include "editor/PlacementRules.h"
@@ -17,12 +18,7 @@ namespace tarnwick {
 namespace {
 
 std::string DataDir() {
-    static const std::filesystem::path game = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "tarnwick-bench-terrain";
-        demo::WriteDemoGameData(dir, demo::MakeDemoArchives());
-        return dir;
-    }();
-    return (game / "DATA").string();
+    return BenchDataDir("tarnwick-bench-terrain");
 }
 
 void BM_NewMapFill128(benchmark::State& state) {

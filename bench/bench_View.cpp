@@ -1,6 +1,7 @@
 // The editor's pictures: repainting a 1280 x 1024 part of a 128 x 128 map with 600 units, and
 // rebuilding the minimap at triple size.
 
+#include "BenchGameData.h"
 #include "demodata/DemoData.h"
 #include "editor/MapRenderer.h"
 #include "editor/MiniMap.h"
@@ -16,12 +17,7 @@ namespace tarnwick {
 namespace {
 
 std::string DataDir() {
-    static const std::filesystem::path game = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "tarnwick-bench-view";
-        demo::WriteDemoGameData(dir, demo::MakeDemoArchives());
-        return dir;
-    }();
-    return (game / "DATA").string();
+    return BenchDataDir("tarnwick-bench-view");
 }
 
 // A 128 x 128 map with water, trees and 600 units of every kind that has pictures.

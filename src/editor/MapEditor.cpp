@@ -409,10 +409,7 @@ void TMapEditor::PlaceStep(int tileX, int tileY) {
                 unit.x = static_cast<std::uint16_t>(tileX);
                 unit.y = static_cast<std::uint16_t>(tileY);
                 InvalidateUnit(unit);
-                lastPlacementTile_ = {tileX, tileY};
-                lastPlacementType_ = unitType_;
-                SetModified(true);
-                view_.MiniMapRepaint();
+                FinishPlacement(tileX, tileY);
                 return;
             }
         }
@@ -423,10 +420,7 @@ void TMapEditor::PlaceStep(int tileX, int tileY) {
                 unit.type = static_cast<std::uint8_t>(unitType_);
                 unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerPlayerBits) | player_);
                 InvalidateUnit(unit);
-                lastPlacementTile_ = {tileX, tileY};
-                lastPlacementType_ = unitType_;
-                SetModified(true);
-                view_.MiniMapRepaint();
+                FinishPlacement(tileX, tileY);
                 return;
             }
         }
@@ -465,9 +459,14 @@ void TMapEditor::PlaceStep(int tileX, int tileY) {
     }
     map_.Units.push_back(unit);
     InvalidateUnit(unit);
+    view_.MenusChanged(); // Change Heroes
+    FinishPlacement(tileX, tileY);
+}
+
+// A drag places again only on a new tile.
+void TMapEditor::FinishPlacement(int tileX, int tileY) {
     lastPlacementTile_ = {tileX, tileY};
     lastPlacementType_ = unitType_;
-    view_.MenusChanged(); // Change Heroes
     view_.MiniMapRepaint();
     SetModified(true);
 }

@@ -165,6 +165,7 @@ private:
     bool InsideMap(int tileX, int tileY) const;
     void PaintStep(int tileX, int tileY);
     void PlaceStep(int tileX, int tileY);
+    void FinishPlacement(int tileX, int tileY);
     void PasteUnits();
     void UpdatePasteOrigin(int tileX, int tileY);
     void AutoScroll(int tileX, int tileY);

@@ -302,6 +302,47 @@ TEST_F(MapEditorTest, InvalidPositionCheckAndNoToAll) {
     EXPECT_EQ(doc->Units.size(), 3u);
 }
 
+TEST_F(MapEditorTest, TerrainSelectionCopyPasteAndFill) {
+    view.width = view.height = 64 * 32; // no auto-scroll
+    doc->PlaceTile(5, 5, 0x10, 0);
+    editor.ChooseSelectTerrainTool();
+    editor.MouseDown(TMouseButton::Left, Px(6), Px(6), false, false);
+    editor.MouseMove(Px(4), Px(4), false, false); // dragged up and left: still includes the start
+    editor.MouseUp(TMouseButton::Left, Px(4), Px(4), false, false);
+    ASSERT_TRUE(editor.TerrainSelection());
+    EXPECT_EQ(editor.TerrainSelection()->Left, 4);
+    EXPECT_EQ(editor.TerrainSelection()->Right, 7);
+    editor.CopyTerrain();
+    ASSERT_NE(editor.TerrainClipboard(), nullptr);
+    EXPECT_EQ(editor.TerrainClipboard()->Width(), 3);
+
+    Add(0, 31, 31); // a footman where the pond will land
+    editor.ChoosePasteTerrainTool();
+    editor.MouseMove(Px(30), Px(30), false, false);
+    ASSERT_TRUE(editor.PasteTerrainOutline());
+    EXPECT_EQ(editor.PasteTerrainOutline()->Left, 30);
+    editor.MouseDown(TMouseButton::Left, Px(30), Px(30), false, false);
+    editor.MouseUp(TMouseButton::Left, Px(30), Px(30), false, false);
+    EXPECT_EQ(doc->getMTXM(31, 31), doc->getMTXM(5, 5));
+    EXPECT_TRUE(doc->Units.empty()) << "the footman stood where water came";
+    EXPECT_EQ(editor.UndoCaption(), "&Undo Pasting Terrain");
+    // The right button moves the anchor: 2 puts the outline's top-right corner at the pointer.
+    editor.MouseDown(TMouseButton::Right, Px(40), Px(10), false, false);
+    editor.MouseUp(TMouseButton::Right, Px(40), Px(10), false, false);
+    EXPECT_EQ(editor.PasteTerrainOutline()->Right, 41);
+
+    editor.SelectAllTerrain();
+    EXPECT_EQ(editor.TerrainSelection()->Right, 64);
+    editor.ChooseTerrain(0x70);
+    editor.AdjustEdges = false;
+    editor.FillTerrainSelection();
+    EXPECT_EQ(doc->getMTXM(63, 0) >> 4, 7);
+    EXPECT_EQ(editor.UndoCaption(), "&Undo Filling Terrain");
+    editor.ClearTerrainSelection();
+    EXPECT_FALSE(editor.TerrainSelection());
+    EXPECT_EQ(editor.TerrainClipboard(), nullptr);
+}
+
 TEST(RecentFilesTest, OrderEleventhFileAndCaptions) {
     std::array<std::string, 10> entries{};
     for (int i = 1; i <= 11; ++i)

@@ -5,6 +5,7 @@
 #include "platform/Random.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
+#include "terrain/FillSelection.h"
 
 #include <algorithm>
 #include <cctype>
@@ -207,6 +208,9 @@ void TMapEditor::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
             if (!clipboard_.Empty() && pasteOrigin_.first < map_.Width())
                 PasteUnits();
             break;
+        case etPasteTerrain:
+            TakeSnapshot("Pasting Terrain");
+            break;
         default:
             break;
         }
@@ -214,6 +218,8 @@ void TMapEditor::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
         rightDown_ = true;
         if (tool_ == etPasteUnits)
             pasteAnchor_ = pasteAnchor_ == 4 ? 0 : pasteAnchor_ + 1;
+        if (tool_ == etPasteTerrain)
+            terrainAnchor_ = terrainAnchor_ == 4 ? 0 : terrainAnchor_ + 1;
     }
     MouseMove(x, y, shift, ctrl);
 }
@@ -233,11 +239,15 @@ void TMapEditor::MouseMove(int x, int y, bool, bool) {
         return;
     }
     view_.PointerTileChanged(Format("%d,%d", tileX, tileY));
+    if (tool_ == etPasteTerrain)
+        PlaceTerrainOutline(tileX, tileY, mapX, mapY);
     if (leftDown_) {
         if (tool_ == etTerrain)
             PaintStep(tileX, tileY);
         else if (tool_ == etPlaceUnit)
             PlaceStep(tileX, tileY);
+        else if (tool_ == etPasteTerrain)
+            PasteTerrainStep();
         AutoScroll(tileX, tileY);
     }
     // Feedback.
@@ -366,6 +376,148 @@ void TMapEditor::FinishUnitSelection(TMouseButton button, int mapX, int mapY, bo
         view_.SelectUnitsRequested();
         UpdateStatus();
     }
+}
+
+// ---- terrain clipboard ----
+
+void TMapEditor::SelectAllTerrain() {
+    terrainSelection_ = TRect{0, 0, map_.Width(), map_.Height()};
+    SetTool(etSelectTerrain);
+    view_.InvalidateMap({});
+}
+
+void TMapEditor::ClearTerrainSelection() {
+    if (tool_ == etPasteTerrain)
+        SetTool(etSelectTerrain);
+    terrainClipboard_.reset();
+    terrainSelection_.reset();
+    terrainOutline_.reset();
+    view_.InvalidateMap({});
+    view_.MenusChanged();
+}
+
+void TMapEditor::CopyTerrain() {
+    if (!terrainSelection_)
+        return;
+    const TRect& s = *terrainSelection_;
+    terrainClipboard_ =
+        std::make_unique<TCopiedArea>(map_, s.Left, s.Top, s.Right - 1, s.Bottom - 1);
+    view_.MenusChanged();
+}
+
+void TMapEditor::ChoosePasteTerrainTool() {
+    if (!terrainClipboard_)
+        return;
+    terrainAnchor_ = 1;
+    SetTool(etPasteTerrain);
+    MouseMove(lastMouse_.first, lastMouse_.second, false, false);
+}
+
+void TMapEditor::TransformTerrain(TUnitTransform transform) {
+    if (!terrainClipboard_)
+        return;
+    switch (transform) {
+    case TUnitTransform::Flip:
+        terrainClipboard_->Flip(true, false);
+        break;
+    case TUnitTransform::Mirror:
+        terrainClipboard_->Flip(false, true);
+        break;
+    case TUnitTransform::Rotate90:
+        terrainClipboard_->Rotate();
+        break;
+    case TUnitTransform::Rotate180:
+        terrainClipboard_->Flip(true, true);
+        break;
+    case TUnitTransform::Rotate270:
+        terrainClipboard_->Rotate();
+        terrainClipboard_->Flip(true, true);
+        break;
+    }
+    view_.InvalidateMap({});
+}
+
+// Where the paste outline lies for the anchor: 1 top-left at the pointer, 2 top-right,
+// 3 bottom-right, 4 bottom-left, 0 centred on the pointer or the nearest grid line.
+void TMapEditor::PlaceTerrainOutline(int tileX, int tileY, int mapX, int mapY) {
+    if (!terrainClipboard_)
+        return;
+    const int w = terrainClipboard_->Width(), h = terrainClipboard_->Height();
+    int left = tileX, top = tileY;
+    switch (terrainAnchor_) {
+    case 0:
+        left = (w % 2 == 1 ? tileX : (mapX + 16) / kTile) - w / 2;
+        top = (h % 2 == 1 ? tileY : (mapY + 16) / kTile) - h / 2;
+        break;
+    case 2:
+        left = tileX - w + 1;
+        break;
+    case 3:
+        left = tileX - w + 1;
+        top = tileY - h + 1;
+        break;
+    case 4:
+        top = tileY - h + 1;
+        break;
+    default:
+        break;
+    }
+    if (terrainOutline_ != std::make_pair(left, top)) {
+        terrainOutline_ = {left, top};
+        view_.InvalidateMap({});
+    }
+}
+
+std::optional<TRect> TMapEditor::PasteTerrainOutline() const {
+    if (tool_ != etPasteTerrain || !terrainClipboard_ || !terrainOutline_)
+        return std::nullopt;
+    return TRect{terrainOutline_->first, terrainOutline_->second,
+                 terrainOutline_->first + terrainClipboard_->Width(),
+                 terrainOutline_->second + terrainClipboard_->Height()};
+}
+
+void TMapEditor::PasteTerrainStep() {
+    if (!terrainClipboard_ || !terrainOutline_)
+        return;
+    const TTileRect rect = terrainClipboard_->Paste(map_, terrainOutline_->first,
+                                                    terrainOutline_->second, AdjustEdges);
+    if (rect.Empty())
+        return;
+    InvalidateTiles(rect);
+    DeleteIllegalUnits();
+    view_.MiniMapUpdateCells(rect);
+    SetModified(true);
+}
+
+void TMapEditor::DeleteIllegalUnits() {
+    DeselectAll();
+    bool any = false;
+    for (TPudUnit& unit : map_.Units) {
+        if (!Valid(unit.type, unit.x, unit.y, &unit, unit.Player())) {
+            unit.owner |= kOwnerSelectedBit;
+            any = true;
+        }
+    }
+    if (any)
+        DeleteSelected(false);
+}
+
+void TMapEditor::FillTerrainSelection(std::optional<std::uint16_t> movement) {
+    if (!terrainSelection_)
+        return;
+    TakeSnapshot("Filling Terrain");
+    TFillBrush fill;
+    fill.Terrain = brush_;
+    fill.Terrain.Player = static_cast<std::uint8_t>(player_);
+    fill.Movement = movement;
+    fill.RememberedFiller = stroke_.FillerVariant();
+    const TRect& s = *terrainSelection_;
+    const TTileRect rect =
+        FillSelection(map_, s.Left, s.Top, s.Right - 1, s.Bottom - 1, fill, AdjustEdges);
+    InvalidateTiles(rect);
+    DeleteIllegalUnits();
+    SetModified(true);
+    view_.MiniMapUpdateCells(rect);
 }
 
 // ---- painting and placing ----

@@ -4,10 +4,12 @@
 #include "editor/PlacementRules.h"
 #include "scenario/PudUnit.h"
 #include "terrain/BrushStroke.h"
+#include "terrain/CopiedArea.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,6 +113,19 @@ public:
     std::optional<std::pair<int, int>> PasteOrigin() const;
     const std::optional<TRect>& TerrainSelection() const { return terrainSelection_; }
 
+    // The terrain clipboard and the selection commands.
+    void SelectAllTerrain();
+    void ClearTerrainSelection();
+    void CopyTerrain();
+    void ChoosePasteTerrainTool();
+    void TransformTerrain(TUnitTransform transform);
+    // Fills the selection with the terrain brush; with `movement` the movement value instead.
+    void FillTerrainSelection(std::optional<std::uint16_t> movement = std::nullopt);
+    const TCopiedArea* TerrainClipboard() const { return terrainClipboard_.get(); }
+    // The outline of the terrain paste, in tiles (inclusive corners), while the tool is on.
+    std::optional<TRect> PasteTerrainOutline() const;
+    bool AdjustEdges = true; // "Adjust Edges when pasting/filling Terrain"
+
     // Players and units.
     int CurrentPlayer() const { return player_; }
     void ChoosePlayer(int player);
@@ -167,6 +182,9 @@ private:
     void PlaceStep(int tileX, int tileY);
     void FinishPlacement(int tileX, int tileY);
     void PasteUnits();
+    void PlaceTerrainOutline(int tileX, int tileY, int mapX, int mapY);
+    void PasteTerrainStep();
+    void DeleteIllegalUnits();
     void UpdatePasteOrigin(int tileX, int tileY);
     void AutoScroll(int tileX, int tileY);
     void FinishUnitSelection(TMouseButton button, int mapX, int mapY, bool shift, bool ctrl);
@@ -197,6 +215,9 @@ private:
     bool pointerFrameInvalid_ = false;
     std::optional<TRect> terrainSelection_;
     std::pair<int, int> selectionStart_{0, 0};
+    std::unique_ptr<TCopiedArea> terrainClipboard_;
+    int terrainAnchor_ = 1;
+    std::optional<std::pair<int, int>> terrainOutline_; // top-left tile of the paste outline
     int pasteAnchor_ = 1;
     std::pair<int, int> pasteOrigin_{0, 0};
     bool autoScrollPending_ = false;

@@ -205,6 +205,13 @@ TEST_F(MapEdFormEditingTest, MenusShortcutsAndToolbarAreWired) {
     EXPECT_EQ(form->Action("Dirt1")->text().toStdString(), "&Dirt");
     EXPECT_EQ(form->ToolButton(13)->toolTip().toStdString(), "Dirt");
     EXPECT_FALSE(form->ToolButton(19)->isEnabled()) << "the custom brush comes later";
+    EXPECT_EQ(form->Action("SelectAllTerrain1")->shortcut(), QKeySequence("Ctrl+Shift+A"));
+    EXPECT_FALSE(form->Action("CopyTerrain1")->isEnabled());
+    form->Action("SelectAllTerrain1")->trigger();
+    EXPECT_TRUE(form->Action("CopyTerrain1")->isEnabled());
+    form->Action("CopyTerrain1")->trigger();
+    EXPECT_TRUE(form->Action("PasteTerrain1")->isEnabled());
+    EXPECT_TRUE(form->Action("SmoothEdges1")->isChecked());
 
     // The Water button chooses the terrain tool, like the menu item, and enables Dark.
     form->ToolButton(12)->click();

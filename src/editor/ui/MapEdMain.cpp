@@ -289,6 +289,7 @@ void TMapEdForm::ReadSettings() {
     Action("MiniMap1")->setChecked(settings_.MiniMap);
     Action("SmoothTerrain1")->setChecked(settings_.SmoothTerrain);
     Action("OwnNeutrals1")->setChecked(settings_.OwnNeutrals);
+    Action("SmoothEdges1")->setChecked(settings_.SmoothEdges);
     setGeometry(settings_.X, settings_.Y, settings_.W, settings_.H);
     if (settings_.Maxed)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -335,6 +336,7 @@ bool TMapEdForm::StartUp() {
     editor_->ViewOptions = &view_->Options();
     editor_->OwnNeutrals = settings_.OwnNeutrals;
     editor_->Brush().AdjustSurroundings = settings_.SmoothTerrain;
+    editor_->AdjustEdges = settings_.SmoothEdges;
     if (splash_ != nullptr)
         splash_->SetStatus("Creating new scenario...");
     NewScenario(kNewScenarioSize, 0);
@@ -442,6 +444,7 @@ void TMapEdForm::WriteSettings() {
     settings_.MiniMap = Action("MiniMap1")->isChecked();
     settings_.SmoothTerrain = Action("SmoothTerrain1")->isChecked();
     settings_.OwnNeutrals = Action("OwnNeutrals1")->isChecked();
+    settings_.SmoothEdges = Action("SmoothEdges1")->isChecked();
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
     settings_.X = normal.x();
     settings_.Y = normal.y();
@@ -689,6 +692,47 @@ void TMapEdForm::BuildEditMenu() {
     edit->addSeparator();
     connect(AddAction(edit, "SelectTerrain1", "&Select Terrain", {}, true), &QAction::triggered,
             this, &TMapEdForm::SelectTerrain1Click);
+    connect(
+        AddAction(edit, "SelectAllTerrain1", "Select A&ll Terrain", QKeySequence("Ctrl+Shift+A")),
+        &QAction::triggered, this, [this] {
+            if (editor_)
+                editor_->SelectAllTerrain();
+            UpdateMenus();
+        });
+    connect(AddAction(edit, "ClearTerrainSelection1", "C&lear Terrain Selection"),
+            &QAction::triggered, this, [this] {
+                if (editor_)
+                    editor_->ClearTerrainSelection();
+                UpdateMenus();
+            });
+    connect(AddAction(edit, "CopyTerrain1", "C&opy Terrain", QKeySequence("Ctrl+Shift+C")),
+            &QAction::triggered, this, [this] {
+                if (editor_)
+                    editor_->CopyTerrain();
+                UpdateMenus();
+            });
+    connect(AddAction(edit, "PasteTerrain1", "Pa&ste Terrain", QKeySequence("Ctrl+Shift+V"), true),
+            &QAction::triggered, this, [this] {
+                if (editor_)
+                    editor_->ChoosePasteTerrainTool();
+                UpdateMenus();
+            });
+    QMenu* transformTerrain = edit->addMenu("Tra&nsform copied Terrain");
+    transformTerrain->menuAction()->setObjectName("TransformTerrain1");
+    for (const auto& [caption, kind] : transforms) {
+        const TUnitTransform chosen = kind;
+        connect(transformTerrain->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+                [this, chosen] {
+                    if (editor_)
+                        editor_->TransformTerrain(chosen);
+                });
+    }
+    connect(AddAction(edit, "FillTerrain1", "F&ill Terrain Selection with current Map Brush"),
+            &QAction::triggered, this, [this] {
+                if (editor_)
+                    editor_->FillTerrainSelection();
+                UpdateMenus();
+            });
     edit->addSeparator();
     connect(AddAction(edit, "ChangeHeroes1", "Change &Heroes..."), &QAction::triggered, this,
             &TMapEdForm::ChangeHeroes1Click);
@@ -911,6 +955,13 @@ void TMapEdForm::UpdateMenus() {
     Action("PasteSelectedUnits1")->setEnabled(!e.Clipboard().Empty());
     Action("TransformUnits1")->setEnabled(!e.Clipboard().Empty());
     Action("ChangeHeroes1")->setEnabled(e.HeroesExist());
+    const bool selection = e.TerrainSelection().has_value(),
+               clipboard = e.TerrainClipboard() != nullptr;
+    Action("ClearTerrainSelection1")->setEnabled(selection);
+    Action("CopyTerrain1")->setEnabled(selection);
+    Action("PasteTerrain1")->setEnabled(clipboard);
+    Action("TransformTerrain1")->setEnabled(clipboard);
+    Action("FillTerrain1")->setEnabled(selection && e.Tool() == etTerrain);
     const auto checks = e.PlayerChecks();
     for (int p = 0; p < 16; ++p)
         if (QAction* item = playerItems_[static_cast<std::size_t>(p)])
@@ -925,6 +976,7 @@ void TMapEdForm::SyncToolState() {
     const TBrushSettings& brush = e.Brush();
     Action("Select1")->setChecked(e.Tool() == etSelectUnits);
     Action("SelectTerrain1")->setChecked(e.Tool() == etSelectTerrain);
+    Action("PasteTerrain1")->setChecked(e.Tool() == etPasteTerrain);
     Action("PasteSelectedUnits1")->setChecked(e.Tool() == etPasteUnits);
     for (const char* name :
          {"Water1", "Dirt1", "Grass1", "Tree1", "Rock1", "HumanWall1", "OrcWall1"}) {
@@ -1221,6 +1273,12 @@ void TMapEdForm::DrawOverlay(QPainter& painter) {
         painter.drawRect(selection->Left * 32, selection->Top * 32,
                          (selection->Right - selection->Left) * 32 - 1,
                          (selection->Bottom - selection->Top) * 32 - 1);
+    }
+    if (const auto outline = e.PasteTerrainOutline()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(outline->Left * 32, outline->Top * 32,
+                         (outline->Right - outline->Left) * 32 - 1,
+                         (outline->Bottom - outline->Top) * 32 - 1);
     }
     if (const auto origin = e.PasteOrigin()) {
         const TPlacementOptions options = e.Placement();

@@ -859,6 +859,12 @@ void TMapEdForm::BuildOptionsMenu() {
     connect(AddAction(options, "SmoothTerrain1", "Adjust surrounding Terrain when editing", {},
                       true, true),
             &QAction::triggered, this, &TMapEdForm::SmoothTerrain1Click);
+    connect(AddAction(options, "SmoothEdges1", "Adjust Edges when pasting/filling Terrain", {},
+                      true, true),
+            &QAction::triggered, this, [this] {
+                if (editor_)
+                    editor_->AdjustEdges = Action("SmoothEdges1")->isChecked();
+            });
     connect(AddAction(options, "OwnNeutrals1", "Players may own Neutral Units", {}, true, false),
             &QAction::triggered, this, &TMapEdForm::OwnNeutrals1Click);
     connect(AddAction(options, "MarkSpecialUnits1", "Mark special units", {}, true, true),

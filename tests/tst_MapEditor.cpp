@@ -343,6 +343,24 @@ TEST_F(MapEditorTest, TerrainSelectionCopyPasteAndFill) {
     EXPECT_EQ(editor.TerrainClipboard(), nullptr);
 }
 
+TEST_F(MapEditorTest, CustomBrushAndMovementBrush) {
+    editor.ChooseCustomTile(0x0843); // a human wall connected north and south, variant 3
+    Click(10, 10);
+    EXPECT_EQ(doc->getMTXM(10, 10), 0x0843) << "placed exactly as picked";
+
+    Add(0, 20, 20);
+    editor.ChooseMovementTool();
+    doc->setSQM(5, 5, 0x0240);
+    editor.MouseDown(TMouseButton::Right, Px(5), Px(5), false, false);
+    editor.MouseUp(TMouseButton::Right, Px(5), Px(5), false, false);
+    EXPECT_EQ(editor.MovementBrush, 0x0240) << "the right button picks the value up";
+    EXPECT_EQ(doc->getSQM(5, 5), 0x0240);
+    Click(20, 20);
+    EXPECT_EQ(doc->getSQM(20, 20), 0x0240);
+    EXPECT_TRUE(doc->Units.empty()) << "a footman cannot stand on water";
+    EXPECT_EQ(doc->getMTXM(20, 20) >> 4, 5) << "the tile stays";
+}
+
 TEST(RecentFilesTest, OrderEleventhFileAndCaptions) {
     std::array<std::string, 10> entries{};
     for (int i = 1; i <= 11; ++i)

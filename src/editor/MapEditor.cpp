@@ -100,12 +100,28 @@ bool TMapEditor::FillerAvailable() const {
 void TMapEditor::ChooseTerrain(std::uint16_t brushValue) {
     DeselectAll();
     brush_.Tile = brushValue;
+    brush_.CustomBrush = false;
     // Dark exists for water, dirt and grass only.
     if (brushValue >= 0x60)
         brush_.Dark = false;
     if (!FillerAvailable())
         brush_.Variant = TBrushVariant::Plain;
     SetTool(etTerrain);
+}
+
+void TMapEditor::ChooseCustomTile(std::uint16_t tile) {
+    DeselectAll();
+    brush_.Tile = tile;
+    brush_.CustomBrush = true;
+    brush_.Dark = false;
+    // A picked tile keeps its variant; Filler and Random make no sense for it.
+    brush_.Variant = TBrushVariant::Plain;
+    SetTool(etTerrain);
+}
+
+void TMapEditor::ChooseMovementTool() {
+    DeselectAll();
+    SetTool(etMovement);
 }
 
 void TMapEditor::ChooseUnit(int type) {
@@ -220,7 +236,19 @@ void TMapEditor::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
             pasteAnchor_ = pasteAnchor_ == 4 ? 0 : pasteAnchor_ + 1;
         if (tool_ == etPasteTerrain)
             terrainAnchor_ = terrainAnchor_ == 4 ? 0 : terrainAnchor_ + 1;
+        if (tool_ == etMovement) {
+            // A right click picks the cell's movement value up and does nothing more.
+            if (InsideMap(tileX, tileY)) {
+                MovementBrush = map_.getSQM(static_cast<std::uint16_t>(tileX),
+                                            static_cast<std::uint16_t>(tileY));
+                MovementPicked = true;
+                view_.MovementPickedUp(MovementBrush);
+            }
+            return;
+        }
     }
+    if (button == TMouseButton::Left && tool_ == etMovement)
+        TakeSnapshot("Editing Terrain");
     MouseMove(x, y, shift, ctrl);
 }
 
@@ -248,7 +276,19 @@ void TMapEditor::MouseMove(int x, int y, bool, bool) {
             PlaceStep(tileX, tileY);
         else if (tool_ == etPasteTerrain)
             PasteTerrainStep();
+        else if (tool_ == etMovement)
+            MovementStep(tileX, tileY);
         AutoScroll(tileX, tileY);
+    }
+    if (tool_ == etMovement) {
+        const auto sqm =
+            map_.getSQM(static_cast<std::uint16_t>(tileX), static_cast<std::uint16_t>(tileY));
+        if (!MovementPicked) {
+            MovementBrush = sqm;
+            MovementPicked = true;
+            view_.MovementPickedUp(MovementBrush);
+        }
+        view_.MovementCellShown(tileX, tileY, sqm);
     }
     // Feedback.
     const std::optional<TRect> oldFrame = pointerFrame_;
@@ -502,7 +542,31 @@ void TMapEditor::DeleteIllegalUnits() {
         DeleteSelected(false);
 }
 
+// The movement brush sets one cell's whole movement value; units it makes illegal go.
+void TMapEditor::MovementStep(int tileX, int tileY) {
+    const auto x = static_cast<std::uint16_t>(tileX), y = static_cast<std::uint16_t>(tileY);
+    if (map_.getSQM(x, y) == MovementBrush)
+        return;
+    map_.setSQM(x, y, MovementBrush);
+    InvalidateTiles({tileX, tileY, tileX + 1, tileY + 1});
+    bool any = false;
+    for (TPudUnit& unit : map_.Units) {
+        const auto [w, h] = map_.UnitTileSize(unit.type);
+        const bool covers =
+            tileX >= unit.x && tileX < unit.x + w && tileY >= unit.y && tileY < unit.y + h;
+        if (covers && !Valid(unit.type, unit.x, unit.y, &unit, unit.Player())) {
+            unit.owner |= kOwnerSelectedBit;
+            any = true;
+        }
+    }
+    if (any)
+        DeleteSelected(false);
+    SetModified(true);
+}
+
 void TMapEditor::FillTerrainSelection(std::optional<std::uint16_t> movement) {
+    if (!movement && tool_ == etMovement)
+        movement = MovementBrush;
     if (!terrainSelection_)
         return;
     TakeSnapshot("Filling Terrain");

@@ -61,6 +61,9 @@ public:
     // A right click on a unit that has a value dialog, and Ctrl with several units selected.
     virtual void UnitDialogRequested(std::size_t /*unitIndex*/) {}
     virtual void SelectUnitsRequested() {}
+    // The movement tool: the cell under the pointer, and a value picked up with the right button.
+    virtual void MovementCellShown(int /*x*/, int /*y*/, std::uint16_t /*sqm*/) {}
+    virtual void MovementPickedUp(std::uint16_t /*value*/) {}
 };
 
 // The unit clipboard: units relative to (0, 0) and their extent in tiles.
@@ -93,6 +96,12 @@ public:
     void ChooseTerrain(std::uint16_t brushValue);
     void ChooseUnit(int type);
     void ChoosePasteUnitsTool();
+    // The custom brush: the picked tile becomes the terrain brush, walls placed exactly.
+    void ChooseCustomTile(std::uint16_t tile);
+    // The movement brush paints movement values; its value is set by the movement window.
+    void ChooseMovementTool();
+    std::uint16_t MovementBrush = 0;
+    bool MovementPicked = false;
     int CurrentUnitType() const { return unitType_; }
     TBrushSettings& Brush() { return brush_; }
     // Whether Filler and Random make sense for the current brush value.
@@ -184,6 +193,7 @@ private:
     void PasteUnits();
     void PlaceTerrainOutline(int tileX, int tileY, int mapX, int mapY);
     void PasteTerrainStep();
+    void MovementStep(int tileX, int tileY);
     void DeleteIllegalUnits();
     void UpdatePasteOrigin(int tileX, int tileY);
     void AutoScroll(int tileX, int tileY);

@@ -204,7 +204,10 @@ TEST_F(MapEdFormEditingTest, MenusShortcutsAndToolbarAreWired) {
     EXPECT_EQ(form->Action("unit1051")->text().toStdString(), "Unit #105 (Corpse)");
     EXPECT_EQ(form->Action("Dirt1")->text().toStdString(), "&Dirt");
     EXPECT_EQ(form->ToolButton(13)->toolTip().toStdString(), "Dirt");
-    EXPECT_FALSE(form->ToolButton(19)->isEnabled()) << "the custom brush comes later";
+    EXPECT_TRUE(form->ToolButton(19)->isEnabled());
+    form->ToolButton(20)->click();
+    EXPECT_EQ(form->Editor()->Tool(), etMovement);
+    EXPECT_TRUE(form->Action("Movement1")->isChecked());
     EXPECT_EQ(form->Action("SelectAllTerrain1")->shortcut(), QKeySequence("Ctrl+Shift+A"));
     EXPECT_FALSE(form->Action("CopyTerrain1")->isEnabled());
     form->Action("SelectAllTerrain1")->trigger();

@@ -20,6 +20,7 @@
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 #include "scenario/ui/NewScenario.h"
+#include "terrain/ui/CustomTileForm.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -76,6 +77,31 @@ TMapEdForm::TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplas
     aiProperties_ = new TAIPropertiesForm(this);
     amount_ = new TGoldOilAmountForm(this);
     selectUnits_ = new TSelectUnitForm(this);
+    customTile_ = new TCustomTileForm(this, dialogs_);
+    customTile_->TilePicked = [this](std::uint16_t tile) {
+        if (editor_)
+            editor_->ChooseCustomTile(tile);
+        UpdateMenus();
+    };
+    customTile_->BrushDropped = [this] {
+        if (editor_ && editor_->Tool() == etTerrain && editor_->Brush().CustomBrush)
+            editor_->ChooseSelectTool();
+        UpdateMenus();
+    };
+    movement_ = new TMovementPropertiesForm(this);
+    movement_->BrushChanged = [this](std::uint16_t value) {
+        if (editor_)
+            editor_->MovementBrush = value;
+    };
+    movement_->GridToggled = [this](bool on) {
+        Action("MovementGrid1")->setChecked(on);
+        MovementGrid1Click();
+    };
+    movement_->Closed = [this] {
+        if (editor_ && editor_->Tool() == etMovement)
+            editor_->ChooseSelectTool();
+        UpdateMenus();
+    };
     idle_ = new QTimer(this);
     idle_->setInterval(80); // auto-scroll steps while a button is held near an edge
     connect(idle_, &QTimer::timeout, this, &TMapEdForm::IdleTimer);
@@ -527,6 +553,7 @@ void TMapEdForm::UnitFilter1Click() {
 
 void TMapEdForm::MovementGrid1Click() {
     view_->Options().MovementGrid = Action("MovementGrid1")->isChecked();
+    movement_->SetGrid(view_->Options().MovementGrid);
     view_->update();
 }
 
@@ -650,9 +677,9 @@ constexpr std::array<TToolButtonInfo, 22> kToolButtons = {{
 
 // The menu item each toolbar button mirrors (empty: none).
 constexpr std::array<const char*, 22> kToolButtonItems = {
-    "New1",   "Open1",      "Save1",    "Light1",  "Dark1",  "Plain1", "Filler1", "Random1",
-    "Size11", "Size31",     "Size51",   "Select1", "Water1", "Dirt1",  "Grass1",  "Tree1",
-    "Rock1",  "HumanWall1", "OrcWall1", "",        "",       ""};
+    "New1",   "Open1",      "Save1",    "Light1",  "Dark1",     "Plain1", "Filler1", "Random1",
+    "Size11", "Size31",     "Size51",   "Select1", "Water1",    "Dirt1",  "Grass1",  "Tree1",
+    "Rock1",  "HumanWall1", "OrcWall1", "Custom1", "Movement1", ""};
 
 } // namespace
 
@@ -795,6 +822,11 @@ void TMapEdForm::BuildToolsMenu() {
         a->setData(value);
         connect(a, &QAction::triggered, this, &TMapEdForm::TerrainMenuItemClick);
     }
+    connect(AddAction(brush, "Custom1", "&Custom...", {}, true), &QAction::triggered, this,
+            &TMapEdForm::Custom1Click);
+    brush->addSeparator();
+    connect(AddAction(brush, "Movement1", "Mo&vement Properties...", {}, true), &QAction::triggered,
+            this, &TMapEdForm::Movement1Click);
     tools->addSeparator();
     humanStart_ = UnitItem(tools, 94);
     humanMenus_ = {
@@ -911,9 +943,6 @@ void TMapEdForm::BuildToolbar() {
             row->addSpacing(6);
     }
     row->addStretch();
-    // The custom and movement brushes come with the terrain clipboard's tools.
-    toolButtons_[19]->setEnabled(false);
-    toolButtons_[20]->setEnabled(false);
 }
 
 void TMapEdForm::RefreshEraCaptions() {
@@ -967,7 +996,8 @@ void TMapEdForm::UpdateMenus() {
     Action("CopyTerrain1")->setEnabled(selection);
     Action("PasteTerrain1")->setEnabled(clipboard);
     Action("TransformTerrain1")->setEnabled(clipboard);
-    Action("FillTerrain1")->setEnabled(selection && e.Tool() == etTerrain);
+    Action("FillTerrain1")
+        ->setEnabled(selection && (e.Tool() == etTerrain || e.Tool() == etMovement));
     const auto checks = e.PlayerChecks();
     for (int p = 0; p < 16; ++p)
         if (QAction* item = playerItems_[static_cast<std::size_t>(p)])
@@ -983,6 +1013,12 @@ void TMapEdForm::SyncToolState() {
     Action("Select1")->setChecked(e.Tool() == etSelectUnits);
     Action("SelectTerrain1")->setChecked(e.Tool() == etSelectTerrain);
     Action("PasteTerrain1")->setChecked(e.Tool() == etPasteTerrain);
+    Action("Custom1")->setChecked(e.Tool() == etTerrain && brush.CustomBrush);
+    Action("Movement1")->setChecked(e.Tool() == etMovement);
+    if (e.Tool() != etMovement && movement_->isVisible())
+        movement_->hide();
+    if (!(e.Tool() == etTerrain && brush.CustomBrush))
+        customTile_->GiveUp();
     Action("PasteSelectedUnits1")->setChecked(e.Tool() == etPasteUnits);
     for (const char* name :
          {"Water1", "Dirt1", "Grass1", "Tree1", "Rock1", "HumanWall1", "OrcWall1"}) {
@@ -994,7 +1030,7 @@ void TMapEdForm::SyncToolState() {
     Action("Light1")->setChecked(!brush.Dark);
     Action("Dark1")->setChecked(brush.Dark);
     Action("Dark1")->setEnabled(e.Tool() == etTerrain && brush.Tile < 0x60);
-    const bool filler = e.Tool() == etTerrain && e.FillerAvailable();
+    const bool filler = e.Tool() == etTerrain && !brush.CustomBrush && e.FillerAvailable();
     Action("Filler1")->setEnabled(filler);
     Action("Random1")->setEnabled(filler);
     Action("Plain1")->setChecked(brush.Variant == TBrushVariant::Plain);
@@ -1201,6 +1237,36 @@ void TMapEdForm::ChangeHeroes1Click() {
     if (editor_)
         editor_->ChangeHeroes();
     UpdateMenus();
+}
+
+void TMapEdForm::Custom1Click() {
+    customTile_->SetMap(map_.get());
+    if (!customTile_->isVisible()) {
+        customTile_->show();
+        customTile_->move(geometry().center() - customTile_->rect().center());
+    }
+    customTile_->raise();
+    UpdateMenus();
+}
+
+void TMapEdForm::Movement1Click() {
+    if (!editor_)
+        return;
+    editor_->ChooseMovementTool();
+    movement_->ShowBrush(editor_->MovementBrush);
+    if (!movement_->isVisible()) {
+        movement_->show();
+        movement_->move(geometry().center() - movement_->rect().center());
+    }
+    UpdateMenus();
+}
+
+void TMapEdForm::MovementCellShown(int x, int y, std::uint16_t sqm) {
+    movement_->ShowCell(x, y, sqm);
+}
+
+void TMapEdForm::MovementPickedUp(std::uint16_t value) {
+    movement_->ShowBrush(value);
 }
 
 void TMapEdForm::MapStats1Click() {

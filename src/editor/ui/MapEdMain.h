@@ -33,6 +33,8 @@ class TMapStatsForm;
 class TAIPropertiesForm;
 class TGoldOilAmountForm;
 class TSelectUnitForm;
+class TCustomTileForm;
+class TMovementPropertiesForm;
 enum class TMapLayer;
 
 // How the program was started.
@@ -125,6 +127,8 @@ private slots:
     void AllowStacking1Click();
     void SmoothTerrain1Click();
     void MapStats1Click();
+    void Custom1Click();
+    void Movement1Click();
     void SpeedButtonClick();
     void IdleTimer();
 
@@ -175,6 +179,8 @@ private:
     void StatusChanged(const std::string& selectionText) override;
     void PointerTileChanged(const std::string& text) override;
     void MenusChanged() override;
+    void MovementCellShown(int x, int y, std::uint16_t sqm) override;
+    void MovementPickedUp(std::uint16_t value) override;
     void UnitDialogRequested(std::size_t unitIndex) override;
     void SelectUnitsRequested() override;
 
@@ -215,6 +221,8 @@ private:
     TAIPropertiesForm* aiProperties_ = nullptr;
     TGoldOilAmountForm* amount_ = nullptr;
     TSelectUnitForm* selectUnits_ = nullptr;
+    TCustomTileForm* customTile_ = nullptr;
+    TMovementPropertiesForm* movement_ = nullptr;
     QTimer* idle_ = nullptr;
     std::string lastDialogFile_;
     bool updatingMenus_ = false;

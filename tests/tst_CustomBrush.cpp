@@ -1,0 +1,45 @@
+// The custom brush's groups from type and mask, the destroyed-wall slots, and the names of
+// movement values.
+
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+#include "terrain/CustomBrush.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+TEST(CustomBrushTest, GroupsFromTypeAndMask) {
+    EXPECT_EQ(CustomBrushGroup(0, 1), 16) << "dark water NW";
+    EXPECT_EQ(CustomBrushGroup(0, 15), 2);
+    EXPECT_EQ(CustomBrushGroup(0, 0), 1);
+    EXPECT_EQ(CustomBrushGroup(7, 4 | 1), 132) << "human wall N and S";
+    EXPECT_EQ(CustomBrushGroup(6, 14), 125) << "tree with NE, SW and SE";
+    EXPECT_EQ(CustomBrushGroup(9, 7), 0) << "blackness";
+    EXPECT_EQ(CustomBrushGroup(8, 15), 12);
+}
+
+TEST(CustomBrushTest, DestroyedWallSlots) {
+    testing::TDocument doc;
+    doc->NewMap(32, 0);
+    // Demo walls: slot 0 intact, 1 and 2 empty, 3 and 4 destroyed.
+    EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 0));
+    EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 1));
+    EXPECT_TRUE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 3));
+    EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 0, 16, 9))
+        << "only walls have destroyed pictures";
+}
+
+TEST(CustomBrushTest, MovementTypeNames) {
+    EXPECT_EQ(MovementTypeName(0x0240), "Water");
+    EXPECT_EQ(MovementTypeName(0x0000), "Bridge (all units)");
+    EXPECT_EQ(MovementTypeName(0x0010), "unknown");
+    EXPECT_TRUE(HasNoOthers(0x0100)) << "either bit shows No Others";
+    EXPECT_TRUE(HasNoOthers(0x0800));
+    EXPECT_TRUE(HasNoFlyers(0x0201));
+    EXPECT_EQ(kMovementTypes.size(), 9u);
+}
+
+} // namespace
+} // namespace tarnwick

@@ -542,6 +542,18 @@ void TMapEditor::DeleteIllegalUnits() {
         DeleteSelected(false);
 }
 
+void TMapEditor::Decorate(TDecorateOptions options, bool onlySelection) {
+    if (onlySelection && terrainSelection_) {
+        const TRect& s = *terrainSelection_;
+        options.Selection = std::array<int, 4>{s.Left, s.Top, s.Right - 1, s.Bottom - 1};
+    }
+    TakeSnapshot("Decorating Terrain");
+    DecorateTerrain(map_, options);
+    view_.InvalidateMap({});
+    view_.MiniMapRebuild();
+    SetModified(true);
+}
+
 // The movement brush sets one cell's whole movement value; units it makes illegal go.
 void TMapEditor::MovementStep(int tileX, int tileY) {
     const auto x = static_cast<std::uint16_t>(tileX), y = static_cast<std::uint16_t>(tileY);

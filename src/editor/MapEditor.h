@@ -5,6 +5,7 @@
 #include "scenario/PudUnit.h"
 #include "terrain/BrushStroke.h"
 #include "terrain/CopiedArea.h"
+#include "terrain/Decorate.h"
 
 #include <array>
 #include <cstdint>
@@ -131,6 +132,8 @@ public:
     // Fills the selection with the terrain brush; with `movement` the movement value instead.
     void FillTerrainSelection(std::optional<std::uint16_t> movement = std::nullopt);
     const TCopiedArea* TerrainClipboard() const { return terrainClipboard_.get(); }
+    // "Decorate Terrain": the selection is used when the options ask for it.
+    void Decorate(TDecorateOptions options, bool onlySelection);
     // The outline of the terrain paste, in tiles (inclusive corners), while the tool is on.
     std::optional<TRect> PasteTerrainOutline() const;
     bool AdjustEdges = true; // "Adjust Edges when pasting/filling Terrain"

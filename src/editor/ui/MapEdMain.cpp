@@ -21,6 +21,7 @@
 #include "scenario/MapData.h"
 #include "scenario/ui/NewScenario.h"
 #include "terrain/ui/CustomTileForm.h"
+#include "terrain/ui/DecorateTerrain.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -86,6 +87,12 @@ TMapEdForm::TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplas
     customTile_->BrushDropped = [this] {
         if (editor_ && editor_->Tool() == etTerrain && editor_->Brush().CustomBrush)
             editor_->ChooseSelectTool();
+        UpdateMenus();
+    };
+    decorate_ = new TDecorateTerrainForm(this);
+    decorate_->DecorateRequested = [this](const TDecorateOptions& options, bool onlySelection) {
+        if (editor_)
+            editor_->Decorate(options, onlySelection);
         UpdateMenus();
     };
     movement_ = new TMovementPropertiesForm(this);
@@ -687,6 +694,16 @@ void TMapEdForm::BuildEditMenu() {
     QMenu* edit = menuBar()->addMenu("&Edit");
     connect(AddAction(edit, "Undo1", "&Undo", QKeySequence("Ctrl+Z")), &QAction::triggered, this,
             &TMapEdForm::Undo1Click);
+    edit->addSeparator();
+    connect(AddAction(edit, "DecorateTerrain1", "Decorate Terrain..."), &QAction::triggered, this,
+            [this] {
+                if (!decorate_->isVisible()) {
+                    decorate_->show();
+                    decorate_->move(geometry().center() - decorate_->rect().center());
+                }
+                decorate_->raise();
+                UpdateMenus();
+            });
     edit->addSeparator();
     connect(AddAction(edit, "SelectAllUnits1", "Select &All Units", QKeySequence("Ctrl+A")),
             &QAction::triggered, this, &TMapEdForm::SelectAllUnits1Click);

@@ -35,6 +35,7 @@ class TGoldOilAmountForm;
 class TSelectUnitForm;
 class TCustomTileForm;
 class TMovementPropertiesForm;
+class TDecorateTerrainForm;
 enum class TMapLayer;
 
 // How the program was started.
@@ -223,6 +224,7 @@ private:
     TSelectUnitForm* selectUnits_ = nullptr;
     TCustomTileForm* customTile_ = nullptr;
     TMovementPropertiesForm* movement_ = nullptr;
+    TDecorateTerrainForm* decorate_ = nullptr;
     QTimer* idle_ = nullptr;
     std::string lastDialogFile_;
     bool updatingMenus_ = false;

@@ -16,13 +16,16 @@
 
 #include "editor/ui/MyMessage.h"
 #include "scenario/ui/NewScenario.h"
+#include "terrain/ui/DecorateTerrain.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -237,6 +240,45 @@ TEST_F(MapEdFormEditingTest, PaintingThroughTheViewAndUndo) {
     EXPECT_EQ(form->Action("Undo1")->text().toStdString(), "&Undo Editing Terrain");
     form->Action("Undo1")->trigger();
     EXPECT_EQ(form->Map()->getMTXM(3, 3) >> 4, 5);
+}
+
+TEST_F(MapEdFormEditingTest, DecorateTerrainWindowDecoratesTheSelectionAndUndoes) {
+    form->Action("DecorateTerrain1")->trigger();
+    auto* window = form->findChild<TDecorateTerrainForm*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QCheckBox* grass = nullptr;
+    for (QCheckBox* box : window->findChildren<QCheckBox*>())
+        if (box->text() == "Light Grass")
+            grass = box;
+    ASSERT_NE(grass, nullptr);
+    grass->click();
+    window->findChildren<QScrollBar*>().at(4)->setValue(100);
+    QCheckBox* only = nullptr;
+    for (QCheckBox* box : window->findChildren<QCheckBox*>())
+        if (box->text() == "Only affect Selected Terrain")
+            only = box;
+    ASSERT_NE(only, nullptr);
+    EXPECT_FALSE(only->isEnabled()) << "no terrain selection yet";
+
+    form->Action("SelectTerrain1")->trigger();
+    TMapEditor& editor = *form->Editor();
+    editor.MouseDown(TMouseButton::Left, 2 * 32 + 5, 2 * 32 + 5, false, false);
+    editor.MouseMove(4 * 32 + 5, 4 * 32 + 5, false, false);
+    editor.MouseUp(TMouseButton::Left, 4 * 32 + 5, 4 * 32 + 5, false, false);
+    ASSERT_TRUE(editor.TerrainSelection().has_value());
+    ASSERT_TRUE(only->isEnabled());
+    only->setChecked(true);
+    const std::vector<std::uint16_t> before = form->Map()->MtxmLayer();
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == "&Decorate")
+            button->click();
+    const int plain = form->Map()->PlainCount(5);
+    EXPECT_GE(form->Map()->getMTXM(3, 3) & 15, plain);
+    EXPECT_EQ(form->Map()->getMTXM(5, 5), before[5 * 128 + 5]) << "outside the selection";
+    EXPECT_EQ(form->Action("Undo1")->text().toStdString(), "&Undo Decorating Terrain");
+    form->Action("Undo1")->trigger();
+    EXPECT_EQ(form->Map()->MtxmLayer(), before);
 }
 
 TEST_F(MapEdFormEditingTest, NewScenarioDialogStartsOnLargeAndWinter) {

@@ -1015,6 +1015,8 @@ void TMapEdForm::UpdateMenus() {
     Action("TransformTerrain1")->setEnabled(clipboard);
     Action("FillTerrain1")
         ->setEnabled(selection && (e.Tool() == etTerrain || e.Tool() == etMovement));
+    if (decorate_)
+        decorate_->SetSelectionExists(selection);
     const auto checks = e.PlayerChecks();
     for (int p = 0; p < 16; ++p)
         if (QAction* item = playerItems_[static_cast<std::size_t>(p)])

@@ -5,7 +5,7 @@
 #include "gamedata/WarArchive.h"
 #include "gamedata/WarEntries.h"
 #include "gamedata/WarWriter.h"
-#include "SilentDialogs.h"
+#include "platform/SilentDialogs.h"
 
 #include <benchmark/benchmark.h>
 

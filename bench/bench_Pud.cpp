@@ -4,7 +4,7 @@
 #include "demodata/DemoData.h"
 #include "platform/Random.h"
 #include "scenario/MapData.h"
-#include "SilentDialogs.h"
+#include "platform/SilentDialogs.h"
 
 #include <benchmark/benchmark.h>
 

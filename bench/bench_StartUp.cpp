@@ -3,7 +3,7 @@
 #include "demodata/DemoData.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
-#include "SilentDialogs.h"
+#include "platform/SilentDialogs.h"
 
 #include <QApplication>
 

@@ -7,7 +7,7 @@
 #include "editor/PlacementRules.h"
 #include "platform/Random.h"
 #include "scenario/MapData.h"
-#include "SilentDialogs.h"
+#include "platform/SilentDialogs.h"
 #include "terrain/BrushStroke.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "editor/MiniMap.h"
 #include "platform/Random.h"
 #include "scenario/MapData.h"
-#include "SilentDialogs.h"
+#include "platform/SilentDialogs.h"
 
 #include <benchmark/benchmark.h>
 

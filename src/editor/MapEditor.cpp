@@ -1390,8 +1390,11 @@ std::array<std::string, 10> RecentFileCaptions(const std::array<std::string, 10>
             continue;
         const std::filesystem::path path(entries[j]);
         const bool sameDirectory = Lower(path.parent_path().string()) == directory;
-        captions[j] = "&" + std::to_string((j + 1) % 10) + " " +
-                      (sameDirectory ? path.filename().string() : entries[j]);
+        std::string& caption = captions[j];
+        caption = '&';
+        caption += static_cast<char>('0' + (j + 1) % 10);
+        caption += ' ';
+        caption += sameDirectory ? path.filename().string() : entries[j];
     }
     return captions;
 }

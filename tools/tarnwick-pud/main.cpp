@@ -8,7 +8,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/FileNames.h"
 #include "platform/Random.h"
-#include "platform/UserDialogs.h"
+#include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
 #include "scenario/PudInfo.h"
 
@@ -47,8 +47,8 @@ constexpr const char* kUsage =
     "      1, 2 or 3 pixels per cell, into a PNG file.\n"
     "  tarnwick-pud --help | --version\n";
 
-// Messages go to standard error; questions are answered with their first button.
-class TConsoleDialogs : public tarnwick::TUserDialogs {
+// Messages go to standard error; questions are answered with Yes or their default button.
+class TConsoleDialogs : public tarnwick::TSilentDialogs {
 public:
     tarnwick::TModalResult MessageDlg(const std::string& text, tarnwick::TMsgDlgType kind,
                                       tarnwick::TMsgDlgButtons buttons) override {
@@ -61,14 +61,6 @@ public:
                   int defaultIndex) override {
         std::cerr << caption << ": " << text << '\n';
         return defaultIndex;
-    }
-    std::optional<std::string> OpenFileName(const std::string&, const std::string&,
-                                            const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(const std::string&, const std::string&,
-                                            const std::string&) override {
-        return std::nullopt;
     }
 };
 

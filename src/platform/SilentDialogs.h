@@ -4,7 +4,8 @@
 
 namespace tarnwick {
 
-// Answers every message with OK and every question with its default; benchmarks show nothing.
+// Answers every message with OK, every question with its default and every file question with
+// nothing: for benchmarks and command-line tools, which show nothing.
 class TSilentDialogs : public TUserDialogs {
 public:
     TModalResult MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override {

@@ -85,16 +85,6 @@ void BM_SavePud128With600UnitsToDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePud128With600UnitsToDisk)->Unit(benchmark::kMicrosecond);
 
-// A new 128 x 128 map: light grass placed in the middle spreads over every cell.
-void BM_NewMap128(benchmark::State& state) {
-    TSilentDialogs dialogs;
-    TMapData map(Files().DataDir(), dialogs);
-    map.SetDefaults();
-    for (auto _ : state)
-        map.NewMap(128, 0);
-}
-BENCHMARK(BM_NewMap128)->Unit(benchmark::kMillisecond);
-
 void BM_MakeAllTilesBitmap(benchmark::State& state) {
     TSilentDialogs dialogs;
     TTerrainData terrain;

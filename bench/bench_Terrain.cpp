@@ -21,6 +21,7 @@ std::string DataDir() {
     return BenchDataDir("tarnwick-bench-terrain");
 }
 
+// A new 128 x 128 map: light grass placed in the middle spreads over every cell.
 void BM_NewMapFill128(benchmark::State& state) {
     TSilentDialogs dialogs;
     TMapData map(DataDir(), dialogs);

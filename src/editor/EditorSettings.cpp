@@ -48,7 +48,10 @@ void TEditorSettings::Save(TIniFile& ini) const {
 }
 
 std::string RecentFileCaption(int n, const std::string& path) {
-    return "&" + std::to_string(n % 10) + " " + path;
+    std::string caption = "&";
+    caption += static_cast<char>('0' + n % 10);
+    caption += ' ';
+    return caption += path;
 }
 
 std::string MainWindowCaption(const std::string& fileName, bool modified) {

@@ -1,5 +1,6 @@
 #include "editor/MapEditor.h"
 
+#include "editor/EditorSettings.h"
 #include "editor/UnitRoles.h"
 #include "platform/Errors.h"
 #include "platform/Random.h"
@@ -1390,11 +1391,8 @@ std::array<std::string, 10> RecentFileCaptions(const std::array<std::string, 10>
             continue;
         const std::filesystem::path path(entries[j]);
         const bool sameDirectory = Lower(path.parent_path().string()) == directory;
-        std::string& caption = captions[j];
-        caption = '&';
-        caption += static_cast<char>('0' + (j + 1) % 10);
-        caption += ' ';
-        caption += sameDirectory ? path.filename().string() : entries[j];
+        captions[j] = RecentFileCaption(static_cast<int>(j) + 1,
+                                        sameDirectory ? path.filename().string() : entries[j]);
     }
     return captions;
 }

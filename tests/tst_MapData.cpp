@@ -1,6 +1,7 @@
 // The scenario document: construction from a game directory, default data, names, new maps,
 // era changes and the cell accessors.
 
+#include "gamedata/UnitGraphics.h"
 #include "gamedata/WarArchive.h"
 #include "gamedata/WarEntries.h"
 #include "gamedata/WarWriter.h"
@@ -23,6 +24,7 @@ using testing::ReadAll;
 using testing::TDocument;
 using testing::TFakeUserDialogs;
 using testing::WriteAll;
+using testing::WriteDamagedGameDir;
 
 std::string ConstructionError(const std::string& dataDir) {
     TFakeUserDialogs dialogs;
@@ -143,6 +145,53 @@ TEST(MapDataTest, ChangeEraKeepsTheEraValuesAndLoadsPictures) {
     EXPECT_TRUE(doc->GfxLoaded(74));
     EXPECT_EQ(doc->Units[0].owner & 0x0F, 1) << "the facing goes to bits 4-6 only";
     EXPECT_EQ(doc->Terrain().TMI().size(), 158u * 42);
+}
+
+// Game data with a missing Winter palette and a missing Footman picture.
+class DamagedGameDataTest : public ::testing::Test {
+protected:
+    DamagedGameDataTest() {
+        TDocument good;
+        footmanEntry = GraphicsNumberOf(good->DefaultExpansionUnitData.Data.data(),
+                                        kExpansionUdtaBodyLength, 0, 0) -
+                       kGraphicsNumberBase;
+        WriteDamagedGameDir(dir.Path() / "game", {kEraTilesetBase[1] + tsPalette, footmanEntry});
+        good->NewMap(32, 0);
+        good->Units = {{3, 4, 0, 0, 0}};
+        EXPECT_TRUE(good->SaveToPud((dir.Path() / "footman.pud").string()));
+        map = std::make_unique<TMapData>((dir.Path() / "game" / "DATA").string(), dialogs);
+        map->SetDefaults();
+    }
+    testing::TTempDir dir;
+    TFakeUserDialogs dialogs;
+    std::unique_ptr<TMapData> map;
+    int footmanEntry = 0;
+};
+
+TEST_F(DamagedGameDataTest, FailedPictureIsReportedAtEveryLoad) {
+    const std::string file = (dir.Path() / "footman.pud").string();
+    for (int round = 0; round < 2; ++round) {
+        dialogs.messages.clear();
+        EXPECT_FALSE(map->LoadFromPud(file)) << round;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << round;
+        EXPECT_EQ(dialogs.messages[0].text,
+                  "Error loading PUD \"" + file + "\": Cannot read graphics from maindat.war");
+        EXPECT_FALSE(map->GfxLoaded(0));
+    }
+}
+
+TEST_F(DamagedGameDataTest, NewMapInABrokenEraKeepsTheScenario) {
+    map->NewMap(64, 0);
+    map->setMTXM(5, 5, 0x0012);
+    map->Units = {{3, 4, 74, 0, 0}};
+    EXPECT_THROW(map->NewMap(32, 1), ETarnwickError);
+    EXPECT_EQ(map->Width(), 64);
+    EXPECT_EQ(map->Era(), 0);
+    EXPECT_EQ(map->getMTXM(5, 5), 0x0012);
+    EXPECT_EQ(map->Units.size(), 1u);
+    EXPECT_EQ(map->Terrain().LoadedEra(), 0) << "the Forest tileset stays loaded";
+    map->NewMap(32, 2);
+    EXPECT_EQ(map->Era(), 2);
 }
 
 TEST(MapDataTest, VisibilityMarksOutsideTheMap) {

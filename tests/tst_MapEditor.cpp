@@ -300,6 +300,15 @@ TEST_F(MapEditorTest, InvalidPositionCheckAndNoToAll) {
     EXPECT_NE(doc.dialogs.messages[0].text.find("[&Yes|&No|N&o to all|&Cancel]"),
               std::string::npos);
     EXPECT_EQ(doc->Units.size(), 3u);
+
+    doc.dialogs.myMessageAnswers = {-1}; // the box closed with its close button
+    EXPECT_FALSE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, true))
+        << "closing the box cancels the save";
+    EXPECT_EQ(doc->Units.size(), 3u);
+    doc.dialogs.myMessageAnswers = {-1, -1, -1};
+    EXPECT_TRUE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, false))
+        << "without a Cancel button closing keeps the unit";
+    EXPECT_EQ(doc->Units.size(), 3u);
 }
 
 TEST_F(MapEditorTest, TerrainSelectionCopyPasteAndFill) {
@@ -367,15 +376,20 @@ TEST(RecentFilesTest, OrderEleventhFileAndCaptions) {
         UpdateRecentFiles(entries, "/maps/m" + std::to_string(i) + ".pud");
     EXPECT_EQ(entries[0], "/maps/m11.pud");
     EXPECT_EQ(entries[9], "/maps/m2.pud") << "the eleventh pushes the oldest out";
-    UpdateRecentFiles(entries, "/MAPS/M5.PUD");
-    EXPECT_EQ(entries[0], "/MAPS/M5.PUD");
+    UpdateRecentFiles(entries, "/maps/m5.pud");
+    EXPECT_EQ(entries[0], "/maps/m5.pud");
     EXPECT_EQ(entries[1], "/maps/m11.pud");
-    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
-                            [](const std::string& e) { return e == "/maps/m5.pud"; }),
-              0);
+    EXPECT_EQ(entries[9], "/maps/m2.pud") << "a known file moves up without pushing one out";
+    // Letter case makes another file, and another folder.
+    UpdateRecentFiles(entries, "/maps/M5.pud");
+    EXPECT_EQ(entries[0], "/maps/M5.pud");
+    EXPECT_EQ(entries[1], "/maps/m5.pud");
+    EXPECT_EQ(entries[9], "/maps/m3.pud");
+    entries[2] = "/MAPS/m11.pud";
     entries[3] = "/other/far.pud";
     const auto captions = RecentFileCaptions(entries, "/maps/m11.pud");
-    EXPECT_EQ(captions[1], "&2 m11.pud");
+    EXPECT_EQ(captions[1], "&2 m5.pud");
+    EXPECT_EQ(captions[2], "&3 /MAPS/m11.pud");
     EXPECT_EQ(captions[3], "&4 /other/far.pud");
     EXPECT_EQ(captions[9].substr(0, 3), "&0 ");
 }

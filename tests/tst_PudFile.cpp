@@ -87,6 +87,17 @@ TEST_F(PudFileTest, ChunkOrderOfANewForestAndSwampScenario) {
     EXPECT_TRUE(info.Warnings.empty());
 }
 
+TEST_F(PudFileTest, InspectorStaysInsideAFileThatEndsInDesc) {
+    for (std::size_t kept : {0u, 5u}) {
+        TBytes bytes{'D', 'E', 'S', 'C', 32, 0, 0, 0};
+        for (std::size_t i = 0; i < kept; ++i)
+            bytes.push_back('a');
+        const TPudInfo info = InspectPud(bytes);
+        EXPECT_EQ(info.Description, std::string(kept, 'a'));
+        ASSERT_FALSE(info.Warnings.empty());
+    }
+}
+
 TEST_F(PudFileTest, RoundTripKeepsTheDocumentAndIsByteIdentical) {
     doc->NewMap(64, 1);
     doc->setMTXM(3, 4, 0x0123);
@@ -273,6 +284,20 @@ TEST_F(PudFileTest, FailedSaveLeavesTheOldFileAndNoLitter) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 0) << "no temporary file left behind";
+}
+
+TEST_F(PudFileTest, ReadOnlyFileIsRefusedWithTheSaveMessage) {
+    doc->NewMap(32, 0);
+    ASSERT_TRUE(doc->SaveToPud(Path("ro.pud")));
+    const auto before = testing::ReadAll(Path("ro.pud"));
+    std::filesystem::permissions(Path("ro.pud"), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::group_read);
+    doc->NewMap(64, 1);
+    EXPECT_FALSE(doc->SaveToPud(Path("ro.pud")));
+    ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_EQ(doc.dialogs.messages[0].text,
+              "Error saving PUD \"" + Path("ro.pud") + "\": Permission denied");
+    EXPECT_EQ(testing::ReadAll(Path("ro.pud")), before);
 }
 
 TEST_F(PudFileTest, HostileFilesNeverBreakTheDocument) {

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     splash->repaint();
+    // No display name: the window system would append it to every window title.
     QApplication::setApplicationName("Tarnwick");
-    QApplication::setApplicationDisplayName("Tarnwick");
     tarnwick::TQtUserDialogs dialogs;
     tarnwick::TMapEdForm form(dialogs, ParseArguments(argc, argv), splash);
     dialogs.SetParent(&form);

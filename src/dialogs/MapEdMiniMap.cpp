@@ -1,6 +1,7 @@
 #include "dialogs/MapEdMiniMap.h"
 
 #include "editor/ui/MapPainter.h"
+#include "editor/ui/ToolWindows.h"
 #include "scenario/MapData.h"
 
 #include <QActionGroup>
@@ -12,9 +13,13 @@
 namespace tarnwick {
 
 TMapEdMiniMapForm::TMapEdMiniMapForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
+    // A tool window of the main window: above it, below its dialogs, and never the keeper of
+    // the keyboard.
     setWindowTitle("Mini Map");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     popup_ = new QMenu(this);
     sizes_ = new QActionGroup(this);
     const char* captions[] = {"&1 Standard Size", "&2 Double Size", "&3 Triple Size"};
@@ -49,8 +54,14 @@ void TMapEdMiniMapForm::FitSize() {
     if (map_ == nullptr || !map_->HasMap())
         return;
     const QSize size(map_->Width() * miniMap_.Scale(), map_->Height() * miniMap_.Scale());
-    if (this->size() != size)
-        setFixedSize(size);
+    if (this->size() == size)
+        return;
+    setFixedSize(size);
+    // A larger size near the screen's edge would run off it.
+    const QPoint kept = KeptOnScreen(
+        frameGeometry().isValid() ? QRect(pos(), frameGeometry().size()) : QRect(pos(), size));
+    if (kept != pos())
+        move(kept);
 }
 
 void TMapEdMiniMapForm::Rebuild() {
@@ -102,6 +113,11 @@ void TMapEdMiniMapForm::mouseMoveEvent(QMouseEvent* event) {
 void TMapEdMiniMapForm::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         dragging_ = false;
+    // The keys belong to the map: the digit keys choose players there.
+    if (QWidget* owner = parentWidget()) {
+        owner->activateWindow();
+        owner->setFocus();
+    }
 }
 
 void TMapEdMiniMapForm::contextMenuEvent(QContextMenuEvent* event) {

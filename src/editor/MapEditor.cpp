@@ -68,10 +68,31 @@ TMapEditor::TMapEditor(TMapData& map, TUserDialogs& dialogs, TEditorView& view)
 // ---- tools ----
 
 void TMapEditor::SetTool(TEditTool tool) {
+    ClearFeedback();
     tool_ = tool;
+    view_.MenusChanged();
+}
+
+// Takes the pointer frame, the rubber band and the paste previews off the map.
+void TMapEditor::ClearFeedback() {
+    if (pointerFrame_)
+        view_.InvalidateMap({pointerFrame_->Left - 1, pointerFrame_->Top - 1,
+                             pointerFrame_->Right + 1, pointerFrame_->Bottom + 1});
+    const bool preview = rubberBand_ || PasteOrigin() || PasteTerrainOutline();
     pointerFrame_.reset();
     rubberBand_.reset();
-    view_.MenusChanged();
+    pasteOrigin_ = {map_.Width(), map_.Height()}; // no preview until the pointer comes back
+    terrainOutline_.reset();
+    if (preview)
+        view_.InvalidateMap({});
+}
+
+void TMapEditor::MouseLeave() {
+    if (leftDown_ || rightDown_)
+        return; // a drag keeps its feedback; the view still has the mouse
+    ClearFeedback();
+    pointerTile_ = {-1, -1};
+    view_.PointerTileChanged("");
 }
 
 void TMapEditor::ChooseSelectTool() {
@@ -208,10 +229,10 @@ void TMapEditor::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
                                 y + view_.ScrollY()};
             break;
         case etTerrain:
-            TakeSnapshot("Editing Terrain");
+            StageSnapshot("Editing Terrain");
             break;
         case etPlaceUnit:
-            TakeSnapshot("Placing Unit(s)");
+            StageSnapshot("Placing Unit(s)");
             break;
         case etSelectTerrain:
             if (terrainSelection_)
@@ -226,7 +247,7 @@ void TMapEditor::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
                 PasteUnits();
             break;
         case etPasteTerrain:
-            TakeSnapshot("Pasting Terrain");
+            StageSnapshot("Pasting Terrain");
             break;
         default:
             break;
@@ -249,7 +270,7 @@ void TMapEditor::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
         }
     }
     if (button == TMouseButton::Left && tool_ == etMovement)
-        TakeSnapshot("Editing Terrain");
+        StageSnapshot("Editing Terrain");
     MouseMove(x, y, shift, ctrl);
 }
 
@@ -351,14 +372,21 @@ void TMapEditor::AutoScroll(int tileX, int tileY) {
 
 void TMapEditor::MouseUp(TMouseButton button, int x, int y, bool shift, bool ctrl) {
     ForgetStroke();
+    stagedSnapshot_.reset(); // the press changed nothing: the last action stays undoable
     const bool wasLeft = leftDown_, wasRight = rightDown_;
     leftDown_ = rightDown_ = false;
     stroke_.EndStroke();
     if (tool_ == etSelectUnits && (wasLeft || wasRight))
         FinishUnitSelection(button, x + view_.ScrollX(), y + view_.ScrollY(), shift, ctrl);
     if (tool_ == etSelectTerrain && rubberBand_) {
-        terrainSelection_ = TRect{rubberBand_->Left / kTile, rubberBand_->Top / kTile,
-                                  rubberBand_->Right / kTile, rubberBand_->Bottom / kTile};
+        // A drag may start in the empty area beside a small map: only the map is selected.
+        const TRect tiles{std::max(0, rubberBand_->Left / kTile),
+                          std::max(0, rubberBand_->Top / kTile),
+                          std::min<int>(map_.Width(), rubberBand_->Right / kTile),
+                          std::min<int>(map_.Height(), rubberBand_->Bottom / kTile)};
+        terrainSelection_.reset();
+        if (!tiles.Empty())
+            terrainSelection_ = tiles;
         rubberBand_.reset();
         view_.InvalidateMap({});
         UpdateStatus();
@@ -396,6 +424,7 @@ void TMapEditor::FinishUnitSelection(TMouseButton button, int mapX, int mapY, bo
         } else if (mapX >= picture.Left && mapX < picture.Right && mapY >= picture.Top &&
                    mapY < picture.Bottom) {
             selected = true;
+            clicked = i;
         }
         if (selected != wasSelected) {
             unit.owner = static_cast<std::uint8_t>(selected ? unit.owner | kOwnerSelectedBit
@@ -441,6 +470,8 @@ void TMapEditor::CopyTerrain() {
     if (!terrainSelection_)
         return;
     const TRect& s = *terrainSelection_;
+    if (s.Empty() || s.Left < 0 || s.Top < 0 || s.Right > map_.Width() || s.Bottom > map_.Height())
+        return; // never read outside the map
     terrainClipboard_ =
         std::make_unique<TCopiedArea>(map_, s.Left, s.Top, s.Right - 1, s.Bottom - 1);
     view_.MenusChanged();
@@ -531,16 +562,22 @@ void TMapEditor::PasteTerrainStep() {
 }
 
 void TMapEditor::DeleteIllegalUnits() {
-    DeselectAll();
-    bool any = false;
-    for (TPudUnit& unit : map_.Units) {
-        if (!Valid(unit.type, unit.x, unit.y, &unit, unit.Player())) {
-            unit.owner |= kOwnerSelectedBit;
-            any = true;
-        }
-    }
-    if (any)
-        DeleteSelected(false);
+    DeleteIllegalUnitsIn({0, 0, map_.Width(), map_.Height()});
+}
+
+// Removes the units `doomed` marks (one flag per unit, decided before any goes, since the
+// distance rules look at the others); the selection of the rest stays as it is.
+void TMapEditor::DeleteUnits(const std::vector<char>& doomed) {
+    if (std::find(doomed.begin(), doomed.end(), 1) == doomed.end())
+        return;
+    for (std::size_t i = 0; i < map_.Units.size(); ++i)
+        if (doomed[i])
+            InvalidateUnit(map_.Units[i]);
+    std::size_t k = 0;
+    std::erase_if(map_.Units, [&](const TPudUnit&) { return doomed[k++] != 0; });
+    view_.MiniMapRepaint();
+    UpdateStatus();
+    SetModified(true);
 }
 
 void TMapEditor::Decorate(TDecorateOptions options, bool onlySelection) {
@@ -562,18 +599,7 @@ void TMapEditor::MovementStep(int tileX, int tileY) {
         return;
     map_.setSQM(x, y, MovementBrush);
     InvalidateTiles({tileX, tileY, tileX + 1, tileY + 1});
-    bool any = false;
-    for (TPudUnit& unit : map_.Units) {
-        const auto [w, h] = map_.UnitTileSize(unit.type);
-        const bool covers =
-            tileX >= unit.x && tileX < unit.x + w && tileY >= unit.y && tileY < unit.y + h;
-        if (covers && !Valid(unit.type, unit.x, unit.y, &unit, unit.Player())) {
-            unit.owner |= kOwnerSelectedBit;
-            any = true;
-        }
-    }
-    if (any)
-        DeleteSelected(false);
+    DeleteIllegalUnitsIn({tileX, tileY, tileX + 1, tileY + 1});
     SetModified(true);
 }
 
@@ -612,18 +638,17 @@ void TMapEditor::PaintStep(int tileX, int tileY) {
 }
 
 void TMapEditor::DeleteIllegalUnitsIn(const TTileRect& rect) {
-    bool any = false;
-    for (TPudUnit& unit : map_.Units) {
+    std::vector<char> doomed(map_.Units.size(), 0);
+    for (std::size_t i = 0; i < map_.Units.size(); ++i) {
+        const TPudUnit& unit = map_.Units[i];
         const auto [w, h] = map_.UnitTileSize(unit.type);
-        const bool meets = unit.x < rect.Right && rect.Left < unit.x + w && unit.y < rect.Bottom &&
-                           rect.Top < unit.y + h;
-        if (!meets || Valid(unit.type, unit.x, unit.y, &unit, unit.Player()))
-            continue;
-        unit.owner |= kOwnerSelectedBit;
-        any = true;
+        // A unit without a size still stands on its own cell.
+        const int right = unit.x + std::max(w, 1), bottom = unit.y + std::max(h, 1);
+        const bool meets =
+            unit.x < rect.Right && rect.Left < right && unit.y < rect.Bottom && rect.Top < bottom;
+        doomed[i] = meets && !Valid(unit.type, unit.x, unit.y, &unit, unit.Player());
     }
-    if (any)
-        DeleteSelected(false);
+    DeleteUnits(doomed);
 }
 
 void TMapEditor::PlaceStep(int tileX, int tileY) {
@@ -663,7 +688,7 @@ void TMapEditor::PlaceStep(int tileX, int tileY) {
         owner = kNeutral;
         if (OwnNeutrals && player_ != kNeutral) {
             const std::string text = "Do you really want Player " + std::to_string(player_ + 1) +
-                                     " to own this " + map_.getUnitString(unitType_ + 1) +
+                                     " to own this " + map_.UnitText(unitType_ + 1) +
                                      " ?\r(press No to make it neutral)";
             if (dialogs_.MessageDlg(text, TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo) ==
                 TModalResult::mrYes)
@@ -781,6 +806,7 @@ void TMapEditor::PasteUnits() {
         }
         DeleteSelected(false);
     }
+    DeselectAll();
     for (const TPudUnit& unit : clipboard_.Units) {
         if (limit == 0)
             break;
@@ -790,6 +816,7 @@ void TMapEditor::PasteUnits() {
         TPudUnit pasted = unit;
         pasted.x = static_cast<std::uint16_t>(x);
         pasted.y = static_cast<std::uint16_t>(y);
+        pasted.owner |= kOwnerSelectedBit;
         if (!map_.GfxSettled(pasted.type)) {
             try {
                 map_.LoadGfxFromMaindat(map_.MaindatFile(), pasted.type);
@@ -801,6 +828,7 @@ void TMapEditor::PasteUnits() {
         --limit;
     }
     view_.MiniMapRepaint();
+    UpdateStatus();
     SetModified(true);
 }
 
@@ -818,11 +846,10 @@ std::array<bool, 16> TMapEditor::PlayerChecks() const {
     return checks;
 }
 
-bool TMapEditor::DigitKey(int digit) {
+std::optional<int> PlayerOfDigitKey(int digit) {
     if (digit < 0 || digit > 8)
-        return false;
-    ChoosePlayer(digit == 0 ? kNeutral : digit - 1);
-    return true;
+        return std::nullopt;
+    return digit == 0 ? kNeutral : digit - 1;
 }
 
 void TMapEditor::ChoosePlayer(int player) {
@@ -913,9 +940,7 @@ void TMapEditor::DeselectAll() {
             InvalidateUnit(unit);
         }
     }
-    selectedCount_ = 0;
-    selectedOwners_ = 0;
-    view_.MenusChanged();
+    UpdateStatus();
 }
 
 void TMapEditor::DeleteSelected(bool withUndo) {
@@ -1167,7 +1192,7 @@ std::string TMapEditor::StatusText() const {
         else if (type == 104)
             text += "Orc Wall (as unit)";
         else if (type < 105)
-            text += map_.getUnitString(type + 1);
+            text += map_.UnitText(type + 1);
         if (type == 86 || type == 87 || type == kOilPatch)
             text += "(Oil Amount: " + std::to_string(last->value * 2500) + ")";
         else if (type == kGoldMine)
@@ -1241,6 +1266,22 @@ void TMapEditor::Undo() {
     UpdateStatus();
 }
 
+void TMapEditor::StageSnapshot(const std::string& action) {
+    stagedSnapshot_.reset();
+    if (!map_.HasMap())
+        return;
+    stagedSnapshot_ =
+        TUndoSnapshot{action, map_.MtxmLayer(), map_.SqmLayer(), map_.OilmLayer(), map_.Units};
+}
+
+void TMapEditor::CommitStagedSnapshot() {
+    if (!stagedSnapshot_)
+        return;
+    snapshot_ = std::move(stagedSnapshot_);
+    stagedSnapshot_.reset();
+    view_.MenusChanged();
+}
+
 void TMapEditor::WithdrawSnapshot() {
     snapshot_.reset();
     view_.MenusChanged();
@@ -1268,6 +1309,8 @@ void TMapEditor::ResetForNewScenario() {
 }
 
 void TMapEditor::SetModified(bool modified) {
+    if (modified)
+        CommitStagedSnapshot(); // the first change of a mouse action makes it undoable
     if (modified_ == modified)
         return;
     modified_ = modified;
@@ -1335,7 +1378,7 @@ bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialo
             ++i;
             continue;
         }
-        const std::string text = "The " + map.getUnitString(unit.type + 1) + " at (" +
+        const std::string text = "The " + map.UnitText(unit.type + 1) + " at (" +
                                  std::to_string(unit.x) + "," + std::to_string(unit.y) +
                                  ") is at an invalid position. Delete it ?";
         const int answer = dialogs.MyMessage(
@@ -1350,7 +1393,8 @@ bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialo
         }
         if (answer == 2)
             break;
-        if (answer == 3 && withCancel) {
+        // Closing the box without a button means Cancel where the box offers one.
+        if (withCancel && (answer == 3 || answer < 0)) {
             completed = false;
             break;
         }
@@ -1362,10 +1406,16 @@ bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialo
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+// File names are compared as the file system compares them: letter case counts on Linux.
+bool SameFileName(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+#else
+    return a == b;
+#endif
 }
 
 } // namespace
@@ -1373,7 +1423,7 @@ std::string Lower(std::string text) {
 void UpdateRecentFiles(std::array<std::string, 10>& entries, const std::string& file) {
     std::size_t position = entries.size(); // absent
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (Lower(entries[i]) == Lower(file)) {
+        if (SameFileName(entries[i], file)) {
             position = i;
             break;
         }
@@ -1385,12 +1435,12 @@ void UpdateRecentFiles(std::array<std::string, 10>& entries, const std::string& 
 std::array<std::string, 10> RecentFileCaptions(const std::array<std::string, 10>& entries,
                                                const std::string& file) {
     std::array<std::string, 10> captions;
-    const std::string directory = Lower(std::filesystem::path(file).parent_path().string());
+    const std::string directory = std::filesystem::path(file).parent_path().string();
     for (std::size_t j = 0; j < entries.size(); ++j) {
         if (entries[j].empty())
             continue;
         const std::filesystem::path path(entries[j]);
-        const bool sameDirectory = Lower(path.parent_path().string()) == directory;
+        const bool sameDirectory = SameFileName(path.parent_path().string(), directory);
         captions[j] = RecentFileCaption(static_cast<int>(j) + 1,
                                         sameDirectory ? path.filename().string() : entries[j]);
     }

@@ -115,6 +115,9 @@ public:
     // The idle handler: repeats the last mouse move while auto-scrolling.
     bool AutoScrollPending() const { return autoScrollPending_; }
     void IdleStep();
+    // The pointer left the map view (for the toolbar, a menu, another window): its feedback
+    // goes.
+    void MouseLeave();
     // The frame the view draws at the pointer (map pixels), red when the placement fails.
     std::optional<TRect> PointerFrame() const { return pointerFrame_; }
     bool PointerFrameInvalid() const { return pointerFrameInvalid_; }
@@ -183,9 +186,6 @@ public:
     bool Modified() const { return modified_; }
     void SetModified(bool modified);
 
-    // Keys: digits choose players; returns true when the key was used.
-    bool DigitKey(int digit);
-
 private:
     std::pair<int, int> TileAt(int x, int y) const;
     std::pair<int, int> SnappedTile(int tileX, int tileY, int mapX, int mapY) const;
@@ -202,6 +202,10 @@ private:
     void AutoScroll(int tileX, int tileY);
     void FinishUnitSelection(TMouseButton button, int mapX, int mapY, bool shift, bool ctrl);
     void DeleteIllegalUnitsIn(const TTileRect& rect);
+    void DeleteUnits(const std::vector<char>& doomed);
+    void ClearFeedback();
+    void StageSnapshot(const std::string& action);
+    void CommitStagedSnapshot();
     void InvalidateUnit(const TPudUnit& unit);
     void InvalidateTiles(const TTileRect& rect);
     bool Valid(int type, int x, int y, const TPudUnit* self, int owner) const;
@@ -238,8 +242,12 @@ private:
     std::uint16_t selectedOwners_ = 0;
     TUnitClipboard clipboard_;
     std::optional<TUndoSnapshot> snapshot_;
+    std::optional<TUndoSnapshot> stagedSnapshot_; // taken at a press, kept on the first change
     bool modified_ = false;
 };
+
+// The player a digit key chooses (1-8 the players, 0 neutral), or none for other digits.
+std::optional<int> PlayerOfDigitKey(int digit);
 
 // The file commands' helpers.
 

@@ -1,6 +1,7 @@
 #include "editor/MapRenderer.h"
 
 #include "editor/UnitRoles.h"
+#include "platform/TextCodec.h"
 #include "scenario/MapData.h"
 
 #include <algorithm>
@@ -275,7 +276,7 @@ void TMapRenderer::DrawUnits(TMapData& map, int left, int top, const TViewOption
         if (MarkedByLetter(unit.type)) {
             const std::string name = map.getUnitString(unit.type + 1);
             if (!name.empty())
-                marks->push_back({p.Left - left, p.Top - top, name.substr(0, 1)});
+                marks->push_back({p.Left - left, p.Top - top, Cp437ToUtf8(name.substr(0, 1))});
         } else if (HasRole(unit.type, roleNeutralKind) && unit.Player() <= 7) {
             marks->push_back({p.Left - left, p.Top - top, std::to_string(unit.Player() + 1)});
         }

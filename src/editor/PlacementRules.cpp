@@ -3,6 +3,7 @@
 #include "editor/UnitRoles.h"
 #include "scenario/MapData.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarnwick {
@@ -131,7 +132,8 @@ bool IsValidUnitPosition(const TMapData& map, const TPlacementOptions& options, 
                          int y, const TPudUnit* self, int owner) {
     const auto [w, h] = map.UnitTileSize(type);
     const TFootprint f{x, y, w, h};
-    if (x < 0 || y < 0 || x + w > map.Width() || y + h > map.Height())
+    // A type without a size still stands on its own cell, which must be on the map.
+    if (x < 0 || y < 0 || x + std::max(w, 1) > map.Width() || y + std::max(h, 1) > map.Height())
         return false;
     const std::uint32_t flags = map.UnitFlags(type);
     if ((flags & (ufFlying | ufWater)) && ((x | y) & 1))

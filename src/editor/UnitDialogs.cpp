@@ -53,10 +53,9 @@ std::vector<TSelectUnitLine> SelectUnitLines(const TMapData& map) {
             std::snprintf(owner, sizeof owner, "-Pl.%d-", unit.Player() + 1);
         else
             std::snprintf(owner, sizeof owner, "      ");
-        char text[192];
-        std::snprintf(text, sizeof text, "(%3d,%3d) %s %s", unit.x, unit.y, owner,
-                      map.getUnitString(unit.type + 1).c_str());
-        lines.push_back({text, i});
+        char place[32];
+        std::snprintf(place, sizeof place, "(%3d,%3d) ", unit.x, unit.y);
+        lines.push_back({std::string(place) + owner + " " + map.UnitText(unit.type + 1), i});
     }
     return lines;
 }

@@ -36,6 +36,8 @@ public:
     // True when the parts of `era` from `file` are loaded (a reload would read the same).
     bool HoldsEra(const std::filesystem::path& file, int era) const;
     void Release();
+    // The era whose parts are loaded, or -1.
+    int LoadedEra() const { return loadedEra_; }
 
     // Draws the tile into 32 x 32 bytes with rows of 32; a tile without a picture leaves the
     // destination as it is.

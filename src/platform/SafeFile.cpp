@@ -1,7 +1,6 @@
 #include "platform/SafeFile.h"
 
 #include "platform/BinaryFile.h"
-#include "platform/Errors.h"
 
 #include <cerrno>
 #include <random>
@@ -10,14 +9,19 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace tarnwick {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
+constexpr int kMaxLinkDepth = 40;
+
+fs::path TemporaryNameBeside(const fs::path& target) {
     static std::mt19937 generator{std::random_device{}()};
     std::string name = ".";
     name += target.filename().string();
@@ -30,14 +34,88 @@ int LastError(int fallback) {
     return errno != 0 ? errno : fallback;
 }
 
+TWriteAccessCheck& AccessCheckOverride() {
+    static TWriteAccessCheck check;
+    return check;
+}
+
+bool RealMayWrite(const fs::path& path) {
+#ifndef _WIN32
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    if (geteuid() == 0) {
+        // The superuser passes every access check; a file nobody may write is still meant to
+        // stay as it is.
+        return S_ISDIR(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    }
+    const int wanted = S_ISDIR(info.st_mode) ? (W_OK | X_OK) : W_OK;
+    return faccessat(AT_FDCWD, path.c_str(), wanted, AT_EACCESS) == 0;
+#else
+    std::error_code ec;
+    const auto perms = fs::status(path, ec).permissions();
+    return !ec && (perms & fs::perms::owner_write) != fs::perms::none;
+#endif
+}
+
+fs::path DirectoryOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
 } // namespace
 
-TSafeFileWriter::TSafeFileWriter(const std::filesystem::path& target)
-    : target_(target), temporary_(TemporaryNameBeside(target)) {
+void SetWriteAccessCheck(TWriteAccessCheck check) {
+    AccessCheckOverride() = std::move(check);
+}
+
+bool MayWrite(const fs::path& path) {
+    const TWriteAccessCheck& check = AccessCheckOverride();
+    return check ? check(path) : RealMayWrite(path);
+}
+
+fs::path ResolveLinks(const fs::path& path) {
+    fs::path current = path;
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(current, ec)))
+            return current;
+        const fs::path next = fs::read_symlink(current, ec);
+        if (ec)
+            return current;
+        current = next.is_absolute() ? next : DirectoryOf(current) / next;
+    }
+    throw ETarnwickError(SystemErrorText(ELOOP));
+}
+
+TSafeFileWriter::TSafeFileWriter(const fs::path& target) : target_(ResolveLinks(target)) {
+#ifndef _WIN32
+    struct stat info {};
+    // Only a regular file is kept as it is; anything else in the way makes the final rename
+    // fail and is left alone.
+    existed_ = stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (existed_) {
+        if (!MayWrite(target_))
+            throw EFileNotWritable(SystemErrorText(EACCES));
+        oldMode_ = info.st_mode & 07777;
+        oldOwner_ = static_cast<long>(info.st_uid);
+        oldGroup_ = static_cast<long>(info.st_gid);
+        inPlace_ = info.st_nlink > 1 || !MayWrite(DirectoryOf(target_));
+    }
+#endif
+    if (inPlace_)
+        return;
+    temporary_ = TemporaryNameBeside(target_);
     errno = 0;
     file_ = std::fopen(temporary_.string().c_str(), "wb");
-    if (file_ == nullptr)
-        throw ETarnwickError(SystemErrorText(LastError(EACCES)));
+    if (file_ != nullptr)
+        return;
+    const int error = LastError(EACCES);
+    if (existed_ && (error == EACCES || error == EPERM)) {
+        inPlace_ = true; // the directory refuses new files; the old one can still be written
+        temporary_.clear();
+        return;
+    }
+    throw ETarnwickError(SystemErrorText(error));
 }
 
 TSafeFileWriter::~TSafeFileWriter() {
@@ -50,22 +128,47 @@ void TSafeFileWriter::Discard() {
         std::fclose(file_);
         file_ = nullptr;
     }
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+    if (!temporary_.empty()) {
+        std::error_code ignored;
+        fs::remove(temporary_, ignored);
+    }
 }
 
 void TSafeFileWriter::Write(std::span<const std::uint8_t> bytes) {
+    if (inPlace_) {
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+        return;
+    }
     errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         throw ETarnwickError(SystemErrorText(LastError(EIO)));
 }
 
 void TSafeFileWriter::Commit() {
+    if (inPlace_)
+        CommitInPlace();
+    else
+        CommitTemporary();
+    committed_ = true;
+}
+
+void TSafeFileWriter::CommitTemporary() {
     errno = 0;
     if (std::fflush(file_) != 0)
         throw ETarnwickError(SystemErrorText(LastError(EIO)));
 #ifndef _WIN32
-    if (fsync(fileno(file_)) != 0 && errno != EINVAL)
+    const int fd = fileno(file_);
+    if (existed_) {
+        // Owner and group first: changing them may clear the set-id bits that fchmod restores.
+        if (fchown(fd, static_cast<uid_t>(oldOwner_), static_cast<gid_t>(oldGroup_)) != 0 &&
+            fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(oldGroup_)) != 0) {
+            // Not allowed to give the file away: it stays the writer's, as any new file would.
+        }
+        if (fchmod(fd, static_cast<mode_t>(oldMode_)) != 0)
+            throw ETarnwickError(SystemErrorText(LastError(EPERM)));
+    }
+    errno = 0;
+    if (fsync(fd) != 0 && errno != EINVAL)
         throw ETarnwickError(SystemErrorText(LastError(EIO)));
 #endif
     std::FILE* closing = file_;
@@ -73,13 +176,43 @@ void TSafeFileWriter::Commit() {
     if (std::fclose(closing) != 0)
         throw ETarnwickError(SystemErrorText(LastError(EIO)));
     std::error_code ec;
-    std::filesystem::rename(temporary_, target_, ec);
+    fs::rename(temporary_, target_, ec);
     if (ec)
         throw ETarnwickError(ec.message());
-    committed_ = true;
+    temporary_.clear();
 }
 
-void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+void TSafeFileWriter::CommitInPlace() {
+#ifndef _WIN32
+    errno = 0;
+    const int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        throw ETarnwickError(SystemErrorText(LastError(EACCES)));
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+        const ssize_t written = write(fd, pending_.data() + done, pending_.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = LastError(EIO);
+            close(fd);
+            throw ETarnwickError(SystemErrorText(error));
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (fsync(fd) != 0 && errno != EINVAL) {
+        const int error = LastError(EIO);
+        close(fd);
+        throw ETarnwickError(SystemErrorText(error));
+    }
+    if (close(fd) != 0)
+        throw ETarnwickError(SystemErrorText(LastError(EIO)));
+#else
+    throw ETarnwickError("Writing in place is not supported here.");
+#endif
+}
+
+void WriteFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
     TSafeFileWriter writer(target);
     writer.Write(bytes);
     writer.Commit();

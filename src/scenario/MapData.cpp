@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/Random.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,6 +132,10 @@ void TMapData::LoadFromStrdat(const std::filesystem::path& file) {
     UnitNames = std::move(*entry);
 }
 
+std::string TMapData::UnitText(int index) const {
+    return Cp437ToUtf8(getUnitString(index));
+}
+
 std::string TMapData::getUnitString(int index) const {
     if (UnitNames.size() < 2 || index < 0 || index >= GetU16(UnitNames.data()))
         return {};
@@ -226,7 +231,17 @@ void TMapData::FillNewMapTerrain(bool tiles, bool movement) {
     }
 }
 
+void TMapData::LoadEraTileset(int era) {
+    if (terrain_.HoldsEra(MaindatFile(), era))
+        return;
+    TTerrainData next;
+    next.LoadFromMaindat(MaindatFile(), era, dialogs_);
+    terrain_ = std::move(next);
+}
+
 void TMapData::NewMap(int size, int era) {
+    // Damaged game data must not cost the scenario that is open: the tileset comes first.
+    LoadEraTileset(era);
     CreateLayers(size, era);
     // Light grass placed in the middle spreads over the whole map.
     PlaceTile(static_cast<std::uint16_t>(size / 2), static_cast<std::uint16_t>(size / 2),
@@ -293,14 +308,24 @@ void TMapData::LoadGfxFromMaindat(const std::filesystem::path& file, int type) {
         return;
     auto archive = OpenArchive(file, kMaindatId);
     gfx_[t].Release();
-    gfxChecked_[t] = true;
-    if (g == 0)
+    gfxChecked_[t] = false;
+    if (g == 0) {
+        gfxChecked_[t] = true;
         return;
-    gfx_[t].GraphicsNumber = g;
-    auto entry = ExtractEntry(*archive, g - kGraphicsNumberBase, dialogs_);
-    if (!entry)
-        throw ETarnwickError("Cannot read graphics from maindat.war");
-    MakeGfxBmp(*entry, FrameCountOf(type), gfx_[t]);
+    }
+    // A picture that fails is not remembered as "no pictures": the next load tries, and
+    // reports, again.
+    try {
+        gfx_[t].GraphicsNumber = g;
+        auto entry = ExtractEntry(*archive, g - kGraphicsNumberBase, dialogs_);
+        if (!entry)
+            throw ETarnwickError("Cannot read graphics from maindat.war");
+        MakeGfxBmp(*entry, FrameCountOf(type), gfx_[t]);
+    } catch (...) {
+        gfx_[t].Release();
+        throw;
+    }
+    gfxChecked_[t] = true;
 }
 
 bool TMapData::getVis(std::uint16_t x, std::uint16_t y) const {

@@ -46,10 +46,16 @@ public:
     void LoadFromMaindat(const std::filesystem::path& file);
     void LoadFromStrdat(const std::filesystem::path& file);
     std::string getUnitString(int index) const;
+    // The string as text for the user (UTF-8), for messages and lists that also hold other text.
+    std::string UnitText(int index) const;
 
     // Scenario.
     void SetDefaults();
+    // A new map of size x size in `era`. When the era's tileset cannot be loaded the exception
+    // leaves the document as it was.
     void NewMap(int size, int era);
+    // Loads the tileset of `era` unless it is loaded; on failure the loaded one stays.
+    void LoadEraTileset(int era);
     void ChangeEra(int era);
     // Reads a PUD file; reports failures itself and returns whether it succeeded.
     bool LoadFromPud(const std::string& fileName);
@@ -163,8 +169,6 @@ private:
     void PrepareUnits();
     void SetEraFields(int era);
     const TUnitGfx* GfxRecord(int type) const;
-
-    friend class TPudReader;
 
     friend class TPudReader;
 

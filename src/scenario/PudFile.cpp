@@ -375,6 +375,9 @@ bool TMapData::SaveToPud(const std::string& fileName) {
     std::optional<TSafeFileWriter> writer;
     try {
         writer.emplace(fileName);
+    } catch (const EFileNotWritable& error) {
+        ShowError(dialogs_, "Error saving PUD " + Quoted(fileName) + ": " + error.what());
+        return false;
     } catch (const std::exception& error) {
         ShowError(dialogs_, "Cannot save to file " + Quoted(fileName) + ": " + error.what());
         return false;

@@ -78,10 +78,7 @@ private:
         else if (name == "ERAX")
             info_.Erax = Word(at, have);
         else if (name == "DESC")
-            info_.Description.assign(
-                reinterpret_cast<const char*>(&bytes_[at]),
-                std::find(&bytes_[at], &bytes_[at] + std::min<std::uint64_t>(have, 31), 0) -
-                    &bytes_[at]);
+            LookDescription(at, have);
         else if (name == "DIM ")
             LookDim(at, have);
         else if (name == "UDTA" && length > 5950)
@@ -91,6 +88,13 @@ private:
             LookLayer(name, length);
         else if (name == "UNIT")
             LookUnits(at, have, length);
+    }
+
+    // The chunk may end the file, so its start may be the end of the buffer.
+    void LookDescription(std::uint64_t at, std::uint64_t have) {
+        const char* first = reinterpret_cast<const char*>(bytes_.data()) + at;
+        const char* last = first + std::min<std::uint64_t>(have, 31);
+        info_.Description.assign(first, std::find(first, last, '\0'));
     }
 
     void LookDim(std::uint64_t at, std::uint64_t have) {

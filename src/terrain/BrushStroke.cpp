@@ -90,7 +90,9 @@ std::uint16_t TBrushStroke::ChooseVariant(const TMapData& map, int x, int y, std
         const bool cellShowsIt = x >= 0 && y >= 0 && x < map.Width() && y < map.Height() &&
                                  map.getMTXM(static_cast<std::uint16_t>(x),
                                              static_cast<std::uint16_t>(y)) == (t | fillerVariant_);
-        if (fillerVariant_ == 0 || (newStroke_ && cellShowsIt)) {
+        // A remembered slot that is empty in this group (the terrain changed) is drawn anew.
+        if (fillerVariant_ == 0 || !SlotUsed(map, group, fillerVariant_) ||
+            (newStroke_ && cellShowsIt)) {
             // The filler run: after the plain run and the empty slots that follow it.
             int lo = 0;
             while (SlotUsed(map, group, lo))
@@ -114,14 +116,15 @@ std::uint16_t TBrushStroke::ChooseVariant(const TMapData& map, int x, int y, std
 }
 
 TTileRect TBrushStroke::Paint(TMapData& map, int x, int y, const TBrushSettings& settings) {
+    // The custom brush paints exactly the picked tile.
     std::uint16_t t = settings.Tile;
-    if (t < 0x60 && settings.Dark)
+    if (t < 0x60 && settings.Dark && !settings.CustomBrush)
         t = static_cast<std::uint16_t>(t + kDarkOffset);
     if (previousCell_ == std::make_pair(x, y) && previousTile_ == t)
         return {};
     previousCell_ = std::make_pair(x, y);
     previousTile_ = t;
-    if (t < kFirstWallTile)
+    if (t < kFirstWallTile && !settings.CustomBrush)
         t = ChooseVariant(map, x, y, t, settings.Variant);
     else
         fillerVariant_ = 0;

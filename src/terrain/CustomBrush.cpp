@@ -52,6 +52,20 @@ std::optional<int> MovementTypeIndex(std::uint16_t sqm) {
     return std::nullopt;
 }
 
+std::uint16_t ChangedMovementBrush(std::uint16_t old, std::optional<int> typeIndex, bool noFlyers,
+                                   bool noOthers) {
+    std::uint16_t value = old;
+    if (typeIndex && *typeIndex >= 0 && *typeIndex < static_cast<int>(kMovementTypes.size()))
+        value = static_cast<std::uint16_t>(
+            (value & 0xFF00) | kMovementTypes[static_cast<std::size_t>(*typeIndex)].Value);
+    if (noFlyers != HasNoFlyers(old))
+        value = static_cast<std::uint16_t>(noFlyers ? value | kNoFlyersBit : value & ~kNoFlyersBit);
+    if (noOthers != HasNoOthers(old))
+        value =
+            static_cast<std::uint16_t>(noOthers ? value | kNoOthersBits : value & ~kNoOthersBits);
+    return value;
+}
+
 std::string MovementTypeName(std::uint16_t sqm) {
     const auto index = MovementTypeIndex(sqm);
     return index ? kMovementTypes[static_cast<std::size_t>(*index)].Name : "unknown";

@@ -47,4 +47,10 @@ inline bool HasNoOthers(std::uint16_t sqm) {
     return (sqm & 0x0100) != 0 || (sqm & 0x0800) != 0;
 }
 
+// The movement brush after a change in its window: the type (a list index, or none to keep the
+// low byte) and the two boxes. A box changes its bits only when its state differs from what the
+// old value shows, so a partly set "No Others" survives a change of the type.
+std::uint16_t ChangedMovementBrush(std::uint16_t old, std::optional<int> typeIndex, bool noFlyers,
+                                   bool noOthers);
+
 } // namespace tarnwick

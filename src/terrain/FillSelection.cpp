@@ -58,7 +58,7 @@ TTileRect FillSelection(TMapData& map, int x1, int y1, int x2, int y2, const TFi
     }
     const TBrushSettings& b = brush.Terrain;
     std::uint16_t t = b.Tile;
-    if (t < 0x60 && b.Dark)
+    if (t < 0x60 && b.Dark && !b.CustomBrush)
         t = static_cast<std::uint16_t>(t + 0x10);
     int lo = t & 0x0F, hi = lo + 1;
     const bool varied = t < kFirstWallTile && !b.CustomBrush;
@@ -68,7 +68,8 @@ TTileRect FillSelection(TMapData& map, int x1, int y1, int x2, int y2, const TFi
         while (hi < 16 && SlotUsed(map, t, hi))
             ++hi;
     } else if (varied && b.Variant == TBrushVariant::Filler) {
-        if (brush.RememberedFiller != 0) {
+        // The slot the brush remembers may be empty in this group (the terrain changed).
+        if (brush.RememberedFiller != 0 && SlotUsed(map, t, brush.RememberedFiller)) {
             t = static_cast<std::uint16_t>((t & 0xFFF0) | brush.RememberedFiller);
         } else {
             const auto [fillerLo, fillerHi] = FillerRun(map, t);

@@ -40,8 +40,7 @@ expect_status 2 "newmap with a bad size" "$tool" newmap --war2path "$game" --siz
 
 expect_status 0 "regions" "$tool" regions --war2path "$game" "$work/new.pud" "$work/regions.pud"
 cmp -s "$work/new.pud" "$work/regions.pud" || fail "regions of a fresh map changed it"
-# The region map is never read, and resave does not rebuild it: compare a resaved file with
-# its own resave.
+# Resaving a file is byte-identical with its own resave.
 expect_status 0 "resave" "$tool" resave --war2path "$game" "$work/new.pud" "$work/resaved.pud"
 expect_status 0 "resave again" "$tool" resave --war2path "$game" "$work/resaved.pud" "$work/again.pud"
 cmp -s "$work/resaved.pud" "$work/again.pud" || fail "resave of our own file is not byte-identical"
@@ -51,6 +50,10 @@ expect_status 0 "check of a clean map" "$tool" check --war2path "$game" "$work/n
 printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\010\000\000\000\037\000\000\000\112\000\000\000' > "$work/edge.pud"
 expect_status 1 "check of a unit over the edge" "$tool" check --war2path "$game" "$work/edge.pud"
 expect_output "Town Hall, player 1, at (31,0)" "check of a unit over the edge"
+# Resave rebuilds the region map as the editor's Save does: rebuilding it again changes nothing.
+expect_status 0 "resave of a file without REGM" "$tool" resave --war2path "$game" "$work/edge.pud" "$work/edge-resaved.pud"
+expect_status 0 "regions of a resaved file" "$tool" regions --war2path "$game" "$work/edge-resaved.pud" "$work/edge-regions.pud"
+cmp -s "$work/edge-resaved.pud" "$work/edge-regions.pud" || fail "resave left the region map unbuilt"
 
 expect_status 1 "info of a missing file" "$tool" info "$work/none.pud"
 expect_status 1 "resave of a missing file" "$tool" resave --war2path "$game" "$work/none.pud" "$work/x.pud"

@@ -343,5 +343,12 @@ TEST(MyMessageFormTest, ButtonsInOneRowAndMinusOneWhenClosed) {
     EXPECT_EQ(closed.Result(), -1);
 }
 
+TEST(MyMessageFormTest, EscapePressesTheCancelButton) {
+    TMyMessageForm box(nullptr, "Warning", "text", "&Yes|&No|N&o to all|&Cancel", 3, 0);
+    QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
+    box.exec();
+    EXPECT_EQ(box.Result(), 3);
+}
+
 } // namespace
 } // namespace tarnwick

@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "      description, units per owner and anything the editor would read differently.\n"
     "  tarnwick-pud resave --war2path DIR IN OUT\n"
     "      Read IN into a scenario (game data from DIR, the WarCraft II directory) and write it\n"
-    "      to OUT as the editor saves it.\n"
+    "      to OUT as the editor saves it (with a rebuilt region map).\n"
     "  tarnwick-pud newmap --war2path DIR --size N --era E OUT\n"
     "      Write a new scenario of N x N cells (32, 64, 96 or 128) in era E (0 Forest, 1 Winter,\n"
     "      2 Wasteland, 3 Swamp, or the era's name), covered with light grass.\n"
@@ -93,15 +93,8 @@ int WithDocument(const std::string& war2path, TWork&& work) {
     }
 }
 
+// As the editor's Save: the region map is rebuilt before writing, since the game reads it.
 int Resave(const std::string& war2path, const std::string& in, const std::string& out) {
-    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
-        if (!map.LoadFromPud(in))
-            return 1;
-        return map.SaveToPud(out) ? 0 : 1;
-    });
-}
-
-int Regions(const std::string& war2path, const std::string& in, const std::string& out) {
     return WithDocument(war2path, [&](tarnwick::TMapData& map) {
         if (!map.LoadFromPud(in))
             return 1;
@@ -154,7 +147,7 @@ int Check(const std::string& war2path, const std::string& file) {
             if (tarnwick::IsValidUnitPosition(map, {}, unit.type, unit.x, unit.y, &unit,
                                               unit.Player()))
                 continue;
-            std::string name = map.getUnitString(unit.type + 1);
+            std::string name = map.UnitText(unit.type + 1);
             if (name.empty())
                 name = "Unit #" + std::to_string(unit.type);
             std::cout << name << ", " << OwnerName(unit.Player()) << ", at (" << unit.x << ","
@@ -212,7 +205,7 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[0] == "resave" && args[1] == "--war2path")
         return Resave(args[2], args[3], args[4]);
     if (args.size() == 5 && args[0] == "regions" && args[1] == "--war2path")
-        return Regions(args[2], args[3], args[4]);
+        return Resave(args[2], args[3], args[4]);
     if (args.size() >= 5 && args[0] == "render" && args[1] == "--war2path")
         return Render(args);
     if (args.size() == 4 && args[0] == "check" && args[1] == "--war2path")

@@ -12,11 +12,13 @@
 #include "editor/ui/MapStats.h"
 #include "editor/ui/MapView.h"
 #include "editor/ui/ToolbarGlyphs.h"
+#include "editor/ui/ToolWindows.h"
 #include "editor/UnitDialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
+#include "platform/TextCodec.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 #include "scenario/ui/NewScenario.h"
@@ -53,6 +55,11 @@ constexpr int kScrollStep = 32;
 constexpr int kStatusPanel2Width = 56;
 constexpr int kStatusPanel3Width = 20;
 constexpr int kNewScenarioSize = 128;
+constexpr const char* kCannotStartText =
+    "Tarnwick cannot start without the directory of WarCraft II (the one that holds WAR2.EXE and "
+    "the DATA folder).\n\nStart it again and locate WAR2.EXE, or give the directory on the "
+    "command line: tarnwick --war2path DIR. Without the game, the demo data made by "
+    "\"tarnwick-demodata DIR\" (scripts/run does this) will do.";
 
 std::filesystem::path SettingsFile() {
     return SettingsDirectory() / "tarnwick.ini";
@@ -130,6 +137,10 @@ TMapEdForm::TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplas
                                  ? TMouseButton::Left
                                  : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
                              x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+    };
+    view_->MouseLeft = [this] {
+        if (editor_)
+            editor_->MouseLeave();
     };
     miniMap_ = new TMapEdMiniMapForm(this);
     miniMap_->SetScrollHandler([this](int x, int y) { ScrollViewTo(x, y); });
@@ -347,20 +358,23 @@ bool TMapEdForm::StartUp() {
         colorMode256_ = screen->depth() <= 8;
     ReadSettings();
     // A directory given on the command line is used for this run only.
-    const std::string stored = settings_.War2Path;
-    gameDirectory_ = SearchGameDirectory(options_.War2Path.value_or(stored), dialogs_);
+    std::string candidate = options_.War2Path.value_or(settings_.War2Path);
+    for (;;) {
+        gameDirectory_ = SearchGameDirectory(candidate, dialogs_);
+        if (gameDirectory_.empty())
+            break;
+        if (splash_ != nullptr)
+            splash_->SetStatus("Reading data files...");
+        map_ = LoadGameData(gameDirectory_);
+        if (map_)
+            break;
+        candidate.clear(); // the data did not load: ask for another directory
+    }
+    // Only a directory whose data loaded is kept for the next start.
     if (!options_.War2Path)
         settings_.War2Path = gameDirectory_;
-    if (gameDirectory_.empty())
-        return false;
-    if (splash_ != nullptr)
-        splash_->SetStatus("Reading data files...");
-    try {
-        map_ =
-            std::make_unique<TMapData>(FindIgnoringCase(gameDirectory_, "DATA").string(), dialogs_);
-    } catch (const std::exception& error) {
-        ShowError(dialogs_, error.what());
-        gameDirectory_.clear();
+    if (gameDirectory_.empty()) {
+        dialogs_.MessageDlg(kCannotStartText, TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
         return false;
     }
     view_->SetMap(map_.get());
@@ -385,20 +399,47 @@ bool TMapEdForm::StartUp() {
     Action("ColorMode1")->setChecked(colorMode256_);
     view_->Options().PaletteMode = colorMode256_;
     UpdateMenus();
-    if (!options_.FileToOpen.empty())
+    if (!options_.FileToOpen.empty()) {
+        // The name is shown and remembered, so it must not depend on where we were started.
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(options_.FileToOpen, ec);
+        if (!ec)
+            options_.FileToOpen = absolute.lexically_normal().string();
         QTimer::singleShot(0, this, [this] { OpenFile(options_.FileToOpen); });
+    }
     return true;
 }
 
-void TMapEdForm::NewScenario(int size, int era) {
+std::unique_ptr<TMapData> TMapEdForm::LoadGameData(const std::string& directory) {
+    try {
+        auto map =
+            std::make_unique<TMapData>(FindIgnoringCase(directory, "DATA").string(), dialogs_);
+        // The first scenario proves the tileset, so that damaged data is found here.
+        map->SetDefaults();
+        map->NewMap(kNewScenarioSize, 0);
+        map->Terrain().MakeAllTilesBitmap();
+        return map;
+    } catch (const std::exception& error) {
+        ShowError(dialogs_, error.what());
+        return nullptr;
+    }
+}
+
+bool TMapEdForm::NewScenario(int size, int era) {
+    try {
+        map_->NewMap(size, era); // leaves the open scenario alone when the tileset fails
+    } catch (const std::exception& error) {
+        ShowError(dialogs_, error.what());
+        return false;
+    }
     map_->SetDefaults();
-    map_->NewMap(size, era);
     map_->EraxPresent = era == 3;
     map_->VER = era == 3 ? 19 : 17;
     fileName_.clear();
     AfterDocumentReplaced();
     editor_->SetModified(false);
     UpdateCaption();
+    return true;
 }
 
 void TMapEdForm::PlaceMiniMap() {
@@ -409,7 +450,7 @@ void TMapEdForm::PlaceMiniMap() {
         left = screen.width() / 2;
     if (top >= screen.height())
         top = screen.height() / 2;
-    miniMap_->move(left, top);
+    miniMap_->move(KeptOnScreen(QRect(QPoint(left, top), miniMap_->size())));
 }
 
 void TMapEdForm::UpdateCaption() {
@@ -500,7 +541,7 @@ void TMapEdForm::WriteSettings() {
 }
 
 void TMapEdForm::closeEvent(QCloseEvent* event) {
-    if (initialised_ && !SaveChanges()) {
+    if (initialised_ && !saveQuestionAnswered_ && !SaveChanges()) {
         event->ignore();
         return;
     }
@@ -586,21 +627,31 @@ void TMapEdForm::RebuildREGM1Click() {
         map_->RebuildRegions();
 }
 
+void TMapEdForm::ShowLayerLines(const std::vector<std::string>& lines) {
+    ShowToolWindow(info_, this); // placed before the lines fill it
+    info_->ShowLines(lines);
+}
+
 void TMapEdForm::ShowLayer(TMapLayer layer) {
     if (map_)
-        info_->ShowLines(LayerLines(*map_, layer));
+        ShowLayerLines(LayerLines(*map_, layer));
 }
 
 void TMapEdForm::SelectanotherMAINDATWAR1Click() {
+    if (!SaveChanges())
+        return;
     const std::string remembered = gameDirectory_;
     const std::string result = SearchGameDirectory("", dialogs_);
     if (result.empty() || result == remembered)
         return;
+    if (!LoadGameData(result))
+        return; // the message was shown; the directory in use stays
     settings_.War2Path = result;
     options_.War2Path.reset(); // the new directory is stored at exit
     dialogs_.MessageDlg("You have to restart the Map Editor now.", TMsgDlgType::mtInformation,
                         TMsgDlgButtons::mbOK);
     gameDirectory_ = result;
+    saveQuestionAnswered_ = true;
     close();
 }
 
@@ -631,24 +682,7 @@ constexpr const char* kSpecialUnitsWarning =
 
 // Game strings are bytes in the game's OEM code page 437.
 QString FromCodePage437(const std::string& bytes) {
-    static const char16_t kHigh[128] = {
-        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-        0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-        0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-        0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-        0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-        0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-        0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-        0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-        0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-        0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-        0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-    };
-    QString text;
-    for (unsigned char c : bytes)
-        text += c < 0x80 ? QChar(c) : QChar(kHigh[c - 0x80]);
-    return text;
+    return QString::fromStdString(Cp437ToUtf8(bytes));
 }
 
 struct TToolButtonInfo {
@@ -697,11 +731,7 @@ void TMapEdForm::BuildEditMenu() {
     edit->addSeparator();
     connect(AddAction(edit, "DecorateTerrain1", "Decorate Terrain..."), &QAction::triggered, this,
             [this] {
-                if (!decorate_->isVisible()) {
-                    decorate_->show();
-                    decorate_->move(geometry().center() - decorate_->rect().center());
-                }
-                decorate_->raise();
+                ShowToolWindow(decorate_, this);
                 UpdateMenus();
             });
     edit->addSeparator();
@@ -1025,6 +1055,24 @@ void TMapEdForm::UpdateMenus() {
     updatingMenus_ = false;
 }
 
+namespace {
+
+// An exclusive group refuses to uncheck its checked button, which leaves a tool shown as active
+// after a tool without a button was chosen; the group lets go for that one step.
+void SetButtonChecked(QToolButton* button, bool checked) {
+    if (button->isChecked() == checked)
+        return;
+    QButtonGroup* group = button->group();
+    const bool release = !checked && group != nullptr && group->exclusive();
+    if (release)
+        group->setExclusive(false);
+    button->setChecked(checked);
+    if (release)
+        group->setExclusive(true);
+}
+
+} // namespace
+
 // Tool check marks, race menus and the toolbar, after the editor's state.
 void TMapEdForm::SyncToolState() {
     TMapEditor& e = *editor_;
@@ -1048,7 +1096,7 @@ void TMapEdForm::SyncToolState() {
         item->setChecked(e.Tool() == etPlaceUnit && item->data().toInt() == e.CurrentUnitType());
     Action("Light1")->setChecked(!brush.Dark);
     Action("Dark1")->setChecked(brush.Dark);
-    Action("Dark1")->setEnabled(e.Tool() == etTerrain && brush.Tile < 0x60);
+    Action("Dark1")->setEnabled(e.Tool() == etTerrain && !brush.CustomBrush && brush.Tile < 0x60);
     const bool filler = e.Tool() == etTerrain && !brush.CustomBrush && e.FillerAvailable();
     Action("Filler1")->setEnabled(filler);
     Action("Random1")->setEnabled(filler);
@@ -1075,7 +1123,7 @@ void TMapEdForm::SyncToolState() {
         QToolButton* b = toolButtons_[static_cast<std::size_t>(tag)];
         b->setEnabled(a->isEnabled());
         if (b->isCheckable())
-            b->setChecked(a->isChecked());
+            SetButtonChecked(b, a->isChecked());
     }
 }
 
@@ -1169,10 +1217,14 @@ void TMapEdForm::SpecialUnitWarning1Click() {
 }
 
 void TMapEdForm::PlayerMenuItemClick() {
-    if (!editor_)
-        return;
-    const int player = qobject_cast<QAction*>(sender())->data().toInt();
+    if (editor_)
+        ChoosePlayer(qobject_cast<QAction*>(sender())->data().toInt());
+}
+
+// The Player menu and the digit keys.
+void TMapEdForm::ChoosePlayer(int player) {
     editor_->ChoosePlayer(player);
+    UpdateMenus(); // the race menus follow the new player before the unit tool is judged
     // The unit tool follows the player's race when its item exists and is usable.
     if (editor_->Tool() == etPlaceUnit) {
         QAction* item = Action(QString("unit%11").arg(editor_->CurrentUnitType()));
@@ -1260,11 +1312,7 @@ void TMapEdForm::ChangeHeroes1Click() {
 
 void TMapEdForm::Custom1Click() {
     customTile_->SetMap(map_.get());
-    if (!customTile_->isVisible()) {
-        customTile_->show();
-        customTile_->move(geometry().center() - customTile_->rect().center());
-    }
-    customTile_->raise();
+    ShowToolWindow(customTile_, this);
     UpdateMenus();
 }
 
@@ -1273,10 +1321,7 @@ void TMapEdForm::Movement1Click() {
         return;
     editor_->ChooseMovementTool();
     movement_->ShowBrush(editor_->MovementBrush);
-    if (!movement_->isVisible()) {
-        movement_->show();
-        movement_->move(geometry().center() - movement_->rect().center());
-    }
+    ShowToolWindow(movement_, this);
     UpdateMenus();
 }
 
@@ -1292,10 +1337,7 @@ void TMapEdForm::MapStats1Click() {
     if (!editor_)
         return;
     mapStats_->Fill();
-    if (mapStats_->isVisible())
-        mapStats_->raise();
-    else
-        mapStats_->show();
+    ShowToolWindow(mapStats_, this);
 }
 
 void TMapEdForm::keyPressEvent(QKeyEvent* event) {
@@ -1305,8 +1347,8 @@ void TMapEdForm::keyPressEvent(QKeyEvent* event) {
     }
     const int key = event->key();
     if (key >= Qt::Key_0 && key <= Qt::Key_8 && event->modifiers() == Qt::NoModifier) {
-        editor_->DigitKey(key - Qt::Key_0);
-        UpdateMenus();
+        if (const auto player = PlayerOfDigitKey(key - Qt::Key_0))
+            ChoosePlayer(*player);
         return;
     }
     int step = 32;
@@ -1530,8 +1572,7 @@ bool TMapEdForm::NewCommand() {
         return false;
     if (newScenario_->exec() != QDialog::Accepted)
         return false;
-    NewScenario(newScenario_->MapSize(), newScenario_->Era());
-    return true;
+    return NewScenario(newScenario_->MapSize(), newScenario_->Era());
 }
 
 bool TMapEdForm::OpenCommand() {
@@ -1553,8 +1594,8 @@ bool TMapEdForm::OpenFile(const std::string& fileName) {
         // Nothing could be read: the scenario, its name and the recent files stay as they were.
         return false;
     }
-    if (!map_->HasMap())
-        map_->NewMap(128, 0);
+    if (!map_->HasMap() && !NewMapAfterFailedOpen())
+        return false;
     AfterDocumentReplaced();
     editor_->SetModified(false);
     editor_->StartLocationCleanUp(true);
@@ -1572,6 +1613,23 @@ bool TMapEdForm::OpenFile(const std::string& fileName) {
     UpdateRecentFileMenu();
     UpdateCaption();
     return true;
+}
+
+// Nothing of the file could be kept and the game data failed too: a new map in the era whose
+// tileset is still loaded keeps the editor usable.
+bool TMapEdForm::NewMapAfterFailedOpen() {
+    for (int era : {0, map_->Terrain().LoadedEra()}) {
+        if (era < 0)
+            continue;
+        try {
+            map_->SetDefaults();
+            map_->NewMap(kNewScenarioSize, era);
+            return true;
+        } catch (const std::exception& error) {
+            ShowError(dialogs_, error.what());
+        }
+    }
+    return false;
 }
 
 bool TMapEdForm::SaveCommand() {

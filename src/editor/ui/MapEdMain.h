@@ -140,10 +140,13 @@ private:
                        const QKeySequence& shortcut = {}, bool checkable = false,
                        bool checked = false);
     void ShowLayer(TMapLayer layer);
+    void ShowLayerLines(const std::vector<std::string>& lines);
     void ReadSettings();
     void WriteSettings();
     void ApplyRecentFiles();
-    void NewScenario(int size, int era);
+    bool NewScenario(int size, int era);
+    std::unique_ptr<TMapData> LoadGameData(const std::string& directory);
+    bool NewMapAfterFailedOpen();
     void UpdateScrollBars();
     void UpdateMiniMapView();
     void ChooseMiniMapSize(int scale);
@@ -165,6 +168,7 @@ private:
     void AfterDocumentReplaced();
     void DrawOverlay(class QPainter& painter);
     bool SpecialUnitUsable(int type);
+    void ChoosePlayer(int player);
 
     // TEditorView
     int ScrollX() const override;
@@ -196,6 +200,7 @@ private:
     std::string fileName_;
     bool initialised_ = false;
     bool startedUp_ = false;
+    bool saveQuestionAnswered_ = false; // closing after a command that asked already
     bool colorMode256_ = false;
 
     TMapView* view_ = nullptr;

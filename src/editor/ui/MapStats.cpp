@@ -7,7 +7,7 @@
 namespace tarnwick {
 
 TMapStatsForm::TMapStatsForm(QWidget* parent, std::function<std::string()> text)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), text_(std::move(text)) {
+    : QWidget(parent, Qt::Tool), text_(std::move(text)) {
     setWindowTitle("Map Stats");
     memo_ = new QPlainTextEdit(this);
     memo_->setReadOnly(true);

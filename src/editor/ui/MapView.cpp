@@ -59,6 +59,12 @@ void TMapView::mouseMoveEvent(QMouseEvent* event) {
                    event->modifiers());
 }
 
+void TMapView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (MouseLeft)
+        MouseLeft();
+}
+
 void TMapView::mouseReleaseEvent(QMouseEvent* event) {
     if (MouseReleased)
         MouseReleased(ButtonIndex(event->button()), event->position().toPoint().x(),

@@ -35,12 +35,14 @@ public:
     std::function<void(int button, int x, int y, Qt::KeyboardModifiers)> MousePressed,
         MouseReleased;
     std::function<void(int x, int y, Qt::KeyboardModifiers)> MouseMoved;
+    std::function<void()> MouseLeft;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     TMapData* map_ = nullptr;

@@ -1,6 +1,7 @@
 #include "editor/ui/MyMessage.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -60,8 +61,18 @@ void TMyMessageForm::Layout() {
     setFixedSize(clientWidth, height + kGapBelowButtons);
 }
 
+void TMyMessageForm::keyPressEvent(QKeyEvent* event) {
+    // Escape presses the cancel button, where the box has one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        cancelIndex_ >= 0 && cancelIndex_ < static_cast<int>(buttons_.size())) {
+        buttons_[static_cast<std::size_t>(cancelIndex_)]->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TMyMessageForm::reject() {
-    // Escape presses the cancel button; closing the window gives -1.
+    // Closed without a button.
     result_ = -1;
     QDialog::reject();
 }

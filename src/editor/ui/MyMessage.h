@@ -10,7 +10,8 @@ class QPushButton;
 namespace tarnwick {
 
 // The multi-button question box: a centred, wrapped text and one row of equally wide buttons.
-// The result is the index of the pressed button, or -1 when the window was closed.
+// The result is the index of the pressed button (Escape presses the cancel button), or -1 when
+// the window was closed.
 class TMyMessageForm : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
     const std::vector<QPushButton*>& Buttons() const { return buttons_; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -46,7 +49,7 @@ constexpr std::array<TBox, 8> kBoxes = {{
 } // namespace
 
 TCustomTileForm::TCustomTileForm(QWidget* parent, TUserDialogs& dialogs)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), dialogs_(dialogs) {
+    : QWidget(parent, Qt::Tool), dialogs_(dialogs) {
     setWindowTitle("Custom Brush");
     type_ = new QComboBox(this);
     for (const TCustomBrushType& t : kCustomBrushTypeList)
@@ -178,8 +181,7 @@ void TCustomTileForm::paintEvent(QPaintEvent*) {
     }
 }
 
-TMovementPropertiesForm::TMovementPropertiesForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TMovementPropertiesForm::TMovementPropertiesForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setWindowTitle("Movement Properties");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Left Button: Apply,   Right: Pick up", this));
@@ -214,6 +216,14 @@ TMovementPropertiesForm::TMovementPropertiesForm(QWidget* parent)
         if (GridToggled)
             GridToggled(on);
     });
+    // Room for the longest name from the start, and a size that never changes: the window must
+    // not grow over the map while the pointer moves or the list opens.
+    int widest = QFontMetrics(cellType_->font()).horizontalAdvance("unknown");
+    for (const TMovementType& t : kMovementTypes)
+        widest = std::max(widest, QFontMetrics(cellType_->font()).horizontalAdvance(t.Name));
+    cellType_->setMinimumWidth(widest);
+    brushType_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setFixedSize(sizeHint());
 }
 
 void TMovementPropertiesForm::ShowCell(int x, int y, std::uint16_t sqm) {
@@ -238,15 +248,10 @@ void TMovementPropertiesForm::ShowBrush(std::uint16_t value) {
 void TMovementPropertiesForm::Changed() {
     if (updating_)
         return;
-    std::uint16_t value = brush_;
-    if (brushType_->currentIndex() >= 0)
-        value = static_cast<std::uint16_t>(
-            (value & 0xFF00) |
-            kMovementTypes[static_cast<std::size_t>(brushType_->currentIndex())].Value);
-    value = static_cast<std::uint16_t>(brushNoFlyers_->isChecked() ? value | kNoFlyersBit
-                                                                   : value & ~kNoFlyersBit);
-    value = static_cast<std::uint16_t>(brushNoOthers_->isChecked() ? value | kNoOthersBits
-                                                                   : value & ~kNoOthersBits);
+    const int index = brushType_->currentIndex();
+    const std::uint16_t value =
+        ChangedMovementBrush(brush_, index >= 0 ? std::optional<int>(index) : std::nullopt,
+                             brushNoFlyers_->isChecked(), brushNoOthers_->isChecked());
     brush_ = value;
     if (BrushChanged)
         BrushChanged(value);

@@ -18,8 +18,7 @@ constexpr std::array<const char*, 6> kTerrains = {"Light Water", "Dark Water",  
 constexpr int kInitialShare = 15;
 } // namespace
 
-TDecorateTerrainForm::TDecorateTerrainForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TDecorateTerrainForm::TDecorateTerrainForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setWindowTitle("Decorate Terrain");
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Plain", this), 0, 2);

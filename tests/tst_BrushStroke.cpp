@@ -99,6 +99,41 @@ TEST_F(BrushStrokeTest, FillerVariantIsTheSameAcrossAStroke) {
     EXPECT_EQ(stroke.FillerVariant(), 0);
 }
 
+TEST_F(BrushStrokeTest, FillerDrawsAnewWhenTheTerrainChanges) {
+    settings.Variant = TBrushVariant::Filler;
+    settings.AdjustSurroundings = false;
+    // Find two solid groups whose filler runs differ, so that one's slot is empty in the other.
+    for (std::uint16_t from : {0x50, 0x30, 0x10, 0x70, 0x80}) {
+        for (std::uint16_t to : {0x50, 0x30, 0x10, 0x70, 0x80}) {
+            for (int round = 0; round < 20; ++round) {
+                settings.Tile = from;
+                stroke.EndStroke();
+                stroke.Paint(*doc.map, 3, 3, settings);
+                const int remembered = stroke.FillerVariant();
+                if (doc->Terrain().Megatile(static_cast<std::uint16_t>(to | remembered)) != 0)
+                    continue;
+                settings.Tile = to;
+                stroke.Paint(*doc.map, 4, 3, settings);
+                const std::uint16_t painted = doc->getMTXM(4, 3);
+                EXPECT_NE(doc->Terrain().Megatile(painted), 0)
+                    << std::hex << from << " -> " << to << ": a black cell";
+                return;
+            }
+        }
+    }
+    GTEST_SKIP() << "the tilesets have no two groups with different filler runs";
+}
+
+TEST_F(BrushStrokeTest, CustomBrushPaintsExactlyThePickedTile) {
+    settings.CustomBrush = true;
+    settings.Dark = true; // left over from the map brush
+    settings.Variant = TBrushVariant::Filler;
+    settings.Tile = 0x0011; // light water, variant 1
+    settings.AdjustSurroundings = false;
+    stroke.Paint(*doc.map, 6, 6, settings);
+    EXPECT_EQ(doc->getMTXM(6, 6), 0x0011);
+}
+
 TEST_F(BrushStrokeTest, RandomVariantsCanBeAnyPicture) {
     settings.Tile = 0x50;
     settings.Variant = TBrushVariant::Random;

@@ -41,5 +41,20 @@ TEST(CustomBrushTest, MovementTypeNames) {
     EXPECT_EQ(kMovementTypes.size(), 9u);
 }
 
+TEST(CustomBrushTest, ChangingTheMovementTypeKeepsTheBoxesBits) {
+    const auto water = MovementTypeIndex(0x40);
+    ASSERT_TRUE(water);
+    // A picked value with one of the two No Others bits: a new type keeps exactly that bit.
+    EXPECT_EQ(ChangedMovementBrush(0x0101, water, false, true), 0x0140);
+    EXPECT_EQ(ChangedMovementBrush(0x0301, water, true, true), 0x0340);
+    // A box the user changed sets or clears all its bits.
+    EXPECT_EQ(ChangedMovementBrush(0x0101, std::nullopt, false, false), 0x0001);
+    EXPECT_EQ(ChangedMovementBrush(0x0001, std::nullopt, false, true), 0x0901);
+    EXPECT_EQ(ChangedMovementBrush(0x0001, std::nullopt, true, false), 0x0201);
+    EXPECT_EQ(ChangedMovementBrush(0x0201, std::nullopt, false, false), 0x0001);
+    EXPECT_EQ(ChangedMovementBrush(0x0010, std::nullopt, false, false), 0x0010)
+        << "an unknown type stays";
+}
+
 } // namespace
 } // namespace tarnwick

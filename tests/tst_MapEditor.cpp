@@ -3,6 +3,7 @@
 // the status texts and the file commands' checks.
 
 #include "editor/MapEditor.h"
+#include "platform/TextCodec.h"
 #include "scenario/MapData.h"
 #include "support/GameData.h"
 
@@ -12,6 +13,8 @@ namespace tarnwick {
 namespace {
 
 using testing::TDocument;
+
+constexpr int kGoldMineType = 92;
 
 // Records what the editor asks of the screen.
 class TRecordingView : public TEditorView {
@@ -36,6 +39,8 @@ public:
     void StatusChanged(const std::string& text) override { status = text; }
     void PointerTileChanged(const std::string& text) override { pointer = text; }
     void MenusChanged() override {}
+    void UnitDialogRequested(std::size_t unit) override { unitDialogs.push_back(unit); }
+    std::vector<std::size_t> unitDialogs;
 };
 
 class MapEditorTest : public ::testing::Test {
@@ -368,6 +373,150 @@ TEST_F(MapEditorTest, CustomBrushAndMovementBrush) {
     EXPECT_EQ(doc->getSQM(20, 20), 0x0240);
     EXPECT_TRUE(doc->Units.empty()) << "a footman cannot stand on water";
     EXPECT_EQ(doc->getMTXM(20, 20) >> 4, 5) << "the tile stays";
+}
+
+TEST_F(MapEditorTest, RightClickOnAUnitAsksForItsValue) {
+    Add(0, 3, 3);
+    Add(kGoldMineType, 10, 10, 15, 40);
+    editor.MouseDown(TMouseButton::Right, Px(11), Px(11), false, false);
+    editor.MouseUp(TMouseButton::Right, Px(11), Px(11), false, false);
+    EXPECT_EQ(view.unitDialogs, std::vector<std::size_t>{1});
+    EXPECT_TRUE(doc->Units[1].Selected());
+    EXPECT_FALSE(doc->Units[0].Selected());
+    editor.MouseDown(TMouseButton::Right, Px(30), Px(30), false, false);
+    editor.MouseUp(TMouseButton::Right, Px(30), Px(30), false, false);
+    EXPECT_EQ(view.unitDialogs.size(), 1u) << "a click on the ground asks nothing";
+}
+
+TEST_F(MapEditorTest, FeedbackGoesWithTheToolAndThePointer) {
+    editor.ChooseUnit(0);
+    editor.MouseMove(Px(5), Px(5), false, false);
+    ASSERT_TRUE(editor.PointerFrame());
+    const int before = view.invalidations;
+    editor.ChooseSelectTool();
+    EXPECT_FALSE(editor.PointerFrame());
+    EXPECT_GT(view.invalidations, before) << "the old frame is drawn over";
+
+    editor.ChooseTerrain(0x10);
+    editor.MouseMove(Px(6), Px(6), false, false);
+    ASSERT_TRUE(editor.PointerFrame());
+    editor.MouseLeave();
+    EXPECT_FALSE(editor.PointerFrame());
+    EXPECT_EQ(view.pointer, "");
+
+    Add(0, 2, 2);
+    Select({0});
+    editor.Copy();
+    editor.ChoosePasteUnitsTool();
+    editor.MouseMove(Px(12), Px(12), false, false);
+    ASSERT_TRUE(editor.PasteOrigin());
+    editor.MouseLeave();
+    EXPECT_FALSE(editor.PasteOrigin());
+    editor.MouseMove(Px(12), Px(12), false, false);
+    EXPECT_TRUE(editor.PasteOrigin()) << "the preview comes back with the pointer";
+    editor.ChooseSelectTool();
+    EXPECT_FALSE(editor.PasteOrigin());
+}
+
+TEST_F(MapEditorTest, ChoosingAToolDeselectsAndSaysSo) {
+    Add(0, 2, 2);
+    Add(0, 4, 4);
+    Select({0, 1});
+    EXPECT_EQ(view.status, "Player: 1   [2 Units selected]");
+    editor.ChooseTerrain(0x10);
+    EXPECT_EQ(view.status, "");
+    EXPECT_EQ(editor.SelectedCount(), 0);
+}
+
+TEST_F(MapEditorTest, AfterAPasteOnlyThePastedUnitsAreSelected) {
+    Add(0, 5, 5);
+    Select({0});
+    editor.Copy();
+    editor.ChoosePasteUnitsTool();
+    editor.MouseMove(Px(20), Px(20), false, false);
+    editor.MouseDown(TMouseButton::Left, Px(20), Px(20), false, false);
+    editor.MouseUp(TMouseButton::Left, Px(20), Px(20), false, false);
+    ASSERT_EQ(doc->Units.size(), 2u);
+    EXPECT_FALSE(doc->Units[0].Selected());
+    EXPECT_TRUE(doc->Units[1].Selected());
+    EXPECT_EQ(editor.SelectedCount(), 1);
+    editor.DeleteSelected();
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].x, 5) << "Del after a paste keeps the originals";
+}
+
+TEST_F(MapEditorTest, PaintingDeletesOnlyTheUnitsItMadeIllegal) {
+    view.width = view.height = 64 * 32; // no auto-scroll
+    Add(0, 10, 10);
+    Add(0, 20, 20);
+    Select({0, 1});
+    editor.ChooseTerrain(0x10);               // deselects
+    doc->Units[1].owner |= kOwnerSelectedBit; // selected again, as after an undo
+    Click(10, 10);
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].x, 20);
+    EXPECT_TRUE(doc->Units[0].Selected()) << "the other unit keeps its selection";
+    Click(40, 40);
+    EXPECT_EQ(doc->Units.size(), 1u) << "a stroke far away deletes nothing";
+    // The movement brush too.
+    editor.ChooseMovementTool();
+    editor.MovementBrush = 0x0040;
+    editor.MovementPicked = true;
+    Add(0, 30, 30);
+    Click(45, 45);
+    EXPECT_EQ(doc->Units.size(), 2u);
+    Click(30, 30);
+    EXPECT_EQ(doc->Units.size(), 1u);
+}
+
+TEST_F(MapEditorTest, RefusedClickKeepsTheLastActionUndoable) {
+    editor.ChooseUnit(0);
+    Click(5, 5);
+    ASSERT_EQ(doc->Units.size(), 1u);
+    Click(5, 5); // occupied: the frame is red and nothing happens
+    EXPECT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(editor.UndoCaption(), "&Undo Placing Unit(s)");
+    editor.Undo();
+    EXPECT_TRUE(doc->Units.empty()) << "the undo takes back the real placement";
+    // A stroke that paints nothing new keeps the undo of the one before.
+    editor.ChooseTerrain(0x10);
+    Click(8, 8);
+    const auto painted = doc->MtxmLayer();
+    editor.MouseDown(TMouseButton::Left, Px(8), Px(8), false, false);
+    editor.MouseUp(TMouseButton::Left, Px(8), Px(8), false, false);
+    if (doc->MtxmLayer() == painted) {
+        editor.Undo();
+        EXPECT_EQ(doc->getMTXM(8, 8) >> 4, 5) << "the first stroke is undone";
+    }
+}
+
+TEST_F(MapEditorTest, TerrainSelectionStartedBesideASmallMapStaysOnIt) {
+    doc->NewMap(32, 0);
+    view.width = view.height = 64 * 32;
+    editor.ChooseSelectTerrainTool();
+    editor.MouseDown(TMouseButton::Left, Px(40), Px(5), false, false);
+    editor.MouseMove(Px(45), Px(10), false, false);
+    editor.MouseUp(TMouseButton::Left, Px(45), Px(10), false, false);
+    EXPECT_FALSE(editor.TerrainSelection()) << "nothing of the map was dragged over";
+    editor.CopyTerrain();
+    EXPECT_EQ(editor.TerrainClipboard(), nullptr);
+    editor.MouseDown(TMouseButton::Left, Px(40), Px(50), false, false);
+    editor.MouseMove(Px(30), Px(28), false, false);
+    editor.MouseUp(TMouseButton::Left, Px(30), Px(28), false, false);
+    ASSERT_TRUE(editor.TerrainSelection());
+    EXPECT_EQ(editor.TerrainSelection()->Left, 30);
+    EXPECT_EQ(editor.TerrainSelection()->Right, 32);
+    EXPECT_EQ(editor.TerrainSelection()->Top, 28);
+    EXPECT_EQ(editor.TerrainSelection()->Bottom, 32);
+    editor.CopyTerrain();
+    ASSERT_NE(editor.TerrainClipboard(), nullptr);
+    EXPECT_EQ(editor.TerrainClipboard()->Width(), 2);
+}
+
+TEST(TextCodecTest, GameStringsAreCodePage437) {
+    EXPECT_EQ(Cp437ToUtf8("Kn\x81ppel"), "Kn\xC3\xBCppel");
+    EXPECT_EQ(Cp437ToUtf8("\xE1\xB0\xFF"), "\xC3\x9F\xE2\x96\x91\xC2\xA0");
+    EXPECT_EQ(Cp437ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
 TEST(RecentFilesTest, OrderEleventhFileAndCaptions) {

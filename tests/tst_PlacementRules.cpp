@@ -134,6 +134,15 @@ TEST_F(PlacementTest, ValuesFromFilesStayInside) {
         IsValidUnitPosition(*doc.map, options, kFootman, 0xFFFF, 0xFFFF, &doc->Units.back(), 15));
 }
 
+TEST_F(PlacementTest, TypesWithoutASizeStandOnTheirOwnCell) {
+    for (int type : {34, 48, 54}) {
+        ASSERT_EQ(doc->UnitTileSize(type), std::make_pair(0, 0)) << type;
+        EXPECT_TRUE(Valid(type, 63, 63)) << type;
+        EXPECT_FALSE(Valid(type, 64, 63)) << type << ": x = width is off the map";
+        EXPECT_FALSE(Valid(type, 0, 64)) << type << ": y = height is off the map";
+    }
+}
+
 TEST(UnitRolesTest, TheRoleTable) {
     EXPECT_TRUE(HasRole(57, roleMobile));
     EXPECT_FALSE(HasRole(58, roleMobile));

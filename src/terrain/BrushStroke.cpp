@@ -103,8 +103,8 @@ std::uint16_t TBrushStroke::ChooseVariant(const TMapData& map, int x, int y, std
             while (SlotUsed(map, group, hi))
                 ++hi;
             const int v = lo + TRandom::Below(hi - lo);
-            if (v < 16 && SlotUsed(map, group, v))
-                fillerVariant_ = static_cast<std::uint8_t>(v);
+            // A group without fillers paints its first plain picture.
+            fillerVariant_ = static_cast<std::uint8_t>(v < 16 && SlotUsed(map, group, v) ? v : 0);
         }
         return static_cast<std::uint16_t>(t | fillerVariant_);
     }

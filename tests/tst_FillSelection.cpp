@@ -77,5 +77,22 @@ TEST_F(FillSelectionTest, FillerUsesTheRememberedVariant) {
     EXPECT_EQ(doc->getMTXM(5, 1), 0xB0);
 }
 
+TEST_F(FillSelectionTest, RememberedFillerEmptyInTheGroupIsDrawnAnew) {
+    brush.Terrain.Variant = TBrushVariant::Filler;
+    for (std::uint16_t tile : {0x10, 0x30, 0x50, 0x70, 0x80}) {
+        for (int slot = 1; slot < 16; ++slot) {
+            if (doc->Terrain().Megatile(static_cast<std::uint16_t>(tile | slot)) != 0)
+                continue;
+            brush.Terrain.Tile = tile;
+            brush.RememberedFiller = static_cast<std::uint8_t>(slot); // from another terrain
+            FillSelection(*doc.map, 2, 2, 6, 6, brush, false);
+            for (std::uint16_t y = 2; y <= 6; ++y)
+                for (std::uint16_t x = 2; x <= 6; ++x)
+                    ASSERT_NE(doc->Terrain().Megatile(doc->getMTXM(x, y)), 0)
+                        << std::hex << tile << " slot " << slot << ": a black cell";
+        }
+    }
+}
+
 } // namespace
 } // namespace tarnwick

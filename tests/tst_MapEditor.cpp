@@ -513,6 +513,21 @@ TEST_F(MapEditorTest, TerrainSelectionStartedBesideASmallMapStaysOnIt) {
     EXPECT_EQ(editor.TerrainClipboard()->Width(), 2);
 }
 
+TEST_F(MapEditorTest, UnitNamesInTextsAreDecodedFromCodePage437) {
+    // A names table whose Footman (index 1) is "Kn\x81ppel".
+    doc->UnitNames = {2, 0, 6, 0, 6, 0, 'K', 'n', 0x81, 'p', 'p', 'e', 'l', 0};
+    Add(0, 5, 5);
+    Select({0});
+    EXPECT_EQ(view.status, "Player: 1; Kn\xC3\xBCppel(Active)");
+    editor.DeselectAll();
+    for (std::uint16_t y = 0; y < 64; ++y)
+        doc->setSQM(5, y, 0x40);
+    doc.dialogs.myMessageAnswers = {1};
+    InvalidPositionCheck(*doc.map, editor, doc.dialogs, false);
+    ASSERT_FALSE(doc.dialogs.messages.empty());
+    EXPECT_NE(doc.dialogs.messages[0].text.find("The Kn\xC3\xBCppel at (5,5)"), std::string::npos);
+}
+
 TEST(TextCodecTest, GameStringsAreCodePage437) {
     EXPECT_EQ(Cp437ToUtf8("Kn\x81ppel"), "Kn\xC3\xBCppel");
     EXPECT_EQ(Cp437ToUtf8("\xE1\xB0\xFF"), "\xC3\x9F\xE2\x96\x91\xC2\xA0");

@@ -176,6 +176,17 @@ TEST_F(UserPathsTest, DigitKeysFollowThePlayerMenuRule) {
     EXPECT_TRUE(form->Action("Player21")->isChecked());
 }
 
+TEST_F(UserPathsTest, CustomBrushOffersNoDark) {
+    Start();
+    form->ToolButton(12)->click();
+    EXPECT_TRUE(form->Action("Dark1")->isEnabled());
+    form->Action("Dark1")->trigger();
+    Editor().ChooseCustomTile(0x0011); // what a pick in the Custom Brush window does
+    EXPECT_FALSE(form->Action("Dark1")->isEnabled());
+    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(9, 9));
+    EXPECT_EQ(Map().getMTXM(9, 9), 0x0011);
+}
+
 TEST_F(UserPathsTest, RefusedPlacementKeepsTheUndo) {
     Start();
     form->Action("unit01")->trigger();

@@ -6,8 +6,8 @@
 #include "editor/MapRenderer.h"
 #include "editor/MiniMap.h"
 #include "platform/Random.h"
-#include "scenario/MapData.h"
 #include "platform/SilentDialogs.h"
+#include "scenario/MapData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,12 +31,12 @@ struct TBusyMap {
         for (int k = 0; k < 40; ++k)
             map.PlaceTile(static_cast<std::uint16_t>((k * 37) % 128),
                           static_cast<std::uint16_t>((k * 53) % 128), k % 2 ? 0x10 : 0x70, 0);
-        map.Terrain().MakeAllTilesBitmap();
         for (int i = 0; i < 600; ++i)
             map.Units.push_back({static_cast<std::uint16_t>((i * 7) % 40),
                                  static_cast<std::uint16_t>((i * 11) % 32),
                                  static_cast<std::uint8_t>(i % 103),
                                  static_cast<std::uint8_t>((i % 8) | ((i % 8) << 4)), 0});
+        map.PrepareUnitPictures();
     }
 };
 
@@ -45,7 +45,7 @@ void BM_RepaintView1280x1024(benchmark::State& state) {
     TMapRenderer renderer;
     TRgbImage image;
     std::vector<TUnitMark> marks;
-    renderer.Render(busy.map, 0, 0, 1280, 1024, TViewOptions{}, image, &marks); // pictures loaded
+    renderer.Render(busy.map, 0, 0, 1280, 1024, TViewOptions{}, image, &marks); // sprites cached
     for (auto _ : state) {
         renderer.Render(busy.map, 0, 0, 1280, 1024, TViewOptions{}, image, &marks);
         benchmark::DoNotOptimize(image.Pixels.data());

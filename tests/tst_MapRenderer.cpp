@@ -19,10 +19,7 @@ protected:
     TDocument doc;
     TMapRenderer renderer;
     TRgbImage image;
-    RendererTest() {
-        doc->NewMap(32, 0);
-        doc->Terrain().MakeAllTilesBitmap();
-    }
+    RendererTest() { doc->NewMap(32, 0); } // the tile image comes with the tileset
     std::uint32_t Color(std::uint8_t index) {
         return 0xFF000000u | doc->Terrain().ColorTable()[index];
     }
@@ -87,6 +84,7 @@ TEST_F(RendererTest, PlayerColoursAndMarks) {
     EXPECT_EQ(PlayerColorIndex(210, 15), 14) << "owner 7 and neutral share a ramp";
     EXPECT_EQ(PlayerColorIndex(100, 3), 100);
     doc->Units = {{1, 1, 20, 0, 0}, {10, 10, 92, 2, 6}, {20, 20, 92, 15, 6}};
+    doc->PrepareUnitPictures(); // whoever adds units loads their pictures
     std::vector<TUnitMark> marks;
     renderer.Render(*doc.map, 0, 0, 1024, 1024, {}, image, &marks);
     ASSERT_EQ(marks.size(), 2u);

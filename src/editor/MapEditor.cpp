@@ -1260,6 +1260,7 @@ void TMapEditor::Undo() {
         }
     }
     map_.Units = s.Units;
+    map_.PrepareUnitPictures();
     snapshot_.reset();
     view_.InvalidateMap({});
     view_.MiniMapRebuild();

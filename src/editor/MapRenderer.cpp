@@ -248,18 +248,11 @@ void TMapRenderer::DrawUnitPixelByPixel(const TMapData& map, const TPudUnit& uni
     }
 }
 
-void TMapRenderer::DrawUnits(TMapData& map, int left, int top, const TViewOptions& options,
+void TMapRenderer::DrawUnits(const TMapData& map, int left, int top, const TViewOptions& options,
                              TRgbImage& out, std::vector<TUnitMark>* marks, bool buildings) {
     for (const TPudUnit& unit : map.Units) {
         if ((unit.type >= kMobileUnitTypes) != buildings || !UnitShown(map, unit.type, options))
             continue;
-        if (!map.GfxSettled(unit.type)) {
-            try {
-                map.LoadGfxFromMaindat(map.MaindatFile(), unit.type);
-            } catch (const std::exception&) {
-                continue; // a type whose pictures cannot be read is not drawn
-            }
-        }
         const TUnitGfx* gfx = map.UnitGfx(unit.type);
         if (gfx == nullptr)
             continue;
@@ -283,7 +276,7 @@ void TMapRenderer::DrawUnits(TMapData& map, int left, int top, const TViewOption
     }
 }
 
-void TMapRenderer::Render(TMapData& map, int left, int top, int width, int height,
+void TMapRenderer::Render(const TMapData& map, int left, int top, int width, int height,
                           const TViewOptions& options, TRgbImage& out,
                           std::vector<TUnitMark>* marks) {
     out.Resize(std::max(0, width), std::max(0, height));
@@ -291,8 +284,6 @@ void TMapRenderer::Render(TMapData& map, int left, int top, int width, int heigh
         marks->clear();
     if (!map.HasMap())
         return;
-    if (map.Terrain().TilesBmp() == nullptr)
-        map.Terrain().MakeAllTilesBitmap();
     PrepareTiles(map);
     DrawTiles(map, left, top, options, out);
     DrawUnits(map, left, top, options, out, marks, true);

@@ -68,7 +68,7 @@ class TMapRenderer {
 public:
     // Draws the map pixels (left, top) .. (left + width, top + height) into `out`, whose pixel
     // (0, 0) is map pixel (left, top). Loads missing unit pictures.
-    void Render(TMapData& map, int left, int top, int width, int height,
+    void Render(const TMapData& map, int left, int top, int width, int height,
                 const TViewOptions& options, TRgbImage& out,
                 std::vector<TUnitMark>* marks = nullptr);
 
@@ -79,8 +79,8 @@ private:
     void PrepareTiles(const TMapData& map);
     void DrawTiles(const TMapData& map, int left, int top, const TViewOptions& options,
                    TRgbImage& out);
-    void DrawUnits(TMapData& map, int left, int top, const TViewOptions& options, TRgbImage& out,
-                   std::vector<TUnitMark>* marks, bool buildings);
+    void DrawUnits(const TMapData& map, int left, int top, const TViewOptions& options,
+                   TRgbImage& out, std::vector<TUnitMark>* marks, bool buildings);
     void DrawUnit(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx, int left, int top,
                   TRgbImage& out);
     void DrawUnitPixelByPixel(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx,

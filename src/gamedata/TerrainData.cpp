@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include <atomic>
+
 namespace tarnwick {
 
 namespace {
@@ -148,7 +150,9 @@ void TTerrainData::MakeAllTilesBitmap() {
     positions_.push_back({0, 0, kTileSize, nextGroup, head_});
     head_ = static_cast<int>(positions_.size()) - 1;
     tilesBmp_ = std::make_unique<TMyBitmap>(kTileSize, kTileSize * slots, rows.data(), colorTable_);
-    ++tilesGeneration_;
+    // Unique over every tileset object, so a cache never mistakes a new image for an old one.
+    static std::atomic<unsigned> generations{0};
+    tilesGeneration_ = ++generations;
 }
 
 std::pair<int, int> TTerrainData::GetTilePosInBmp(std::uint16_t tile) const {

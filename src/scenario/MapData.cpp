@@ -207,8 +207,10 @@ void TMapData::CreateLayers(int size, int era) {
         throw ETarnwickError(kOutOfMemory);
     }
     try {
-        if (!terrain_.HoldsEra(MaindatFile(), era))
+        if (!terrain_.HoldsEra(MaindatFile(), era)) {
             terrain_.LoadFromMaindat(MaindatFile(), era, dialogs_);
+            terrain_.MakeAllTilesBitmap();
+        }
     } catch (...) {
         FreeAll();
         throw;
@@ -236,6 +238,7 @@ void TMapData::LoadEraTileset(int era) {
         return;
     TTerrainData next;
     next.LoadFromMaindat(MaindatFile(), era, dialogs_);
+    next.MakeAllTilesBitmap(); // drawing only reads it
     terrain_ = std::move(next);
 }
 
@@ -253,10 +256,23 @@ void TMapData::ChangeEra(int era) {
         ReleaseAllGfx();
         era_ = static_cast<std::uint16_t>(era);
         terrain_.LoadFromMaindat(MaindatFile(), era, dialogs_);
+        terrain_.MakeAllTilesBitmap();
         PrepareUnits();
     } catch (...) {
         FreeAll();
         throw;
+    }
+}
+
+void TMapData::PrepareUnitPictures() {
+    for (const TPudUnit& unit : Units) {
+        if (GfxSettled(unit.type))
+            continue;
+        try {
+            LoadGfxFromMaindat(MaindatFile(), unit.type);
+        } catch (const std::exception&) {
+            // Not drawn; the next preparation tries again.
+        }
     }
 }
 

@@ -85,6 +85,10 @@ public:
     bool GfxSettled(int type) const;
     const TUnitGfx* UnitGfx(int type) const;
     void ReleaseAllGfx();
+    // Loads the pictures of the units' types that have none yet. Drawing never loads: whoever
+    // adds units of new types calls this (loading a file and placing do it themselves). A type
+    // whose pictures cannot be read is left out and tried again next time.
+    void PrepareUnitPictures();
 
     // Cells, with no range check: callers keep x and y inside the map.
     std::uint16_t getMTXM(std::uint16_t x, std::uint16_t y) const { return mtxm_[Index(x, y)]; }

@@ -140,6 +140,7 @@ TEST_F(MapEdFormTest, ViewMiniMapAndLayerViewer) {
     ASSERT_TRUE(form.Initialised());
     TMapData& map = *form.Map();
     map.Units = {{2, 1, 0, static_cast<std::uint8_t>(6 << 4), 0}, {4, 4, 74, 3, 0}};
+    map.PrepareUnitPictures();
     form.View()->update();
     const QImage shown = form.View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_GE(shown.width(), 200);

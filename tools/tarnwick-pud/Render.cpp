@@ -19,7 +19,6 @@ bool RenderToPng(tarnwick::TMapData& map, std::optional<int> miniMapScale, const
     char* argv[] = {name, nullptr};
     QGuiApplication application(argc, argv);
 
-    map.Terrain().MakeAllTilesBitmap();
     QImage image;
     if (miniMapScale) {
         tarnwick::TMiniMap miniMap;

@@ -417,7 +417,6 @@ std::unique_ptr<TMapData> TMapEdForm::LoadGameData(const std::string& directory)
         // The first scenario proves the tileset, so that damaged data is found here.
         map->SetDefaults();
         map->NewMap(kNewScenarioSize, 0);
-        map->Terrain().MakeAllTilesBitmap();
         return map;
     } catch (const std::exception& error) {
         ShowError(dialogs_, error.what());
@@ -1552,7 +1551,6 @@ void TMapEdForm::AddRecentFile(const std::string& file) {
 }
 
 void TMapEdForm::AfterDocumentReplaced() {
-    map_->Terrain().MakeAllTilesBitmap();
     view_->Renderer().Invalidate();
     view_->SetOffset(0, 0);
     horizontal_->setValue(0);

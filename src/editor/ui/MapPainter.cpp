@@ -22,7 +22,7 @@ QImage ToImage(const TRgbImage& image) {
 
 } // namespace
 
-QImage PaintMapArea(TMapRenderer& renderer, TMapData& map, const QRect& mapArea,
+QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& mapArea,
                     const TViewOptions& options) {
     TRgbImage pixels;
     std::vector<TUnitMark> marks;

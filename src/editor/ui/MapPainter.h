@@ -9,7 +9,7 @@ namespace tarnwick {
 
 // The picture of a map rectangle as the map view shows it, with the letters and numbers of
 // special units written on white. Shared by the view and the command line.
-QImage PaintMapArea(TMapRenderer& renderer, TMapData& map, const QRect& mapArea,
+QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& mapArea,
                     const TViewOptions& options);
 
 // The minimap picture with units and the view frame.

@@ -17,7 +17,7 @@ class TMapView : public QWidget {
 public:
     explicit TMapView(QWidget* parent = nullptr);
 
-    void SetMap(TMapData* map) { map_ = map; }
+    void SetMap(const TMapData* map) { map_ = map; }
     void SetOffset(int x, int y) {
         offsetX_ = x;
         offsetY_ = y;
@@ -45,7 +45,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    TMapData* map_ = nullptr;
+    const TMapData* map_ = nullptr;
     int offsetX_ = 0, offsetY_ = 0;
     TViewOptions options_;
     TMapRenderer renderer_;

@@ -6,8 +6,8 @@
 #include "editor/MapEditor.h"
 #include "editor/PlacementRules.h"
 #include "platform/Random.h"
-#include "scenario/MapData.h"
 #include "platform/SilentDialogs.h"
+#include "scenario/MapData.h"
 #include "terrain/BrushStroke.h"
 
 #include <benchmark/benchmark.h>
@@ -119,15 +119,15 @@ void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
                              0});
     TQuietView view;
     TMapEditor editor(map, dialogs, view);
-    editor.ChooseTerrain(0x10);
-    editor.Brush().Size = 5;
-    editor.MouseDown(TMouseButton::Left, 16, 16, false, false);
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().Brush().Size = 5;
+    editor.Tools().MouseDown(TMouseButton::Left, 16, 16, false, false);
     int step = 0;
     for (auto _ : state) {
         // A new tile every step, row after row, 6 tiles apart so that every step paints.
         const int tile = step++ % (20 * 16);
-        editor.MouseMove(16 + 32 * (2 + 6 * (tile % 20)), 16 + 32 * (2 + 6 * (tile / 20)), false,
-                         false);
+        editor.Tools().MouseMove(16 + 32 * (2 + 6 * (tile % 20)), 16 + 32 * (2 + 6 * (tile / 20)),
+                                 false, false);
         if (tile == 20 * 16 - 1) {
             state.PauseTiming();
             map.NewMap(128, 0);

@@ -2,7 +2,9 @@
 // painting, placing, selecting, pasting, giving units to players, the clipboard, heroes, undo,
 // the status texts and the file commands' checks.
 
+#include "editor/FileCommands.h"
 #include "editor/MapEditor.h"
+#include "editor/RecentFiles.h"
 #include "platform/TextCodec.h"
 #include "scenario/MapData.h"
 #include "support/GameData.h"
@@ -53,8 +55,8 @@ protected:
     // The centre of a tile in view pixels.
     static int Px(int tile) { return tile * 32 + 16; }
     void Click(int tileX, int tileY, bool shift = false) {
-        editor.MouseDown(TMouseButton::Left, Px(tileX), Px(tileY), shift, false);
-        editor.MouseUp(TMouseButton::Left, Px(tileX), Px(tileY), shift, false);
+        editor.Tools().MouseDown(TMouseButton::Left, Px(tileX), Px(tileY), shift, false);
+        editor.Tools().MouseUp(TMouseButton::Left, Px(tileX), Px(tileY), shift, false);
     }
     void Add(int type, int x, int y, int owner = 0, std::uint16_t value = 0) {
         doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
@@ -64,44 +66,44 @@ protected:
     void Select(std::initializer_list<std::size_t> indexes) {
         for (std::size_t i : indexes)
             doc->Units[i].owner |= kOwnerSelectedBit;
-        editor.UpdateStatus();
+        editor.Status().UpdateStatus();
     }
 };
 
 TEST_F(MapEditorTest, PaintingDeletesUnitsItMakesIllegalAndUndoBringsThemBack) {
     Add(0, 10, 10);
     const std::vector<std::uint16_t> before = doc->MtxmLayer();
-    editor.ChooseTerrain(0x10);
+    editor.Tools().ChooseTerrain(0x10);
     Click(10, 10);
     EXPECT_EQ(doc->getMTXM(10, 10) >> 4, 1);
     EXPECT_TRUE(doc->Units.empty()) << "a footman cannot stand in water";
     EXPECT_TRUE(editor.Modified());
-    EXPECT_EQ(editor.UndoCaption(), "&Undo Editing Terrain");
-    editor.Undo();
+    EXPECT_EQ(editor.History().Caption(), "&Undo Editing Terrain");
+    editor.History().Undo();
     EXPECT_EQ(doc->MtxmLayer(), before);
     EXPECT_EQ(doc->Units.size(), 1u);
-    EXPECT_FALSE(editor.CanUndo());
-    EXPECT_EQ(editor.UndoCaption(), "&Undo");
+    EXPECT_FALSE(editor.History().CanUndo());
+    EXPECT_EQ(editor.History().Caption(), "&Undo");
 }
 
 TEST_F(MapEditorTest, DraggingAUnitToolPlacesOneUnitPerNewTile) {
-    editor.ChooseUnit(0);
-    editor.MouseDown(TMouseButton::Left, Px(2), Px(2), false, false);
-    editor.MouseMove(Px(2) + 5, Px(2) + 3, false, false);
+    editor.Tools().ChooseUnit(0);
+    editor.Tools().MouseDown(TMouseButton::Left, Px(2), Px(2), false, false);
+    editor.Tools().MouseMove(Px(2) + 5, Px(2) + 3, false, false);
     EXPECT_EQ(doc->Units.size(), 1u);
-    editor.MouseMove(Px(3), Px(2), false, false);
-    editor.MouseMove(Px(4), Px(2), false, false);
-    editor.MouseUp(TMouseButton::Left, Px(4), Px(2), false, false);
+    editor.Tools().MouseMove(Px(3), Px(2), false, false);
+    editor.Tools().MouseMove(Px(4), Px(2), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(4), Px(2), false, false);
     ASSERT_EQ(doc->Units.size(), 3u);
     EXPECT_EQ(doc->Units[2].x, 4);
     EXPECT_EQ(doc->Units[0].value, 1);
-    EXPECT_EQ(editor.UndoCaption(), "&Undo Placing Unit(s)");
-    editor.Undo();
+    EXPECT_EQ(editor.History().Caption(), "&Undo Placing Unit(s)");
+    editor.History().Undo();
     EXPECT_TRUE(doc->Units.empty()) << "undo after placing on an empty map";
 }
 
 TEST_F(MapEditorTest, StartLocationMovesAndPlatformConvertsItsPatch) {
-    editor.ChooseUnit(94);
+    editor.Tools().ChooseUnit(94);
     Click(5, 5);
     Click(10, 12);
     ASSERT_EQ(doc->Units.size(), 1u);
@@ -112,7 +114,7 @@ TEST_F(MapEditorTest, StartLocationMovesAndPlatformConvertsItsPatch) {
         for (std::uint16_t x = 0; x < 64; ++x)
             doc->setSQM(x, y, 0x40);
     Add(93, 11, 11, 15, 5);
-    editor.ChooseUnit(86);
+    editor.Tools().ChooseUnit(86);
     Click(10, 10); // snapped to the odd tile (11, 11)
     ASSERT_EQ(doc->Units.size(), 2u);
     EXPECT_EQ(doc->Units[1].type, 86);
@@ -122,7 +124,7 @@ TEST_F(MapEditorTest, StartLocationMovesAndPlatformConvertsItsPatch) {
 
 TEST_F(MapEditorTest, FlyersSnapToEvenTilesAndOverlapWalkers) {
     Add(0, 4, 4);
-    editor.ChooseUnit(42);
+    editor.Tools().ChooseUnit(42);
     Click(5, 5);
     ASSERT_EQ(doc->Units.size(), 2u);
     EXPECT_EQ(doc->Units[1].x, 4);
@@ -134,7 +136,7 @@ TEST_F(MapEditorTest, FlyersSnapToEvenTilesAndOverlapWalkers) {
 TEST_F(MapEditorTest, TheUnitLimit) {
     for (int i = 0; i < 600; ++i)
         Add(0, i % 60, 2 * (i / 60));
-    editor.ChooseUnit(0);
+    editor.Tools().ChooseUnit(0);
     Click(10, 41);
     EXPECT_EQ(doc->Units.size(), 600u);
     ASSERT_EQ(doc.dialogs.messages.size(), 1u);
@@ -148,17 +150,17 @@ TEST_F(MapEditorTest, PastingTenOntoFiveHundredNinetyFiveOffersFive) {
     for (int i = 0; i < 10; ++i)
         Add(0, i, 50);
     Select({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    editor.Copy();
+    editor.Clipboard().Copy();
     doc->Units.clear();
     for (int i = 0; i < 595; ++i)
         Add(0, i % 60, i / 60);
-    editor.UpdateStatus();
-    editor.ChoosePasteUnitsTool();
+    editor.Status().UpdateStatus();
+    editor.Tools().ChoosePasteUnitsTool();
     doc.dialogs.answers = {TModalResult::mrYes};
-    editor.MouseMove(Px(2), Px(40), false, false); // the preview follows the pointer
-    editor.MouseDown(TMouseButton::Left, Px(2), Px(40), false, false);
-    editor.MouseMove(Px(3), Px(41), false, false); // dragging moves the preview only
-    editor.MouseUp(TMouseButton::Left, Px(3), Px(41), false, false);
+    editor.Tools().MouseMove(Px(2), Px(40), false, false); // the preview follows the pointer
+    editor.Tools().MouseDown(TMouseButton::Left, Px(2), Px(40), false, false);
+    editor.Tools().MouseMove(Px(3), Px(41), false, false); // dragging moves the preview only
+    editor.Tools().MouseUp(TMouseButton::Left, Px(3), Px(41), false, false);
     ASSERT_EQ(doc.dialogs.messages.size(), 1u);
     EXPECT_EQ(doc.dialogs.messages[0].text,
               "Pasting 10 Units exceeds the number of maximum allowable Units per Map.\rPaste the "
@@ -173,39 +175,39 @@ TEST_F(MapEditorTest, ShiftDragTogglesAndAClickOnGroundDeselects) {
     Add(0, 5, 5);
     Add(0, 20, 20);
     Select({0, 1});
-    editor.ChooseSelectTool();
-    editor.MouseDown(TMouseButton::Left, Px(5) - 20, Px(5) - 20, true, false);
-    editor.MouseMove(Px(5) + 20, Px(5) + 20, true, false);
-    editor.MouseUp(TMouseButton::Left, Px(5) + 20, Px(5) + 20, true, false);
+    editor.Tools().ChooseSelectTool();
+    editor.Tools().MouseDown(TMouseButton::Left, Px(5) - 20, Px(5) - 20, true, false);
+    editor.Tools().MouseMove(Px(5) + 20, Px(5) + 20, true, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(5) + 20, Px(5) + 20, true, false);
     EXPECT_FALSE(doc->Units[0].Selected());
     EXPECT_TRUE(doc->Units[1].Selected());
     Click(40, 40);
     EXPECT_FALSE(doc->Units[1].Selected());
-    EXPECT_EQ(editor.SelectedCount(), 0);
+    EXPECT_EQ(editor.Status().SelectedCount(), 0);
 }
 
 TEST_F(MapEditorTest, GivingUnitsToPlayersWithNeutralsAndStartLocations) {
     Add(92, 10, 10, 15, 6);
     Add(0, 2, 2, 0);
     Select({0, 1});
-    editor.ChoosePlayer(1);
+    editor.Units().ChoosePlayer(1);
     EXPECT_EQ(doc->Units[0].Player(), 15) << "with the option off a gold mine stays neutral";
     EXPECT_EQ(doc->Units[1].Player(), 1);
-    EXPECT_EQ(editor.UndoCaption(), "&Undo Changing Unit(s) Owner");
-    editor.ChoosePlayer(15);
+    EXPECT_EQ(editor.History().Caption(), "&Undo Changing Unit(s) Owner");
+    editor.Units().ChoosePlayer(15);
     EXPECT_EQ(doc->Units[0].Player(), 15);
     EXPECT_EQ(doc->Units[1].Player(), 15) << "Neutral takes them all";
 
-    editor.OwnNeutrals = true;
+    editor.Units().OwnNeutrals = true;
     doc.dialogs.answers = {TModalResult::mrYes};
-    editor.ChoosePlayer(3);
+    editor.Units().ChoosePlayer(3);
     EXPECT_EQ(doc->Units[0].Player(), 3);
     EXPECT_NE(doc.dialogs.messages.back().text.find("Do you really want Player 4 to own these ?"),
               std::string::npos);
 
     doc->Units = {{20, 20, 94, 0, 0}, {30, 30, 94, 1, 0}};
     Select({0, 1});
-    editor.ChoosePlayer(2);
+    editor.Units().ChoosePlayer(2);
     EXPECT_EQ(doc->Units[0].Player(), 2) << "the first start location goes to Player 3";
     EXPECT_EQ(doc->Units[1].Player(), 1) << "the second stays";
 }
@@ -214,10 +216,10 @@ TEST_F(MapEditorTest, ClipboardTransformsAndHeroes) {
     Add(58, 0, 0); // a 2 x 2 farm
     Add(0, 4, 1);
     Select({0, 1});
-    editor.Copy();
+    editor.Clipboard().Copy();
     EXPECT_EQ(editor.Clipboard().MaxX, 4);
     EXPECT_EQ(editor.Clipboard().MaxY, 1);
-    editor.Transform(TUnitTransform::Rotate90);
+    editor.Clipboard().Transform(TUnitTransform::Rotate90);
     EXPECT_EQ(editor.Clipboard().MaxX, 1);
     EXPECT_EQ(editor.Clipboard().MaxY, 4);
     // (x, y) becomes (max y - y - w + 1, x) with the old max y of 1.
@@ -228,13 +230,13 @@ TEST_F(MapEditorTest, ClipboardTransformsAndHeroes) {
 
     doc->SIDE[1] = 1;
     doc->Units = {{1, 1, 25, 1, 0}, {3, 3, 25, 0, 0}, {5, 5, 46, 0, 0}};
-    EXPECT_TRUE(editor.HeroesExist());
+    EXPECT_TRUE(editor.Units().HeroesExist());
     doc.dialogs.answers = {TModalResult::mrYes};
-    editor.ChangeHeroes();
+    editor.Units().ChangeHeroes();
     EXPECT_EQ(doc->Units[0].type, 1) << "an orc's Grom becomes a grunt";
     EXPECT_EQ(doc->Units[1].type, 0) << "a human's becomes a footman";
     EXPECT_EQ(doc->Units[2].type, 0);
-    EXPECT_FALSE(editor.HeroesExist());
+    EXPECT_FALSE(editor.Units().HeroesExist());
 }
 
 TEST_F(MapEditorTest, StatusTexts) {
@@ -246,13 +248,14 @@ TEST_F(MapEditorTest, StatusTexts) {
         Add(0, i, 0, i < 3 ? 1 : 4);
     Select({0, 1, 2, 3, 4, 5, 6});
     EXPECT_EQ(view.status, "Player: 2,5   [7 Units selected]");
-    const auto checks = editor.PlayerChecks();
+    const auto checks = editor.Status().PlayerChecks();
     EXPECT_TRUE(checks[1] && checks[4] && !checks[0]);
     doc->Units = {{1, 1, 0, 0x82, 1}};
-    editor.UpdateStatus();
+    editor.Status().UpdateStatus();
     EXPECT_EQ(view.status, "Player: 3; Footman(Passive)");
-    EXPECT_NE(editor.MapStatsText().find("NumUnits: 1\n  Player  3: 1\n"), std::string::npos);
-    EXPECT_NE(editor.MapStatsText().find("Copied Units: none"), std::string::npos);
+    EXPECT_NE(editor.Status().MapStatsText().find("NumUnits: 1\n  Player  3: 1\n"),
+              std::string::npos);
+    EXPECT_NE(editor.Status().MapStatsText().find("Copied Units: none"), std::string::npos);
 }
 
 TEST_F(MapEditorTest, SaveChecksInOrder) {
@@ -319,55 +322,56 @@ TEST_F(MapEditorTest, InvalidPositionCheckAndNoToAll) {
 TEST_F(MapEditorTest, TerrainSelectionCopyPasteAndFill) {
     view.width = view.height = 64 * 32; // no auto-scroll
     doc->PlaceTile(5, 5, 0x10, 0);
-    editor.ChooseSelectTerrainTool();
-    editor.MouseDown(TMouseButton::Left, Px(6), Px(6), false, false);
-    editor.MouseMove(Px(4), Px(4), false, false); // dragged up and left: still includes the start
-    editor.MouseUp(TMouseButton::Left, Px(4), Px(4), false, false);
-    ASSERT_TRUE(editor.TerrainSelection());
-    EXPECT_EQ(editor.TerrainSelection()->Left, 4);
-    EXPECT_EQ(editor.TerrainSelection()->Right, 7);
-    editor.CopyTerrain();
-    ASSERT_NE(editor.TerrainClipboard(), nullptr);
-    EXPECT_EQ(editor.TerrainClipboard()->Width(), 3);
+    editor.Tools().ChooseSelectTerrainTool();
+    editor.Tools().MouseDown(TMouseButton::Left, Px(6), Px(6), false, false);
+    editor.Tools().MouseMove(Px(4), Px(4), false,
+                             false); // dragged up and left: still includes the start
+    editor.Tools().MouseUp(TMouseButton::Left, Px(4), Px(4), false, false);
+    ASSERT_TRUE(editor.Terrain().Selection());
+    EXPECT_EQ(editor.Terrain().Selection()->Left, 4);
+    EXPECT_EQ(editor.Terrain().Selection()->Right, 7);
+    editor.Terrain().Copy();
+    ASSERT_NE(editor.Terrain().Clipboard(), nullptr);
+    EXPECT_EQ(editor.Terrain().Clipboard()->Width(), 3);
 
     Add(0, 31, 31); // a footman where the pond will land
-    editor.ChoosePasteTerrainTool();
-    editor.MouseMove(Px(30), Px(30), false, false);
-    ASSERT_TRUE(editor.PasteTerrainOutline());
-    EXPECT_EQ(editor.PasteTerrainOutline()->Left, 30);
-    editor.MouseDown(TMouseButton::Left, Px(30), Px(30), false, false);
-    editor.MouseUp(TMouseButton::Left, Px(30), Px(30), false, false);
+    editor.Tools().ChoosePasteTerrainTool();
+    editor.Tools().MouseMove(Px(30), Px(30), false, false);
+    ASSERT_TRUE(editor.Terrain().Outline());
+    EXPECT_EQ(editor.Terrain().Outline()->Left, 30);
+    editor.Tools().MouseDown(TMouseButton::Left, Px(30), Px(30), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(30), Px(30), false, false);
     EXPECT_EQ(doc->getMTXM(31, 31), doc->getMTXM(5, 5));
     EXPECT_TRUE(doc->Units.empty()) << "the footman stood where water came";
-    EXPECT_EQ(editor.UndoCaption(), "&Undo Pasting Terrain");
+    EXPECT_EQ(editor.History().Caption(), "&Undo Pasting Terrain");
     // The right button moves the anchor: 2 puts the outline's top-right corner at the pointer.
-    editor.MouseDown(TMouseButton::Right, Px(40), Px(10), false, false);
-    editor.MouseUp(TMouseButton::Right, Px(40), Px(10), false, false);
-    EXPECT_EQ(editor.PasteTerrainOutline()->Right, 41);
+    editor.Tools().MouseDown(TMouseButton::Right, Px(40), Px(10), false, false);
+    editor.Tools().MouseUp(TMouseButton::Right, Px(40), Px(10), false, false);
+    EXPECT_EQ(editor.Terrain().Outline()->Right, 41);
 
-    editor.SelectAllTerrain();
-    EXPECT_EQ(editor.TerrainSelection()->Right, 64);
-    editor.ChooseTerrain(0x70);
-    editor.AdjustEdges = false;
-    editor.FillTerrainSelection();
+    editor.Terrain().SelectAll();
+    EXPECT_EQ(editor.Terrain().Selection()->Right, 64);
+    editor.Tools().ChooseTerrain(0x70);
+    editor.Terrain().AdjustEdges = false;
+    editor.Terrain().Fill();
     EXPECT_EQ(doc->getMTXM(63, 0) >> 4, 7);
-    EXPECT_EQ(editor.UndoCaption(), "&Undo Filling Terrain");
-    editor.ClearTerrainSelection();
-    EXPECT_FALSE(editor.TerrainSelection());
-    EXPECT_EQ(editor.TerrainClipboard(), nullptr);
+    EXPECT_EQ(editor.History().Caption(), "&Undo Filling Terrain");
+    editor.Terrain().ClearSelection();
+    EXPECT_FALSE(editor.Terrain().Selection());
+    EXPECT_EQ(editor.Terrain().Clipboard(), nullptr);
 }
 
 TEST_F(MapEditorTest, CustomBrushAndMovementBrush) {
-    editor.ChooseCustomTile(0x0843); // a human wall connected north and south, variant 3
+    editor.Tools().ChooseCustomTile(0x0843); // a human wall connected north and south, variant 3
     Click(10, 10);
     EXPECT_EQ(doc->getMTXM(10, 10), 0x0843) << "placed exactly as picked";
 
     Add(0, 20, 20);
-    editor.ChooseMovementTool();
+    editor.Tools().ChooseMovementTool();
     doc->setSQM(5, 5, 0x0240);
-    editor.MouseDown(TMouseButton::Right, Px(5), Px(5), false, false);
-    editor.MouseUp(TMouseButton::Right, Px(5), Px(5), false, false);
-    EXPECT_EQ(editor.MovementBrush, 0x0240) << "the right button picks the value up";
+    editor.Tools().MouseDown(TMouseButton::Right, Px(5), Px(5), false, false);
+    editor.Tools().MouseUp(TMouseButton::Right, Px(5), Px(5), false, false);
+    EXPECT_EQ(editor.Tools().MovementBrush, 0x0240) << "the right button picks the value up";
     EXPECT_EQ(doc->getSQM(5, 5), 0x0240);
     Click(20, 20);
     EXPECT_EQ(doc->getSQM(20, 20), 0x0240);
@@ -378,44 +382,44 @@ TEST_F(MapEditorTest, CustomBrushAndMovementBrush) {
 TEST_F(MapEditorTest, RightClickOnAUnitAsksForItsValue) {
     Add(0, 3, 3);
     Add(kGoldMineType, 10, 10, 15, 40);
-    editor.MouseDown(TMouseButton::Right, Px(11), Px(11), false, false);
-    editor.MouseUp(TMouseButton::Right, Px(11), Px(11), false, false);
+    editor.Tools().MouseDown(TMouseButton::Right, Px(11), Px(11), false, false);
+    editor.Tools().MouseUp(TMouseButton::Right, Px(11), Px(11), false, false);
     EXPECT_EQ(view.unitDialogs, std::vector<std::size_t>{1});
     EXPECT_TRUE(doc->Units[1].Selected());
     EXPECT_FALSE(doc->Units[0].Selected());
-    editor.MouseDown(TMouseButton::Right, Px(30), Px(30), false, false);
-    editor.MouseUp(TMouseButton::Right, Px(30), Px(30), false, false);
+    editor.Tools().MouseDown(TMouseButton::Right, Px(30), Px(30), false, false);
+    editor.Tools().MouseUp(TMouseButton::Right, Px(30), Px(30), false, false);
     EXPECT_EQ(view.unitDialogs.size(), 1u) << "a click on the ground asks nothing";
 }
 
 TEST_F(MapEditorTest, FeedbackGoesWithTheToolAndThePointer) {
-    editor.ChooseUnit(0);
-    editor.MouseMove(Px(5), Px(5), false, false);
-    ASSERT_TRUE(editor.PointerFrame());
+    editor.Tools().ChooseUnit(0);
+    editor.Tools().MouseMove(Px(5), Px(5), false, false);
+    ASSERT_TRUE(editor.Tools().PointerFrame());
     const int before = view.invalidations;
-    editor.ChooseSelectTool();
-    EXPECT_FALSE(editor.PointerFrame());
+    editor.Tools().ChooseSelectTool();
+    EXPECT_FALSE(editor.Tools().PointerFrame());
     EXPECT_GT(view.invalidations, before) << "the old frame is drawn over";
 
-    editor.ChooseTerrain(0x10);
-    editor.MouseMove(Px(6), Px(6), false, false);
-    ASSERT_TRUE(editor.PointerFrame());
-    editor.MouseLeave();
-    EXPECT_FALSE(editor.PointerFrame());
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().MouseMove(Px(6), Px(6), false, false);
+    ASSERT_TRUE(editor.Tools().PointerFrame());
+    editor.Tools().MouseLeave();
+    EXPECT_FALSE(editor.Tools().PointerFrame());
     EXPECT_EQ(view.pointer, "");
 
     Add(0, 2, 2);
     Select({0});
-    editor.Copy();
-    editor.ChoosePasteUnitsTool();
-    editor.MouseMove(Px(12), Px(12), false, false);
-    ASSERT_TRUE(editor.PasteOrigin());
-    editor.MouseLeave();
-    EXPECT_FALSE(editor.PasteOrigin());
-    editor.MouseMove(Px(12), Px(12), false, false);
-    EXPECT_TRUE(editor.PasteOrigin()) << "the preview comes back with the pointer";
-    editor.ChooseSelectTool();
-    EXPECT_FALSE(editor.PasteOrigin());
+    editor.Clipboard().Copy();
+    editor.Tools().ChoosePasteUnitsTool();
+    editor.Tools().MouseMove(Px(12), Px(12), false, false);
+    ASSERT_TRUE(editor.Tools().PasteOrigin());
+    editor.Tools().MouseLeave();
+    EXPECT_FALSE(editor.Tools().PasteOrigin());
+    editor.Tools().MouseMove(Px(12), Px(12), false, false);
+    EXPECT_TRUE(editor.Tools().PasteOrigin()) << "the preview comes back with the pointer";
+    editor.Tools().ChooseSelectTool();
+    EXPECT_FALSE(editor.Tools().PasteOrigin());
 }
 
 TEST_F(MapEditorTest, ChoosingAToolDeselectsAndSaysSo) {
@@ -423,24 +427,24 @@ TEST_F(MapEditorTest, ChoosingAToolDeselectsAndSaysSo) {
     Add(0, 4, 4);
     Select({0, 1});
     EXPECT_EQ(view.status, "Player: 1   [2 Units selected]");
-    editor.ChooseTerrain(0x10);
+    editor.Tools().ChooseTerrain(0x10);
     EXPECT_EQ(view.status, "");
-    EXPECT_EQ(editor.SelectedCount(), 0);
+    EXPECT_EQ(editor.Status().SelectedCount(), 0);
 }
 
 TEST_F(MapEditorTest, AfterAPasteOnlyThePastedUnitsAreSelected) {
     Add(0, 5, 5);
     Select({0});
-    editor.Copy();
-    editor.ChoosePasteUnitsTool();
-    editor.MouseMove(Px(20), Px(20), false, false);
-    editor.MouseDown(TMouseButton::Left, Px(20), Px(20), false, false);
-    editor.MouseUp(TMouseButton::Left, Px(20), Px(20), false, false);
+    editor.Clipboard().Copy();
+    editor.Tools().ChoosePasteUnitsTool();
+    editor.Tools().MouseMove(Px(20), Px(20), false, false);
+    editor.Tools().MouseDown(TMouseButton::Left, Px(20), Px(20), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(20), Px(20), false, false);
     ASSERT_EQ(doc->Units.size(), 2u);
     EXPECT_FALSE(doc->Units[0].Selected());
     EXPECT_TRUE(doc->Units[1].Selected());
-    EXPECT_EQ(editor.SelectedCount(), 1);
-    editor.DeleteSelected();
+    EXPECT_EQ(editor.Status().SelectedCount(), 1);
+    editor.Units().DeleteSelected();
     ASSERT_EQ(doc->Units.size(), 1u);
     EXPECT_EQ(doc->Units[0].x, 5) << "Del after a paste keeps the originals";
 }
@@ -450,7 +454,7 @@ TEST_F(MapEditorTest, PaintingDeletesOnlyTheUnitsItMadeIllegal) {
     Add(0, 10, 10);
     Add(0, 20, 20);
     Select({0, 1});
-    editor.ChooseTerrain(0x10);               // deselects
+    editor.Tools().ChooseTerrain(0x10);       // deselects
     doc->Units[1].owner |= kOwnerSelectedBit; // selected again, as after an undo
     Click(10, 10);
     ASSERT_EQ(doc->Units.size(), 1u);
@@ -459,9 +463,9 @@ TEST_F(MapEditorTest, PaintingDeletesOnlyTheUnitsItMadeIllegal) {
     Click(40, 40);
     EXPECT_EQ(doc->Units.size(), 1u) << "a stroke far away deletes nothing";
     // The movement brush too.
-    editor.ChooseMovementTool();
-    editor.MovementBrush = 0x0040;
-    editor.MovementPicked = true;
+    editor.Tools().ChooseMovementTool();
+    editor.Tools().MovementBrush = 0x0040;
+    editor.Tools().MovementPicked = true;
     Add(0, 30, 30);
     Click(45, 45);
     EXPECT_EQ(doc->Units.size(), 2u);
@@ -470,22 +474,22 @@ TEST_F(MapEditorTest, PaintingDeletesOnlyTheUnitsItMadeIllegal) {
 }
 
 TEST_F(MapEditorTest, RefusedClickKeepsTheLastActionUndoable) {
-    editor.ChooseUnit(0);
+    editor.Tools().ChooseUnit(0);
     Click(5, 5);
     ASSERT_EQ(doc->Units.size(), 1u);
     Click(5, 5); // occupied: the frame is red and nothing happens
     EXPECT_EQ(doc->Units.size(), 1u);
-    EXPECT_EQ(editor.UndoCaption(), "&Undo Placing Unit(s)");
-    editor.Undo();
+    EXPECT_EQ(editor.History().Caption(), "&Undo Placing Unit(s)");
+    editor.History().Undo();
     EXPECT_TRUE(doc->Units.empty()) << "the undo takes back the real placement";
     // A stroke that paints nothing new keeps the undo of the one before.
-    editor.ChooseTerrain(0x10);
+    editor.Tools().ChooseTerrain(0x10);
     Click(8, 8);
     const auto painted = doc->MtxmLayer();
-    editor.MouseDown(TMouseButton::Left, Px(8), Px(8), false, false);
-    editor.MouseUp(TMouseButton::Left, Px(8), Px(8), false, false);
+    editor.Tools().MouseDown(TMouseButton::Left, Px(8), Px(8), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(8), Px(8), false, false);
     if (doc->MtxmLayer() == painted) {
-        editor.Undo();
+        editor.History().Undo();
         EXPECT_EQ(doc->getMTXM(8, 8) >> 4, 5) << "the first stroke is undone";
     }
 }
@@ -493,24 +497,24 @@ TEST_F(MapEditorTest, RefusedClickKeepsTheLastActionUndoable) {
 TEST_F(MapEditorTest, TerrainSelectionStartedBesideASmallMapStaysOnIt) {
     doc->NewMap(32, 0);
     view.width = view.height = 64 * 32;
-    editor.ChooseSelectTerrainTool();
-    editor.MouseDown(TMouseButton::Left, Px(40), Px(5), false, false);
-    editor.MouseMove(Px(45), Px(10), false, false);
-    editor.MouseUp(TMouseButton::Left, Px(45), Px(10), false, false);
-    EXPECT_FALSE(editor.TerrainSelection()) << "nothing of the map was dragged over";
-    editor.CopyTerrain();
-    EXPECT_EQ(editor.TerrainClipboard(), nullptr);
-    editor.MouseDown(TMouseButton::Left, Px(40), Px(50), false, false);
-    editor.MouseMove(Px(30), Px(28), false, false);
-    editor.MouseUp(TMouseButton::Left, Px(30), Px(28), false, false);
-    ASSERT_TRUE(editor.TerrainSelection());
-    EXPECT_EQ(editor.TerrainSelection()->Left, 30);
-    EXPECT_EQ(editor.TerrainSelection()->Right, 32);
-    EXPECT_EQ(editor.TerrainSelection()->Top, 28);
-    EXPECT_EQ(editor.TerrainSelection()->Bottom, 32);
-    editor.CopyTerrain();
-    ASSERT_NE(editor.TerrainClipboard(), nullptr);
-    EXPECT_EQ(editor.TerrainClipboard()->Width(), 2);
+    editor.Tools().ChooseSelectTerrainTool();
+    editor.Tools().MouseDown(TMouseButton::Left, Px(40), Px(5), false, false);
+    editor.Tools().MouseMove(Px(45), Px(10), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(45), Px(10), false, false);
+    EXPECT_FALSE(editor.Terrain().Selection()) << "nothing of the map was dragged over";
+    editor.Terrain().Copy();
+    EXPECT_EQ(editor.Terrain().Clipboard(), nullptr);
+    editor.Tools().MouseDown(TMouseButton::Left, Px(40), Px(50), false, false);
+    editor.Tools().MouseMove(Px(30), Px(28), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(30), Px(28), false, false);
+    ASSERT_TRUE(editor.Terrain().Selection());
+    EXPECT_EQ(editor.Terrain().Selection()->Left, 30);
+    EXPECT_EQ(editor.Terrain().Selection()->Right, 32);
+    EXPECT_EQ(editor.Terrain().Selection()->Top, 28);
+    EXPECT_EQ(editor.Terrain().Selection()->Bottom, 32);
+    editor.Terrain().Copy();
+    ASSERT_NE(editor.Terrain().Clipboard(), nullptr);
+    EXPECT_EQ(editor.Terrain().Clipboard()->Width(), 2);
 }
 
 TEST_F(MapEditorTest, UnitNamesInTextsAreDecodedFromCodePage437) {
@@ -519,7 +523,7 @@ TEST_F(MapEditorTest, UnitNamesInTextsAreDecodedFromCodePage437) {
     Add(0, 5, 5);
     Select({0});
     EXPECT_EQ(view.status, "Player: 1; Kn\xC3\xBCppel(Active)");
-    editor.DeselectAll();
+    editor.Units().DeselectAll();
     for (std::uint16_t y = 0; y < 64; ++y)
         doc->setSQM(5, y, 0x40);
     doc.dialogs.myMessageAnswers = {1};

@@ -25,6 +25,10 @@ inline bool HasRole(int type, TUnitRole role) {
 }
 
 // Values given to units when they are placed.
+inline bool IsStartLocation(int type) {
+    return HasRole(type, roleStartLocation);
+}
+
 inline constexpr std::uint16_t kGoldMineValue = 6;
 inline constexpr std::uint16_t kOilValue = 2;
 

@@ -210,7 +210,7 @@ TEST_F(MapEdFormEditingTest, MenusShortcutsAndToolbarAreWired) {
     EXPECT_EQ(form->ToolButton(13)->toolTip().toStdString(), "Dirt");
     EXPECT_TRUE(form->ToolButton(19)->isEnabled());
     form->ToolButton(20)->click();
-    EXPECT_EQ(form->Editor()->Tool(), etMovement);
+    EXPECT_EQ(form->Editor()->Tools().Tool(), etMovement);
     EXPECT_TRUE(form->Action("Movement1")->isChecked());
     EXPECT_EQ(form->Action("SelectAllTerrain1")->shortcut(), QKeySequence("Ctrl+Shift+A"));
     EXPECT_FALSE(form->Action("CopyTerrain1")->isEnabled());
@@ -222,12 +222,12 @@ TEST_F(MapEdFormEditingTest, MenusShortcutsAndToolbarAreWired) {
 
     // The Water button chooses the terrain tool, like the menu item, and enables Dark.
     form->ToolButton(12)->click();
-    EXPECT_EQ(form->Editor()->Tool(), etTerrain);
+    EXPECT_EQ(form->Editor()->Tools().Tool(), etTerrain);
     EXPECT_TRUE(form->Action("Water1")->isChecked());
     EXPECT_TRUE(form->Action("Dark1")->isEnabled());
     EXPECT_TRUE(form->ToolButton(12)->isChecked());
     form->ToolButton(11)->click();
-    EXPECT_EQ(form->Editor()->Tool(), etSelectUnits);
+    EXPECT_EQ(form->Editor()->Tools().Tool(), etSelectUnits);
     EXPECT_TRUE(form->ToolButton(11)->isChecked());
     EXPECT_FALSE(form->ToolButton(12)->isChecked()) << "group 4 buttons stay down one at a time";
 }
@@ -264,10 +264,10 @@ TEST_F(MapEdFormEditingTest, DecorateTerrainWindowDecoratesTheSelectionAndUndoes
 
     form->Action("SelectTerrain1")->trigger();
     TMapEditor& editor = *form->Editor();
-    editor.MouseDown(TMouseButton::Left, 2 * 32 + 5, 2 * 32 + 5, false, false);
-    editor.MouseMove(4 * 32 + 5, 4 * 32 + 5, false, false);
-    editor.MouseUp(TMouseButton::Left, 4 * 32 + 5, 4 * 32 + 5, false, false);
-    ASSERT_TRUE(editor.TerrainSelection().has_value());
+    editor.Tools().MouseDown(TMouseButton::Left, 2 * 32 + 5, 2 * 32 + 5, false, false);
+    editor.Tools().MouseMove(4 * 32 + 5, 4 * 32 + 5, false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, 4 * 32 + 5, 4 * 32 + 5, false, false);
+    ASSERT_TRUE(editor.Terrain().Selection().has_value());
     ASSERT_TRUE(only->isEnabled());
     only->setChecked(true);
     const std::vector<std::uint16_t> before = form->Map()->MtxmLayer();

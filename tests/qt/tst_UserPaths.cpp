@@ -115,7 +115,7 @@ TEST_F(UserPathsTest, ToolbarShowsTheToolEvenWithoutAButton) {
     form->ToolButton(12)->click(); // Water
     ASSERT_TRUE(form->ToolButton(12)->isChecked());
     form->Action("unit01")->trigger(); // Footman: no button
-    EXPECT_EQ(Editor().Tool(), etPlaceUnit);
+    EXPECT_EQ(Editor().Tools().Tool(), etPlaceUnit);
     EXPECT_FALSE(form->ToolButton(12)->isChecked());
     EXPECT_FALSE(form->ToolButton(11)->isChecked());
     form->ToolButton(11)->click();
@@ -129,14 +129,14 @@ TEST_F(UserPathsTest, FeedbackLeavesWithThePointerAndTheTool) {
     Start();
     form->Action("unit01")->trigger();
     QTest::mouseMove(form->View(), TileCentre(6, 6));
-    ASSERT_TRUE(Editor().PointerFrame());
+    ASSERT_TRUE(Editor().Tools().PointerFrame());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(form->View(), &leave);
-    EXPECT_FALSE(Editor().PointerFrame()) << "the pointer went to the toolbar";
+    EXPECT_FALSE(Editor().Tools().PointerFrame()) << "the pointer went to the toolbar";
     QTest::mouseMove(form->View(), TileCentre(7, 6));
-    ASSERT_TRUE(Editor().PointerFrame());
+    ASSERT_TRUE(Editor().Tools().PointerFrame());
     form->Action("Select1")->trigger();
-    EXPECT_FALSE(Editor().PointerFrame()) << "another tool";
+    EXPECT_FALSE(Editor().Tools().PointerFrame()) << "another tool";
 }
 
 TEST_F(UserPathsTest, ChoosingAToolClearsTheSelectionText) {
@@ -167,12 +167,12 @@ TEST_F(UserPathsTest, DigitKeysFollowThePlayerMenuRule) {
     Start();
     form->Action("unit01")->trigger(); // Footman, player 1 (human)
     QTest::keyClick(form.get(), Qt::Key_0);
-    EXPECT_EQ(Editor().CurrentPlayer(), 15);
-    EXPECT_EQ(Editor().Tool(), etSelectUnits) << "neutral cannot place a footman";
+    EXPECT_EQ(Editor().Units().CurrentPlayer(), 15);
+    EXPECT_EQ(Editor().Tools().Tool(), etSelectUnits) << "neutral cannot place a footman";
     QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(3, 3));
     EXPECT_TRUE(Map().Units.empty());
     QTest::keyClick(form.get(), Qt::Key_2);
-    EXPECT_EQ(Editor().CurrentPlayer(), 1);
+    EXPECT_EQ(Editor().Units().CurrentPlayer(), 1);
     EXPECT_TRUE(form->Action("Player21")->isChecked());
 }
 
@@ -181,7 +181,7 @@ TEST_F(UserPathsTest, CustomBrushOffersNoDark) {
     form->ToolButton(12)->click();
     EXPECT_TRUE(form->Action("Dark1")->isEnabled());
     form->Action("Dark1")->trigger();
-    Editor().ChooseCustomTile(0x0011); // what a pick in the Custom Brush window does
+    Editor().Tools().ChooseCustomTile(0x0011); // what a pick in the Custom Brush window does
     EXPECT_FALSE(form->Action("Dark1")->isEnabled());
     QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(9, 9));
     EXPECT_EQ(Map().getMTXM(9, 9), 0x0011);

@@ -81,39 +81,39 @@ TMapEdForm::TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplas
     BuildMenus();
     newScenario_ = new TNewScenarioForm(this);
     mapStats_ = new TMapStatsForm(
-        this, [this] { return editor_ ? editor_->MapStatsText() : std::string(); });
+        this, [this] { return editor_ ? editor_->Status().MapStatsText() : std::string(); });
     aiProperties_ = new TAIPropertiesForm(this);
     amount_ = new TGoldOilAmountForm(this);
     selectUnits_ = new TSelectUnitForm(this);
     customTile_ = new TCustomTileForm(this, dialogs_);
     customTile_->TilePicked = [this](std::uint16_t tile) {
         if (editor_)
-            editor_->ChooseCustomTile(tile);
+            editor_->Tools().ChooseCustomTile(tile);
         UpdateMenus();
     };
     customTile_->BrushDropped = [this] {
-        if (editor_ && editor_->Tool() == etTerrain && editor_->Brush().CustomBrush)
-            editor_->ChooseSelectTool();
+        if (editor_ && editor_->Tools().Tool() == etTerrain && editor_->Tools().Brush().CustomBrush)
+            editor_->Tools().ChooseSelectTool();
         UpdateMenus();
     };
     decorate_ = new TDecorateTerrainForm(this);
     decorate_->DecorateRequested = [this](const TDecorateOptions& options, bool onlySelection) {
         if (editor_)
-            editor_->Decorate(options, onlySelection);
+            editor_->Terrain().Decorate(options, onlySelection);
         UpdateMenus();
     };
     movement_ = new TMovementPropertiesForm(this);
     movement_->BrushChanged = [this](std::uint16_t value) {
         if (editor_)
-            editor_->MovementBrush = value;
+            editor_->Tools().MovementBrush = value;
     };
     movement_->GridToggled = [this](bool on) {
         Action("MovementGrid1")->setChecked(on);
         MovementGrid1Click();
     };
     movement_->Closed = [this] {
-        if (editor_ && editor_->Tool() == etMovement)
-            editor_->ChooseSelectTool();
+        if (editor_ && editor_->Tools().Tool() == etMovement)
+            editor_->Tools().ChooseSelectTool();
         UpdateMenus();
     };
     idle_ = new QTimer(this);
@@ -122,25 +122,25 @@ TMapEdForm::TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplas
     view_->Overlay = [this](QPainter& painter) { DrawOverlay(painter); };
     view_->MousePressed = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
         if (editor_)
-            editor_->MouseDown(button == 0
-                                   ? TMouseButton::Left
-                                   : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
-                               x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+            editor_->Tools().MouseDown(
+                button == 0 ? TMouseButton::Left
+                            : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
+                x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
     };
     view_->MouseMoved = [this](int x, int y, Qt::KeyboardModifiers m) {
         if (editor_)
-            editor_->MouseMove(x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+            editor_->Tools().MouseMove(x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
     };
     view_->MouseReleased = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
         if (editor_)
-            editor_->MouseUp(button == 0
-                                 ? TMouseButton::Left
-                                 : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
-                             x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+            editor_->Tools().MouseUp(
+                button == 0 ? TMouseButton::Left
+                            : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
+                x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
     };
     view_->MouseLeft = [this] {
         if (editor_)
-            editor_->MouseLeave();
+            editor_->Tools().MouseLeave();
     };
     miniMap_ = new TMapEdMiniMapForm(this);
     miniMap_->SetScrollHandler([this](int x, int y) { ScrollViewTo(x, y); });
@@ -381,9 +381,9 @@ bool TMapEdForm::StartUp() {
     miniMap_->SetMap(map_.get());
     editor_ = std::make_unique<TMapEditor>(*map_, dialogs_, static_cast<TEditorView&>(*this));
     editor_->ViewOptions = &view_->Options();
-    editor_->OwnNeutrals = settings_.OwnNeutrals;
-    editor_->Brush().AdjustSurroundings = settings_.SmoothTerrain;
-    editor_->AdjustEdges = settings_.SmoothEdges;
+    editor_->Units().OwnNeutrals = settings_.OwnNeutrals;
+    editor_->Tools().Brush().AdjustSurroundings = settings_.SmoothTerrain;
+    editor_->Terrain().AdjustEdges = settings_.SmoothEdges;
     if (splash_ != nullptr)
         splash_->SetStatus("Creating new scenario...");
     NewScenario(kNewScenarioSize, 0);
@@ -594,7 +594,7 @@ void TMapEdForm::UnitFilter1Click() {
             if (!UnitShown(*map_, unit.type, options))
                 unit.owner &= static_cast<std::uint8_t>(~kOwnerSelectedBit);
     if (editor_)
-        editor_->UpdateStatus();
+        editor_->Status().UpdateStatus();
     view_->update();
 }
 
@@ -759,7 +759,7 @@ void TMapEdForm::BuildEditMenu() {
         connect(transform->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
                 [this, chosen] {
                     if (editor_)
-                        editor_->Transform(chosen);
+                        editor_->Clipboard().Transform(chosen);
                 });
     }
     edit->addSeparator();
@@ -769,25 +769,25 @@ void TMapEdForm::BuildEditMenu() {
         AddAction(edit, "SelectAllTerrain1", "Select A&ll Terrain", QKeySequence("Ctrl+Shift+A")),
         &QAction::triggered, this, [this] {
             if (editor_)
-                editor_->SelectAllTerrain();
+                editor_->Terrain().SelectAll();
             UpdateMenus();
         });
     connect(AddAction(edit, "ClearTerrainSelection1", "C&lear Terrain Selection"),
             &QAction::triggered, this, [this] {
                 if (editor_)
-                    editor_->ClearTerrainSelection();
+                    editor_->Terrain().ClearSelection();
                 UpdateMenus();
             });
     connect(AddAction(edit, "CopyTerrain1", "C&opy Terrain", QKeySequence("Ctrl+Shift+C")),
             &QAction::triggered, this, [this] {
                 if (editor_)
-                    editor_->CopyTerrain();
+                    editor_->Terrain().Copy();
                 UpdateMenus();
             });
     connect(AddAction(edit, "PasteTerrain1", "Pa&ste Terrain", QKeySequence("Ctrl+Shift+V"), true),
             &QAction::triggered, this, [this] {
                 if (editor_)
-                    editor_->ChoosePasteTerrainTool();
+                    editor_->Tools().ChoosePasteTerrainTool();
                 UpdateMenus();
             });
     QMenu* transformTerrain = edit->addMenu("Tra&nsform copied Terrain");
@@ -797,13 +797,13 @@ void TMapEdForm::BuildEditMenu() {
         connect(transformTerrain->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
                 [this, chosen] {
                     if (editor_)
-                        editor_->TransformTerrain(chosen);
+                        editor_->Terrain().Transform(chosen);
                 });
     }
     connect(AddAction(edit, "FillTerrain1", "F&ill Terrain Selection with current Map Brush"),
             &QAction::triggered, this, [this] {
                 if (editor_)
-                    editor_->FillTerrainSelection();
+                    editor_->Terrain().Fill();
                 UpdateMenus();
             });
     edit->addSeparator();
@@ -941,7 +941,7 @@ void TMapEdForm::BuildOptionsMenu() {
                       true, true),
             &QAction::triggered, this, [this] {
                 if (editor_)
-                    editor_->AdjustEdges = Action("SmoothEdges1")->isChecked();
+                    editor_->Terrain().AdjustEdges = Action("SmoothEdges1")->isChecked();
             });
     connect(AddAction(options, "OwnNeutrals1", "Players may own Neutral Units", {}, true, false),
             &QAction::triggered, this, &TMapEdForm::OwnNeutrals1Click);
@@ -1027,26 +1027,27 @@ void TMapEdForm::UpdateMenus() {
     updatingMenus_ = true;
     TMapEditor& e = *editor_;
     QAction* undo = Action("Undo1");
-    undo->setText(QString::fromStdString(e.UndoCaption()));
-    undo->setEnabled(e.CanUndo());
-    const bool selected = e.SelectedCount() > 0;
+    undo->setText(QString::fromStdString(e.History().Caption()));
+    undo->setEnabled(e.History().CanUndo());
+    const bool selected = e.Status().SelectedCount() > 0;
     Action("CutSelectedUnits1")->setEnabled(selected);
     Action("CopySelectedUnits1")->setEnabled(selected);
     Action("DeleteSelectedUnits1")->setEnabled(selected);
     Action("PasteSelectedUnits1")->setEnabled(!e.Clipboard().Empty());
     Action("TransformUnits1")->setEnabled(!e.Clipboard().Empty());
-    Action("ChangeHeroes1")->setEnabled(e.HeroesExist());
-    const bool selection = e.TerrainSelection().has_value(),
-               clipboard = e.TerrainClipboard() != nullptr;
+    Action("ChangeHeroes1")->setEnabled(e.Units().HeroesExist());
+    const bool selection = e.Terrain().Selection().has_value(),
+               clipboard = e.Terrain().Clipboard() != nullptr;
     Action("ClearTerrainSelection1")->setEnabled(selection);
     Action("CopyTerrain1")->setEnabled(selection);
     Action("PasteTerrain1")->setEnabled(clipboard);
     Action("TransformTerrain1")->setEnabled(clipboard);
     Action("FillTerrain1")
-        ->setEnabled(selection && (e.Tool() == etTerrain || e.Tool() == etMovement));
+        ->setEnabled(selection &&
+                     (e.Tools().Tool() == etTerrain || e.Tools().Tool() == etMovement));
     if (decorate_)
         decorate_->SetSelectionExists(selection);
-    const auto checks = e.PlayerChecks();
+    const auto checks = e.Status().PlayerChecks();
     for (int p = 0; p < 16; ++p)
         if (QAction* item = playerItems_[static_cast<std::size_t>(p)])
             item->setChecked(checks[static_cast<std::size_t>(p)]);
@@ -1075,28 +1076,31 @@ void SetButtonChecked(QToolButton* button, bool checked) {
 // Tool check marks, race menus and the toolbar, after the editor's state.
 void TMapEdForm::SyncToolState() {
     TMapEditor& e = *editor_;
-    const TBrushSettings& brush = e.Brush();
-    Action("Select1")->setChecked(e.Tool() == etSelectUnits);
-    Action("SelectTerrain1")->setChecked(e.Tool() == etSelectTerrain);
-    Action("PasteTerrain1")->setChecked(e.Tool() == etPasteTerrain);
-    Action("Custom1")->setChecked(e.Tool() == etTerrain && brush.CustomBrush);
-    Action("Movement1")->setChecked(e.Tool() == etMovement);
-    if (e.Tool() != etMovement && movement_->isVisible())
+    const TBrushSettings& brush = e.Tools().Brush();
+    Action("Select1")->setChecked(e.Tools().Tool() == etSelectUnits);
+    Action("SelectTerrain1")->setChecked(e.Tools().Tool() == etSelectTerrain);
+    Action("PasteTerrain1")->setChecked(e.Tools().Tool() == etPasteTerrain);
+    Action("Custom1")->setChecked(e.Tools().Tool() == etTerrain && brush.CustomBrush);
+    Action("Movement1")->setChecked(e.Tools().Tool() == etMovement);
+    if (e.Tools().Tool() != etMovement && movement_->isVisible())
         movement_->hide();
-    if (!(e.Tool() == etTerrain && brush.CustomBrush))
+    if (!(e.Tools().Tool() == etTerrain && brush.CustomBrush))
         customTile_->GiveUp();
-    Action("PasteSelectedUnits1")->setChecked(e.Tool() == etPasteUnits);
+    Action("PasteSelectedUnits1")->setChecked(e.Tools().Tool() == etPasteUnits);
     for (const char* name :
          {"Water1", "Dirt1", "Grass1", "Tree1", "Rock1", "HumanWall1", "OrcWall1"}) {
         QAction* a = Action(name);
-        a->setChecked(e.Tool() == etTerrain && a->data().toInt() == brush.Tile);
+        a->setChecked(e.Tools().Tool() == etTerrain && a->data().toInt() == brush.Tile);
     }
     for (QAction* item : unitItems_)
-        item->setChecked(e.Tool() == etPlaceUnit && item->data().toInt() == e.CurrentUnitType());
+        item->setChecked(e.Tools().Tool() == etPlaceUnit &&
+                         item->data().toInt() == e.Tools().CurrentUnitType());
     Action("Light1")->setChecked(!brush.Dark);
     Action("Dark1")->setChecked(brush.Dark);
-    Action("Dark1")->setEnabled(e.Tool() == etTerrain && !brush.CustomBrush && brush.Tile < 0x60);
-    const bool filler = e.Tool() == etTerrain && !brush.CustomBrush && e.FillerAvailable();
+    Action("Dark1")->setEnabled(e.Tools().Tool() == etTerrain && !brush.CustomBrush &&
+                                brush.Tile < 0x60);
+    const bool filler =
+        e.Tools().Tool() == etTerrain && !brush.CustomBrush && e.Tools().FillerAvailable();
     Action("Filler1")->setEnabled(filler);
     Action("Random1")->setEnabled(filler);
     Action("Plain1")->setChecked(brush.Variant == TBrushVariant::Plain);
@@ -1106,7 +1110,7 @@ void TMapEdForm::SyncToolState() {
     Action("Size31")->setChecked(brush.Size == 3);
     Action("Size51")->setChecked(brush.Size == 5);
     // The race of the current player decides which race's menus are usable.
-    const int race = map_ ? map_->SIDE[static_cast<std::size_t>(e.CurrentPlayer())] : 0;
+    const int race = map_ ? map_->SIDE[static_cast<std::size_t>(e.Units().CurrentPlayer())] : 0;
     humanStart_->setEnabled(race == 0);
     orcStart_->setEnabled(race == 1);
     for (QMenu* m : humanMenus_)
@@ -1139,13 +1143,13 @@ void TMapEdForm::SpeedButtonClick() {
 
 void TMapEdForm::Select1Click() {
     if (editor_)
-        editor_->ChooseSelectTool();
+        editor_->Tools().ChooseSelectTool();
     UpdateMenus();
 }
 
 void TMapEdForm::SelectTerrain1Click() {
     if (editor_)
-        editor_->ChooseSelectTerrainTool();
+        editor_->Tools().ChooseSelectTerrainTool();
     UpdateMenus();
 }
 
@@ -1153,7 +1157,7 @@ void TMapEdForm::CheckedMenuItemClick() {
     if (!editor_)
         return;
     const QString name = sender()->objectName();
-    TBrushSettings& brush = editor_->Brush();
+    TBrushSettings& brush = editor_->Tools().Brush();
     if (name == "Light1")
         brush.Dark = false;
     else if (name == "Dark1")
@@ -1176,7 +1180,7 @@ void TMapEdForm::CheckedMenuItemClick() {
 void TMapEdForm::TerrainMenuItemClick() {
     if (!editor_)
         return;
-    editor_->ChooseTerrain(
+    editor_->Tools().ChooseTerrain(
         static_cast<std::uint16_t>(qobject_cast<QAction*>(sender())->data().toInt()));
     UpdateMenus();
 }
@@ -1207,7 +1211,7 @@ void TMapEdForm::UnitMenuItemClick() {
         return;
     const int type = qobject_cast<QAction*>(sender())->data().toInt();
     if (SpecialUnitUsable(type))
-        editor_->ChooseUnit(type);
+        editor_->Tools().ChooseUnit(type);
     UpdateMenus();
 }
 
@@ -1222,11 +1226,11 @@ void TMapEdForm::PlayerMenuItemClick() {
 
 // The Player menu and the digit keys.
 void TMapEdForm::ChoosePlayer(int player) {
-    editor_->ChoosePlayer(player);
+    editor_->Units().ChoosePlayer(player);
     UpdateMenus(); // the race menus follow the new player before the unit tool is judged
     // The unit tool follows the player's race when its item exists and is usable.
-    if (editor_->Tool() == etPlaceUnit) {
-        QAction* item = Action(QString("unit%11").arg(editor_->CurrentUnitType()));
+    if (editor_->Tools().Tool() == etPlaceUnit) {
+        QAction* item = Action(QString("unit%11").arg(editor_->Tools().CurrentUnitType()));
         bool usable = item != nullptr && item->isEnabled();
         for (QMenu* m : humanMenus_)
             if (item && item->parent() == m && !m->isEnabled())
@@ -1235,19 +1239,19 @@ void TMapEdForm::ChoosePlayer(int player) {
             if (item && item->parent() == m && !m->isEnabled())
                 usable = false;
         if (!usable)
-            editor_->ChooseSelectTool();
+            editor_->Tools().ChooseSelectTool();
     }
     UpdateMenus();
 }
 
 void TMapEdForm::OwnNeutrals1Click() {
     if (editor_)
-        editor_->OwnNeutrals = Action("OwnNeutrals1")->isChecked();
+        editor_->Units().OwnNeutrals = Action("OwnNeutrals1")->isChecked();
 }
 
 void TMapEdForm::SmoothTerrain1Click() {
     if (editor_)
-        editor_->Brush().AdjustSurroundings = Action("SmoothTerrain1")->isChecked();
+        editor_->Tools().Brush().AdjustSurroundings = Action("SmoothTerrain1")->isChecked();
 }
 
 void TMapEdForm::AllowIllegal1Click() {
@@ -1268,44 +1272,44 @@ void TMapEdForm::AllowStacking1Click() {
 }
 
 void TMapEdForm::Undo1Click() {
-    if (editor_ && editor_->CanUndo())
-        editor_->Undo();
+    if (editor_ && editor_->History().CanUndo())
+        editor_->History().Undo();
     UpdateMenus();
 }
 
 void TMapEdForm::SelectAllUnits1Click() {
     if (editor_)
-        editor_->SelectAll();
+        editor_->Units().SelectAll();
     UpdateMenus();
 }
 
 void TMapEdForm::CutSelectedUnits1Click() {
     if (editor_)
-        editor_->Cut();
+        editor_->Clipboard().Cut();
     UpdateMenus();
 }
 
 void TMapEdForm::CopySelectedUnits1Click() {
     if (editor_)
-        editor_->Copy();
+        editor_->Clipboard().Copy();
     UpdateMenus();
 }
 
 void TMapEdForm::PasteSelectedUnits1Click() {
     if (editor_ && !editor_->Clipboard().Empty())
-        editor_->ChoosePasteUnitsTool();
+        editor_->Tools().ChoosePasteUnitsTool();
     UpdateMenus();
 }
 
 void TMapEdForm::DeleteSelectedUnits1Click() {
     if (editor_)
-        editor_->DeleteSelected(true);
+        editor_->Units().DeleteSelected(true);
     UpdateMenus();
 }
 
 void TMapEdForm::ChangeHeroes1Click() {
     if (editor_)
-        editor_->ChangeHeroes();
+        editor_->Units().ChangeHeroes();
     UpdateMenus();
 }
 
@@ -1318,8 +1322,8 @@ void TMapEdForm::Custom1Click() {
 void TMapEdForm::Movement1Click() {
     if (!editor_)
         return;
-    editor_->ChooseMovementTool();
-    movement_->ShowBrush(editor_->MovementBrush);
+    editor_->Tools().ChooseMovementTool();
+    movement_->ShowBrush(editor_->Tools().MovementBrush);
     ShowToolWindow(movement_, this);
     UpdateMenus();
 }
@@ -1378,9 +1382,9 @@ void TMapEdForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMapEdForm::IdleTimer() {
-    if (editor_ && editor_->AutoScrollPending())
-        editor_->IdleStep();
-    if (!editor_ || !editor_->AutoScrollPending())
+    if (editor_ && editor_->Tools().AutoScrollPending())
+        editor_->Tools().IdleStep();
+    if (!editor_ || !editor_->Tools().AutoScrollPending())
         idle_->stop();
 }
 
@@ -1389,30 +1393,32 @@ void TMapEdForm::DrawOverlay(QPainter& painter) {
         return;
     TMapEditor& e = *editor_;
     painter.setBrush(Qt::NoBrush);
-    if (const auto frame = e.PointerFrame()) {
-        painter.setPen(
-            QPen(e.Tool() == etPlaceUnit && e.PointerFrameInvalid() ? Qt::red : Qt::white, 1));
+    if (const auto frame = e.Tools().PointerFrame()) {
+        painter.setPen(QPen(e.Tools().Tool() == etPlaceUnit && e.Tools().PointerFrameInvalid()
+                                ? Qt::red
+                                : Qt::white,
+                            1));
         painter.drawRect(frame->Left, frame->Top, frame->Right - frame->Left - 1,
                          frame->Bottom - frame->Top - 1);
     }
-    if (const auto band = e.RubberBand()) {
+    if (const auto band = e.Tools().RubberBand()) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.drawRect(
             QRect(QPoint(band->Left, band->Top), QPoint(band->Right, band->Bottom)).normalized());
     }
-    if (const auto selection = e.TerrainSelection()) {
+    if (const auto selection = e.Terrain().Selection()) {
         painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
         painter.drawRect(selection->Left * 32, selection->Top * 32,
                          (selection->Right - selection->Left) * 32 - 1,
                          (selection->Bottom - selection->Top) * 32 - 1);
     }
-    if (const auto outline = e.PasteTerrainOutline()) {
+    if (const auto outline = e.Terrain().Outline()) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.drawRect(outline->Left * 32, outline->Top * 32,
                          (outline->Right - outline->Left) * 32 - 1,
                          (outline->Bottom - outline->Top) * 32 - 1);
     }
-    if (const auto origin = e.PasteOrigin()) {
+    if (const auto origin = e.Tools().PasteOrigin()) {
         const TPlacementOptions options = e.Placement();
         for (const TPudUnit& unit : e.Clipboard().Units) {
             const int x = unit.x + origin->first, y = unit.y + origin->second;
@@ -1584,7 +1590,7 @@ bool TMapEdForm::OpenFile(const std::string& fileName) {
     if (!SaveChanges())
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    editor_->ForgetSnapshot();
+    editor_->History().Forget();
     map_->SetDefaults();
     const bool loaded = map_->LoadFromPud(fileName);
     QApplication::restoreOverrideCursor();
@@ -1596,7 +1602,7 @@ bool TMapEdForm::OpenFile(const std::string& fileName) {
         return false;
     AfterDocumentReplaced();
     editor_->SetModified(false);
-    editor_->StartLocationCleanUp(true);
+    editor_->Units().StartLocationCleanUp(true);
     InvalidPositionCheck(*map_, *editor_, dialogs_, false);
     if (!loaded) {
         // Read part-way: keep what was read, but never overwrite the damaged file with less.
@@ -1647,7 +1653,7 @@ bool TMapEdForm::SaveAsCommand() {
 bool TMapEdForm::SaveFile(const std::string& fileName) {
     if (!RunSaveChecks(*map_, dialogs_))
         return false;
-    editor_->StartLocationCleanUp(true);
+    editor_->Units().StartLocationCleanUp(true);
     if (!InvalidPositionCheck(*map_, *editor_, dialogs_, true))
         return false;
     map_->RebuildRegions();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "editor/EditorSettings.h"
+#include "editor/FileCommands.h"
 #include "editor/MapEditor.h"
+#include "editor/RecentFiles.h"
 #include "plugins/PlugInManager.h"
 
 #include <QMainWindow>

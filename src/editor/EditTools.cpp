@@ -1,0 +1,556 @@
+#include "editor/EditTools.h"
+
+#include "editor/MapEditor.h"
+#include "editor/TextFormat.h"
+#include "editor/UnitRoles.h"
+#include "platform/Random.h"
+#include "platform/UserDialogs.h"
+#include "scenario/MapData.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kTile = 32;
+constexpr int kNeutral = 15;
+constexpr int kOilPatch = 93, kGoldMine = 92;
+
+constexpr const char* kUnitLimitMessage = "Additional units cannot be placed because the map now "
+                                          "contains the maximum allowable number of units.You may "
+                                          "delete some units so that you can place them elsewhere.";
+
+bool Meets(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+} // namespace
+
+void TEditTools::SetTool(TEditTool tool) {
+    TEditorView& view = editor_.View();
+    ClearFeedback();
+    tool_ = tool;
+    view.MenusChanged();
+}
+
+// Takes the pointer frame, the rubber band and the paste previews off the map.
+void TEditTools::ClearFeedback() {
+    TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    if (pointerFrame_)
+        view.InvalidateMap({pointerFrame_->Left - 1, pointerFrame_->Top - 1,
+                            pointerFrame_->Right + 1, pointerFrame_->Bottom + 1});
+    const bool preview = rubberBand_ || PasteOrigin() || editor_.Terrain().Outline();
+    pointerFrame_.reset();
+    rubberBand_.reset();
+    pasteOrigin_ = {map.Width(), map.Height()}; // no preview until the pointer comes back
+    editor_.Terrain().ClearOutline();
+    if (preview)
+        view.InvalidateMap({});
+}
+
+void TEditTools::MouseLeave() {
+    TEditorView& view = editor_.View();
+    if (leftDown_ || rightDown_)
+        return; // a drag keeps its feedback; the view still has the mouse
+    ClearFeedback();
+    pointerTile_ = {-1, -1};
+    view.PointerTileChanged("");
+}
+
+void TEditTools::ChooseSelectTool() {
+    brush_.Dark = false;
+    SetTool(etSelectUnits);
+}
+
+void TEditTools::ChooseSelectTerrainTool() {
+    SetTool(etSelectTerrain);
+}
+
+bool TEditTools::FillerAvailable() const {
+    const TMapData& map = editor_.Map();
+    // A non-empty slot after the first empty one of the brush's group.
+    const auto group = static_cast<std::uint16_t>(brush_.Tile >> 4);
+    bool gap = false;
+    for (int slot = 0; slot < 16; ++slot) {
+        const bool used =
+            map.Terrain().Megatile(static_cast<std::uint16_t>(group * 16 + slot)) != 0;
+        if (!used)
+            gap = true;
+        else if (gap)
+            return true;
+    }
+    return false;
+}
+
+void TEditTools::ChooseTerrain(std::uint16_t brushValue) {
+    editor_.Units().DeselectAll();
+    brush_.Tile = brushValue;
+    brush_.CustomBrush = false;
+    // Dark exists for water, dirt and grass only.
+    if (brushValue >= 0x60)
+        brush_.Dark = false;
+    if (!FillerAvailable())
+        brush_.Variant = TBrushVariant::Plain;
+    SetTool(etTerrain);
+}
+
+void TEditTools::ChooseCustomTile(std::uint16_t tile) {
+    editor_.Units().DeselectAll();
+    brush_.Tile = tile;
+    brush_.CustomBrush = true;
+    brush_.Dark = false;
+    // A picked tile keeps its variant; Filler and Random make no sense for it.
+    brush_.Variant = TBrushVariant::Plain;
+    SetTool(etTerrain);
+}
+
+void TEditTools::ChooseMovementTool() {
+    editor_.Units().DeselectAll();
+    SetTool(etMovement);
+}
+
+void TEditTools::ChooseUnit(int type) {
+    editor_.Units().DeselectAll();
+    unitType_ = type;
+    SetTool(etPlaceUnit);
+}
+
+void TEditTools::ChoosePasteUnitsTool() {
+    TMapData& map = editor_.Map();
+    SetTool(etPasteUnits);
+    pasteOrigin_ = {map.Width(), map.Height()}; // no preview until the pointer moves
+    pasteAnchor_ = 1;
+    MouseMove(lastMouse_.first, lastMouse_.second, false, false);
+}
+
+void TEditTools::ChoosePasteTerrainTool() {
+    if (editor_.Terrain().Clipboard() == nullptr)
+        return;
+    editor_.Terrain().ResetAnchor();
+    SetTool(etPasteTerrain);
+    MouseMove(lastMouse_.first, lastMouse_.second, false, false);
+}
+
+std::pair<int, int> TEditTools::TileAt(int x, int y) const {
+    TEditorView& view = editor_.View();
+    // Division toward zero: a point just left of or above the map still gives tile 0.
+    return {(x + view.ScrollX()) / kTile, (y + view.ScrollY()) / kTile};
+}
+
+bool TEditTools::InsideMap(int tileX, int tileY) const {
+    const TMapData& map = editor_.Map();
+    return tileX >= 0 && tileY >= 0 && tileX < map.Width() && tileY < map.Height();
+}
+
+std::pair<int, int> TEditTools::SnappedTile(int tileX, int tileY, int mapX, int mapY) const {
+    const TMapData& map = editor_.Map();
+    const std::uint32_t flags = map.UnitFlags(unitType_);
+    const bool evenOnly = (flags & (ufFlying | ufWater)) != 0;
+    const bool oddOnly = (flags & ufOilPatchKind) != 0 || HasRole(unitType_, roleOilPlatform);
+    if (!evenOnly && !oddOnly)
+        return {tileX, tileY};
+    const int x = 2 * (mapX / 64), y = 2 * (mapY / 64);
+    return oddOnly ? std::pair(x + 1, y + 1) : std::pair(x, y);
+}
+
+void TEditTools::ForgetStroke() {
+    lastPlacementTile_.reset();
+    lastPlacementType_ = -1;
+}
+
+void TEditTools::MouseDown(TMouseButton button, int x, int y, bool shift, bool ctrl) {
+    TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    ForgetStroke();
+    const auto [tileX, tileY] = TileAt(x, y);
+    if (button == TMouseButton::Left) {
+        leftDown_ = true;
+        switch (tool_) {
+        case etSelectUnits:
+            rubberBand_ = TRect{x + view.ScrollX(), y + view.ScrollY(), x + view.ScrollX(),
+                                y + view.ScrollY()};
+            break;
+        case etTerrain:
+            editor_.History().Stage("Editing Terrain");
+            break;
+        case etPlaceUnit:
+            editor_.History().Stage("Placing Unit(s)");
+            break;
+        case etSelectTerrain:
+            if (editor_.Terrain().Selection())
+                view.InvalidateMap({});
+            editor_.Terrain().SetSelection(std::nullopt);
+            selectionStart_ = {tileX, tileY};
+            rubberBand_ =
+                TRect{tileX * kTile, tileY * kTile, (tileX + 1) * kTile, (tileY + 1) * kTile};
+            break;
+        case etPasteUnits:
+            if (!editor_.Clipboard().Empty() && pasteOrigin_.first < map.Width())
+                editor_.Clipboard().Paste(pasteOrigin_.first, pasteOrigin_.second);
+            break;
+        case etPasteTerrain:
+            editor_.History().Stage("Pasting Terrain");
+            break;
+        default:
+            break;
+        }
+    } else if (button == TMouseButton::Right) {
+        rightDown_ = true;
+        if (tool_ == etPasteUnits)
+            pasteAnchor_ = pasteAnchor_ == 4 ? 0 : pasteAnchor_ + 1;
+        if (tool_ == etPasteTerrain)
+            editor_.Terrain().CycleAnchor();
+        if (tool_ == etMovement) {
+            // A right click picks the cell's movement value up and does nothing more.
+            if (InsideMap(tileX, tileY)) {
+                MovementBrush = map.getSQM(static_cast<std::uint16_t>(tileX),
+                                           static_cast<std::uint16_t>(tileY));
+                MovementPicked = true;
+                view.MovementPickedUp(MovementBrush);
+            }
+            return;
+        }
+    }
+    if (button == TMouseButton::Left && tool_ == etMovement)
+        editor_.History().Stage("Editing Terrain");
+    MouseMove(x, y, shift, ctrl);
+}
+
+void TEditTools::MouseMove(int x, int y, bool, bool) {
+    TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    autoScrollPending_ = false;
+    const int mapX = x + view.ScrollX(), mapY = y + view.ScrollY();
+    auto [tileX, tileY] = TileAt(x, y);
+    if (tool_ == etPlaceUnit)
+        std::tie(tileX, tileY) = SnappedTile(tileX, tileY, mapX, mapY);
+    else
+        ForgetStroke();
+    lastMouse_ = {x, y};
+    if (!InsideMap(tileX, tileY)) {
+        view.PointerTileChanged("");
+        pointerTile_ = {tileX, tileY};
+        return;
+    }
+    view.PointerTileChanged(Format("%d,%d", tileX, tileY));
+    if (tool_ == etPasteTerrain)
+        editor_.Terrain().PlaceOutline(tileX, tileY, mapX, mapY);
+    if (leftDown_) {
+        if (tool_ == etTerrain)
+            PaintStep(tileX, tileY);
+        else if (tool_ == etPlaceUnit)
+            PlaceStep(tileX, tileY);
+        else if (tool_ == etPasteTerrain)
+            editor_.Terrain().PasteAtOutline();
+        else if (tool_ == etMovement)
+            MovementStep(tileX, tileY);
+        AutoScroll(tileX, tileY);
+    }
+    if (tool_ == etMovement) {
+        const auto sqm =
+            map.getSQM(static_cast<std::uint16_t>(tileX), static_cast<std::uint16_t>(tileY));
+        if (!MovementPicked) {
+            MovementBrush = sqm;
+            MovementPicked = true;
+            view.MovementPickedUp(MovementBrush);
+        }
+        view.MovementCellShown(tileX, tileY, sqm);
+    }
+    UpdateFeedback(tileX, tileY, mapX, mapY);
+    pointerTile_ = {tileX, tileY};
+}
+
+// The frame at the pointer, the paste preview and the rubber band after a move.
+void TEditTools::UpdateFeedback(int tileX, int tileY, int mapX, int mapY) {
+    const TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    const std::optional<TRect> oldFrame = pointerFrame_;
+    pointerFrame_.reset();
+    if (tool_ == etTerrain || tool_ == etMovement) {
+        pointerFrame_ =
+            TRect{tileX * kTile, tileY * kTile, (tileX + 1) * kTile, (tileY + 1) * kTile};
+    } else if (tool_ == etPlaceUnit) {
+        const auto [w, h] = map.UnitTileSize(unitType_);
+        pointerFrame_ =
+            TRect{tileX * kTile, tileY * kTile, (tileX + w) * kTile, (tileY + h) * kTile};
+        pointerFrameInvalid_ =
+            !editor_.Valid(unitType_, tileX, tileY, nullptr, editor_.Units().CurrentPlayer());
+    } else if (tool_ == etPasteUnits && !editor_.Clipboard().Empty()) {
+        UpdatePasteOrigin(tileX, tileY);
+    }
+    if (oldFrame && (!pointerFrame_ || oldFrame->Left != pointerFrame_->Left ||
+                     oldFrame->Top != pointerFrame_->Top))
+        view.InvalidateMap(
+            {oldFrame->Left - 1, oldFrame->Top - 1, oldFrame->Right + 1, oldFrame->Bottom + 1});
+    if (pointerFrame_)
+        view.InvalidateMap({pointerFrame_->Left - 1, pointerFrame_->Top - 1,
+                            pointerFrame_->Right + 1, pointerFrame_->Bottom + 1});
+    if (leftDown_ && rubberBand_ && tool_ == etSelectUnits) {
+        view.InvalidateMap(*rubberBand_);
+        rubberBand_->Right = mapX;
+        rubberBand_->Bottom = mapY;
+        view.InvalidateMap({});
+    } else if (leftDown_ && tool_ == etSelectTerrain) {
+        const int left = std::min(selectionStart_.first, tileX),
+                  right = std::max(selectionStart_.first, tileX) + 1;
+        const int top = std::min(selectionStart_.second, tileY),
+                  bottom = std::max(selectionStart_.second, tileY) + 1;
+        rubberBand_ = TRect{left * kTile, top * kTile, right * kTile, bottom * kTile};
+        view.InvalidateMap({});
+    }
+}
+
+void TEditTools::IdleStep() {
+    if (autoScrollPending_)
+        MouseMove(lastMouse_.first, lastMouse_.second, false, false);
+}
+
+void TEditTools::AutoScroll(int tileX, int tileY) {
+    TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    const int left = tileX * kTile - view.ScrollX(), top = tileY * kTile - view.ScrollY();
+    const int mapWidth = map.Width() * kTile, mapHeight = map.Height() * kTile;
+    int dx = 0, dy = 0;
+    if (left < kTile && view.ScrollX() > 0)
+        dx = -kTile;
+    else if (left >= view.ViewWidth() - kTile && view.ScrollX() + view.ViewWidth() < mapWidth)
+        dx = kTile;
+    if (top < kTile && view.ScrollY() > 0)
+        dy = -kTile;
+    else if (top >= view.ViewHeight() - kTile && view.ScrollY() + view.ViewHeight() < mapHeight)
+        dy = kTile;
+    if (dx != 0 || dy != 0)
+        autoScrollPending_ = view.ScrollBy(dx, dy);
+}
+
+void TEditTools::MouseUp(TMouseButton button, int x, int y, bool shift, bool ctrl) {
+    TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    ForgetStroke();
+    editor_.History().DropStaged(); // the press changed nothing: the last action stays undoable
+    const bool wasLeft = leftDown_, wasRight = rightDown_;
+    leftDown_ = rightDown_ = false;
+    stroke_.EndStroke();
+    if (tool_ == etSelectUnits && (wasLeft || wasRight))
+        FinishUnitSelection(button, x + view.ScrollX(), y + view.ScrollY(), shift, ctrl);
+    if (tool_ == etSelectTerrain && rubberBand_) {
+        // A drag may start in the empty area beside a small map: only the map is selected.
+        const TRect tiles{std::max(0, rubberBand_->Left / kTile),
+                          std::max(0, rubberBand_->Top / kTile),
+                          std::min<int>(map.Width(), rubberBand_->Right / kTile),
+                          std::min<int>(map.Height(), rubberBand_->Bottom / kTile)};
+        editor_.Terrain().SetSelection(tiles.Empty() ? std::nullopt : std::optional(tiles));
+        rubberBand_.reset();
+        view.InvalidateMap({});
+        editor_.Status().UpdateStatus();
+    }
+}
+
+std::optional<TRect> TEditTools::RubberBand() const {
+    return rubberBand_;
+}
+
+void TEditTools::FinishUnitSelection(TMouseButton button, int mapX, int mapY, bool shift,
+                                     bool ctrl) {
+    TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    TRect band = rubberBand_.value_or(TRect{mapX, mapY, mapX, mapY});
+    rubberBand_.reset();
+    if (band.Left > band.Right)
+        std::swap(band.Left, band.Right);
+    if (band.Top > band.Bottom)
+        std::swap(band.Top, band.Bottom);
+    band.Right = std::max(band.Right, band.Left + 1);
+    band.Bottom = std::max(band.Bottom, band.Top + 1);
+    const TViewOptions shown =
+        editor_.ViewOptions != nullptr ? *editor_.ViewOptions : TViewOptions{};
+    std::optional<std::size_t> clicked;
+    for (std::size_t i = 0; i < map.Units.size(); ++i) {
+        TPudUnit& unit = map.Units[i];
+        const bool wasSelected = unit.Selected();
+        const TRect picture = editor_.UnitPictureRect(unit);
+        bool selected = wasSelected;
+        if (!UnitShown(map, unit.type, shown)) {
+            selected = false;
+        } else if (button == TMouseButton::Left) {
+            if (Meets(picture, band))
+                selected = shift ? !wasSelected : true;
+            else if (!shift)
+                selected = false;
+        } else if (mapX >= picture.Left && mapX < picture.Right && mapY >= picture.Top &&
+                   mapY < picture.Bottom) {
+            selected = true;
+            clicked = i;
+        }
+        if (selected != wasSelected) {
+            unit.owner = static_cast<std::uint8_t>(selected ? unit.owner | kOwnerSelectedBit
+                                                            : unit.owner & ~kOwnerSelectedBit);
+            editor_.InvalidateUnit(unit);
+        }
+    }
+    view.InvalidateMap({});
+    editor_.Status().UpdateStatus();
+    if (clicked) {
+        const int type = map.Units[*clicked].type;
+        if (type < kMobileUnitTypes || type == kGoldMine || type == kOilPatch ||
+            HasRole(type, roleOilPlatform)) {
+            view.UnitDialogRequested(*clicked);
+            editor_.Status().UpdateStatus();
+        }
+    }
+    if (button == TMouseButton::Left && ctrl && editor_.Status().SelectedCount() > 1) {
+        view.SelectUnitsRequested();
+        editor_.Status().UpdateStatus();
+    }
+}
+
+// The movement brush sets one cell's whole movement value; units it makes illegal go.
+void TEditTools::MovementStep(int tileX, int tileY) {
+    TMapData& map = editor_.Map();
+    const auto x = static_cast<std::uint16_t>(tileX), y = static_cast<std::uint16_t>(tileY);
+    if (map.getSQM(x, y) == MovementBrush)
+        return;
+    map.setSQM(x, y, MovementBrush);
+    editor_.InvalidateTiles({tileX, tileY, tileX + 1, tileY + 1});
+    editor_.Units().DeleteIllegalUnitsIn({tileX, tileY, tileX + 1, tileY + 1});
+    editor_.SetModified(true);
+}
+
+void TEditTools::PaintStep(int tileX, int tileY) {
+    TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    TBrushSettings settings = brush_;
+    settings.Player = static_cast<std::uint8_t>(editor_.Units().CurrentPlayer());
+    const TTileRect rect = stroke_.Paint(map, tileX, tileY, settings);
+    if (rect.Empty())
+        return;
+    editor_.InvalidateTiles(rect);
+    editor_.Units().DeleteIllegalUnitsIn(rect);
+    view.MiniMapUpdateCells(rect);
+    editor_.SetModified(true);
+}
+
+void TEditTools::PlaceStep(int tileX, int tileY) {
+    TMapData& map = editor_.Map();
+    TEditorView& view = editor_.View();
+    const int player = editor_.Units().CurrentPlayer();
+    if (!editor_.Valid(unitType_, tileX, tileY, nullptr, player))
+        return;
+    if (lastPlacementTile_ == std::make_pair(tileX, tileY) && lastPlacementType_ == unitType_)
+        return;
+    if (IsStartLocation(unitType_)) {
+        for (TPudUnit& unit : map.Units) {
+            if (unit.type == unitType_ && unit.Player() == player) {
+                editor_.InvalidateUnit(unit);
+                unit.x = static_cast<std::uint16_t>(tileX);
+                unit.y = static_cast<std::uint16_t>(tileY);
+                editor_.InvalidateUnit(unit);
+                FinishPlacement(tileX, tileY);
+                return;
+            }
+        }
+    }
+    if (HasRole(unitType_, roleOilPlatform)) {
+        for (TPudUnit& unit : map.Units) {
+            if (unit.type == kOilPatch && unit.x == tileX && unit.y == tileY) {
+                unit.type = static_cast<std::uint8_t>(unitType_);
+                unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerPlayerBits) | player);
+                editor_.InvalidateUnit(unit);
+                FinishPlacement(tileX, tileY);
+                return;
+            }
+        }
+    }
+    if (map.Units.size() >= kMaxUnits) {
+        editor_.Dialogs().MessageDlg(kUnitLimitMessage, TMsgDlgType::mtWarning,
+                                     TMsgDlgButtons::mbOK);
+        return;
+    }
+    int owner = player;
+    if (HasRole(unitType_, roleNeutralKind)) {
+        owner = kNeutral;
+        if (editor_.Units().OwnNeutrals && player != kNeutral) {
+            const std::string text = "Do you really want Player " + std::to_string(player + 1) +
+                                     " to own this " + map.UnitText(unitType_ + 1) +
+                                     " ?\r(press No to make it neutral)";
+            if (editor_.Dialogs().MessageDlg(text, TMsgDlgType::mtWarning,
+                                             TMsgDlgButtons::mbYesNo) == TModalResult::mrYes)
+                owner = player;
+        }
+    }
+    std::uint16_t value = 1;
+    if (HasRole(unitType_, roleOilPlatform) || unitType_ == kOilPatch)
+        value = kOilValue;
+    else if (unitType_ == kGoldMine)
+        value = kGoldMineValue;
+    TPudUnit unit{static_cast<std::uint16_t>(tileX), static_cast<std::uint16_t>(tileY),
+                  static_cast<std::uint8_t>(unitType_), static_cast<std::uint8_t>(owner), value};
+    if (unitType_ < kMobileUnitTypes)
+        unit.owner = static_cast<std::uint8_t>(unit.owner | (TRandom::Below(8) << 4));
+    if (!map.GfxSettled(unitType_)) {
+        try {
+            map.LoadGfxFromMaindat(map.MaindatFile(), unitType_);
+        } catch (const std::exception& error) {
+            ShowError(editor_.Dialogs(), error.what());
+        }
+    }
+    map.Units.push_back(unit);
+    editor_.InvalidateUnit(unit);
+    view.MenusChanged(); // Change Heroes
+    FinishPlacement(tileX, tileY);
+}
+
+// A drag places again only on a new tile.
+void TEditTools::FinishPlacement(int tileX, int tileY) {
+    TEditorView& view = editor_.View();
+    lastPlacementTile_ = {tileX, tileY};
+    lastPlacementType_ = unitType_;
+    view.MiniMapRepaint();
+    editor_.SetModified(true);
+}
+
+void TEditTools::UpdatePasteOrigin(int tileX, int tileY) {
+    TEditorView& view = editor_.View();
+    std::pair<int, int> origin;
+    switch (pasteAnchor_) {
+    case 0:
+        origin = {tileX - editor_.Clipboard().MaxX / 2, tileY - editor_.Clipboard().MaxY / 2};
+        break;
+    case 2:
+        origin = {tileX - editor_.Clipboard().MaxX, tileY};
+        break;
+    case 3:
+        origin = {tileX - editor_.Clipboard().MaxX, tileY - editor_.Clipboard().MaxY};
+        break;
+    case 4:
+        origin = {tileX, tileY - editor_.Clipboard().MaxY};
+        break;
+    default:
+        origin = {tileX, tileY};
+        break;
+    }
+    if (origin != pasteOrigin_) {
+        pasteOrigin_ = origin;
+        view.InvalidateMap({});
+    }
+}
+
+std::optional<std::pair<int, int>> TEditTools::PasteOrigin() const {
+    const TMapData& map = editor_.Map();
+    if (tool_ != etPasteUnits || editor_.Clipboard().Empty() || pasteOrigin_.first >= map.Width())
+        return std::nullopt;
+    return pasteOrigin_;
+}
+
+void TEditTools::Reset() {
+    ClearFeedback();
+    rubberBand_.reset();
+    pointerFrame_.reset();
+    stroke_.EndStroke();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,116 @@
+#include "editor/FileCommands.h"
+
+#include "editor/MapEditor.h"
+#include "editor/UnitRoles.h"
+#include "platform/UserDialogs.h"
+#include "scenario/MapData.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+namespace tarnwick {
+
+bool RunSaveChecks(TMapData& map, TUserDialogs& dialogs) {
+    auto fail = [&](const std::string& text) {
+        ShowError(dialogs, text);
+        return false;
+    };
+    if (map.Units.empty())
+        return fail("The map is empty. Place one or more units and then try saving again.");
+    if (std::none_of(map.OWNR.begin(), map.OWNR.begin() + 8, [](std::uint8_t c) { return c == 5; }))
+        return fail("There are no human controlled players. Please select Player Properties in the "
+                    "Player menu, set one of "
+                    "the player's controller to human and then try saving again");
+    std::array<int, 8> units{};
+    std::array<bool, 8> start{}, others{};
+    for (const TPudUnit& unit : map.Units) {
+        const int owner = unit.Player();
+        if (owner > 7)
+            continue;
+        ++units[static_cast<std::size_t>(owner)];
+        (IsStartLocation(unit.type) ? start : others)[static_cast<std::size_t>(owner)] = true;
+    }
+    for (std::size_t p = 0; p < 8; ++p) {
+        if (others[p] && !start[p])
+            return fail("There is no start location for Player " + std::to_string(p + 1) + " !");
+        const std::uint8_t c = map.OWNR[p];
+        if (start[p] && c != 2 && !(c >= 4 && c <= 7))
+            map.OWNR[p] = 5;
+        if (!start[p])
+            map.OWNR[p] = 3;
+    }
+    int players = 0;
+    for (std::size_t p = 0; p < 8; ++p)
+        players += start[p] || others[p];
+    // With no player owning units there is no limit to exceed.
+    if (players > 0) {
+        const int limit = kMaxUnits / players;
+        for (std::size_t p = 0; p < 8; ++p)
+            if (units[p] > limit)
+                return fail("Player " + std::to_string(p + 1) +
+                            " has too many units! Please remove " +
+                            std::to_string(units[p] - limit) + " of them.");
+    }
+    for (std::size_t p = 8; p < 15; ++p)
+        map.OWNR[p] = 3;
+    map.OWNR[15] = 2;
+    return true;
+}
+
+bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialogs,
+                          bool withCancel) {
+    const bool allowed = editor.Placement().AllowIllegalPositions;
+    editor.Placement().AllowIllegalPositions = false;
+    const TPlacementOptions options = editor.Placement();
+    bool completed = true;
+    for (std::size_t i = 0; i < map.Units.size();) {
+        const TPudUnit& unit = map.Units[i];
+        if (IsValidUnitPosition(map, options, unit.type, unit.x, unit.y, &unit, unit.Player())) {
+            ++i;
+            continue;
+        }
+        const std::string text = "The " + map.UnitText(unit.type + 1) + " at (" +
+                                 std::to_string(unit.x) + "," + std::to_string(unit.y) +
+                                 ") is at an invalid position. Delete it ?";
+        const int answer = dialogs.MyMessage(
+            "Warning", text, withCancel ? "&Yes|&No|N&o to all|&Cancel" : "&Yes|&No|N&o to all",
+            withCancel ? 3 : 1, 0);
+        if (answer == 0) {
+            editor.Units().DeselectAll();
+            map.Units[i].owner |= kOwnerSelectedBit;
+            editor.Units().DeleteSelected(false);
+            editor.SetModified(true);
+            continue; // the next unit moved into this place
+        }
+        if (answer == 2)
+            break;
+        // Closing the box without a button means Cancel where the box offers one.
+        if (withCancel && (answer == 3 || answer < 0)) {
+            completed = false;
+            break;
+        }
+        ++i;
+    }
+    editor.Placement().AllowIllegalPositions = allowed;
+    return completed;
+}
+
+bool SaveChangesQuestion(bool modified, const std::string& fileName, TUserDialogs& dialogs,
+                         const std::function<bool()>& save) {
+    if (!modified)
+        return true;
+    const std::string name =
+        fileName.empty() ? std::string("Map") : std::filesystem::path(fileName).filename().string();
+    switch (dialogs.MessageDlg("Save changes to " + name + "?", TMsgDlgType::mtWarning,
+                               TMsgDlgButtons::mbYesNoCancel)) {
+    case TModalResult::mrYes:
+        return save();
+    case TModalResult::mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace tarnwick

@@ -1,0 +1,153 @@
+#include "editor/TerrainCommands.h"
+
+#include "editor/MapEditor.h"
+#include "scenario/MapData.h"
+#include "terrain/FillSelection.h"
+
+#include <array>
+
+namespace tarnwick {
+
+namespace {
+constexpr int kTile = 32;
+} // namespace
+
+TTerrainCommands::TTerrainCommands(TMapEditor& editor) : editor_(editor) {}
+TTerrainCommands::~TTerrainCommands() = default;
+
+void TTerrainCommands::SelectAll() {
+    selection_ = TRect{0, 0, editor_.Map().Width(), editor_.Map().Height()};
+    editor_.Tools().ChooseSelectTerrainTool();
+    editor_.View().InvalidateMap({});
+}
+
+void TTerrainCommands::ClearSelection() {
+    if (editor_.Tools().Tool() == etPasteTerrain)
+        editor_.Tools().ChooseSelectTerrainTool();
+    clipboard_.reset();
+    selection_.reset();
+    outline_.reset();
+    editor_.View().InvalidateMap({});
+    editor_.View().MenusChanged();
+}
+
+void TTerrainCommands::Copy() {
+    if (!selection_)
+        return;
+    const TMapData& map = editor_.Map();
+    const TRect& s = *selection_;
+    if (s.Empty() || s.Left < 0 || s.Top < 0 || s.Right > map.Width() || s.Bottom > map.Height())
+        return; // never read outside the map
+    clipboard_ = std::make_unique<TCopiedArea>(map, s.Left, s.Top, s.Right - 1, s.Bottom - 1);
+    editor_.View().MenusChanged();
+}
+
+void TTerrainCommands::Transform(TUnitTransform transform) {
+    if (!clipboard_)
+        return;
+    switch (transform) {
+    case TUnitTransform::Flip:
+        clipboard_->Flip(true, false);
+        break;
+    case TUnitTransform::Mirror:
+        clipboard_->Flip(false, true);
+        break;
+    case TUnitTransform::Rotate90:
+        clipboard_->Rotate();
+        break;
+    case TUnitTransform::Rotate180:
+        clipboard_->Flip(true, true);
+        break;
+    case TUnitTransform::Rotate270:
+        clipboard_->Rotate();
+        clipboard_->Flip(true, true);
+        break;
+    }
+    editor_.View().InvalidateMap({});
+}
+
+// Where the paste outline lies for the anchor: 1 top-left at the pointer, 2 top-right,
+// 3 bottom-right, 4 bottom-left, 0 centred on the pointer or the nearest grid line.
+void TTerrainCommands::PlaceOutline(int tileX, int tileY, int mapX, int mapY) {
+    if (!clipboard_)
+        return;
+    const int w = clipboard_->Width(), h = clipboard_->Height();
+    int left = tileX, top = tileY;
+    switch (anchor_) {
+    case 0:
+        left = (w % 2 == 1 ? tileX : (mapX + 16) / kTile) - w / 2;
+        top = (h % 2 == 1 ? tileY : (mapY + 16) / kTile) - h / 2;
+        break;
+    case 2:
+        left = tileX - w + 1;
+        break;
+    case 3:
+        left = tileX - w + 1;
+        top = tileY - h + 1;
+        break;
+    case 4:
+        top = tileY - h + 1;
+        break;
+    default:
+        break;
+    }
+    if (outline_ != std::make_pair(left, top)) {
+        outline_ = {left, top};
+        editor_.View().InvalidateMap({});
+    }
+}
+
+std::optional<TRect> TTerrainCommands::Outline() const {
+    if (editor_.Tools().Tool() != etPasteTerrain || !clipboard_ || !outline_)
+        return std::nullopt;
+    return TRect{outline_->first, outline_->second, outline_->first + clipboard_->Width(),
+                 outline_->second + clipboard_->Height()};
+}
+
+void TTerrainCommands::PasteAtOutline() {
+    if (!clipboard_ || !outline_)
+        return;
+    const TTileRect rect =
+        clipboard_->Paste(editor_.Map(), outline_->first, outline_->second, AdjustEdges);
+    if (rect.Empty())
+        return;
+    editor_.InvalidateTiles(rect);
+    editor_.Units().DeleteIllegalUnits();
+    editor_.View().MiniMapUpdateCells(rect);
+    editor_.SetModified(true);
+}
+
+void TTerrainCommands::Decorate(TDecorateOptions options, bool onlySelection) {
+    if (onlySelection && selection_) {
+        const TRect& s = *selection_;
+        options.Selection = std::array<int, 4>{s.Left, s.Top, s.Right - 1, s.Bottom - 1};
+    }
+    editor_.History().Take("Decorating Terrain");
+    DecorateTerrain(editor_.Map(), options);
+    editor_.View().InvalidateMap({});
+    editor_.View().MiniMapRebuild();
+    editor_.SetModified(true);
+}
+
+void TTerrainCommands::Fill(std::optional<std::uint16_t> movement) {
+    TEditTools& tools = editor_.Tools();
+    if (!movement && tools.Tool() == etMovement)
+        movement = tools.MovementBrush;
+    if (!selection_)
+        return;
+    editor_.History().Take("Filling Terrain");
+    TFillBrush fill;
+    fill.Terrain = tools.Brush();
+    fill.Terrain.Player = static_cast<std::uint8_t>(editor_.Units().CurrentPlayer());
+    fill.Movement = movement;
+    fill.RememberedFiller = tools.FillerVariant();
+    const TRect& s = *selection_;
+    const TTileRect rect =
+        FillSelection(editor_.Map(), s.Left, s.Top, s.Right - 1, s.Bottom - 1, fill, AdjustEdges);
+    editor_.InvalidateTiles(rect);
+    editor_.Units().DeleteIllegalUnits();
+    editor_.SetModified(true);
+    editor_.View().MiniMapUpdateCells(rect);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,164 @@
+#include "editor/UnitClipboard.h"
+
+#include "editor/MapEditor.h"
+#include "editor/TextFormat.h"
+#include "editor/UnitRoles.h"
+#include "platform/UserDialogs.h"
+#include "scenario/MapData.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tarnwick {
+
+void TUnitClipboard::Copy() {
+    TMapData& map = editor_.Map();
+    std::vector<TPudUnit> copied;
+    for (const TPudUnit& unit : map.Units)
+        if (unit.Selected())
+            copied.push_back(unit);
+    if (copied.empty())
+        return;
+    int minX = copied[0].x, minY = copied[0].y;
+    for (const TPudUnit& unit : copied) {
+        minX = std::min<int>(minX, unit.x);
+        minY = std::min<int>(minY, unit.y);
+    }
+    Units.clear();
+    MaxX = MaxY = 0;
+    for (TPudUnit unit : copied) {
+        unit.owner &= static_cast<std::uint8_t>(~kOwnerSelectedBit);
+        unit.x = static_cast<std::uint16_t>(unit.x - minX);
+        unit.y = static_cast<std::uint16_t>(unit.y - minY);
+        const auto [w, h] = map.UnitTileSize(unit.type);
+        MaxX = std::max(MaxX, unit.x + w - 1);
+        MaxY = std::max(MaxY, unit.y + h - 1);
+        Units.push_back(unit);
+    }
+    editor_.View().MenusChanged();
+}
+
+void TUnitClipboard::Cut() {
+    Copy();
+    editor_.Units().DeleteSelected(true);
+}
+
+void TUnitClipboard::Transform(TUnitTransform transform) {
+    TMapData& map = editor_.Map();
+    auto flip = [&](TPudUnit& u) {
+        const int w = map.UnitTileSize(u.type).first;
+        u.x = static_cast<std::uint16_t>(MaxX - u.x - w + 1);
+    };
+    auto mirror = [&](TPudUnit& u) {
+        const int h = map.UnitTileSize(u.type).second;
+        u.y = static_cast<std::uint16_t>(MaxY - u.y - h + 1);
+    };
+    auto rotate = [&](TPudUnit& u) {
+        const int w = map.UnitTileSize(u.type).first;
+        const int x = u.x;
+        u.x = static_cast<std::uint16_t>(MaxY - u.y - w + 1);
+        u.y = static_cast<std::uint16_t>(x);
+    };
+    for (TPudUnit& unit : Units) {
+        switch (transform) {
+        case TUnitTransform::Flip:
+            flip(unit);
+            break;
+        case TUnitTransform::Mirror:
+            mirror(unit);
+            break;
+        case TUnitTransform::Rotate90:
+            rotate(unit);
+            break;
+        case TUnitTransform::Rotate180:
+            flip(unit);
+            mirror(unit);
+            break;
+        case TUnitTransform::Rotate270:
+            flip(unit);
+            mirror(unit);
+            rotate(unit);
+            break;
+        }
+    }
+    if (transform == TUnitTransform::Rotate90 || transform == TUnitTransform::Rotate270)
+        std::swap(MaxX, MaxY);
+    editor_.View().InvalidateMap({});
+}
+
+void TUnitClipboard::Paste(int originX, int originY) {
+    TMapData& map = editor_.Map();
+    std::array<bool, 16> hasStart{};
+    for (const TPudUnit& unit : map.Units)
+        if (IsStartLocation(unit.type))
+            hasStart[static_cast<std::size_t>(unit.Player())] = true;
+    int valid = 0, invalid = 0, replaced = 0;
+    std::uint16_t replacedOwners = 0;
+    for (const TPudUnit& unit : Units) {
+        const int x = unit.x + originX, y = unit.y + originY;
+        if (!editor_.Valid(unit.type, x, y, nullptr, unit.Player())) {
+            ++invalid;
+            continue;
+        }
+        ++valid;
+        if (IsStartLocation(unit.type) && hasStart[static_cast<std::size_t>(unit.Player())] &&
+            !(replacedOwners & (1u << unit.Player()))) {
+            replacedOwners = static_cast<std::uint16_t>(replacedOwners | (1u << unit.Player()));
+            ++replaced;
+        }
+    }
+    if (valid == 0)
+        return;
+    if (invalid > 0 &&
+        editor_.Dialogs().MessageDlg(
+            Format("%d Units are at an invalid location. Paste the others only ?", invalid),
+            TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesCancel) != TModalResult::mrYes)
+        return;
+    int limit = valid;
+    const int remaining = static_cast<int>(map.Units.size()) - replaced;
+    if (remaining + valid > kMaxUnits) {
+        const std::string text = Format("Pasting %d Units exceeds the number of maximum allowable "
+                                        "Units per Map.\rPaste the first %d Units only ?",
+                                        valid, kMaxUnits - remaining);
+        if (editor_.Dialogs().MessageDlg(text, TMsgDlgType::mtWarning,
+                                         TMsgDlgButtons::mbYesCancel) != TModalResult::mrYes)
+            return;
+        limit = kMaxUnits - remaining;
+    }
+    editor_.History().Take("Pasting Units");
+    if (replacedOwners != 0) {
+        for (TPudUnit& unit : map.Units) {
+            const bool replace =
+                IsStartLocation(unit.type) && (replacedOwners & (1u << unit.Player()));
+            unit.owner = static_cast<std::uint8_t>(replace ? unit.owner | kOwnerSelectedBit
+                                                           : unit.owner & ~kOwnerSelectedBit);
+        }
+        editor_.Units().DeleteSelected(false);
+    }
+    editor_.Units().DeselectAll();
+    for (const TPudUnit& unit : Units) {
+        if (limit == 0)
+            break;
+        const int x = unit.x + originX, y = unit.y + originY;
+        if (!editor_.Valid(unit.type, x, y, nullptr, unit.Player()))
+            continue;
+        TPudUnit pasted = unit;
+        pasted.x = static_cast<std::uint16_t>(x);
+        pasted.y = static_cast<std::uint16_t>(y);
+        pasted.owner |= kOwnerSelectedBit;
+        if (!map.GfxSettled(pasted.type)) {
+            try {
+                map.LoadGfxFromMaindat(map.MaindatFile(), pasted.type);
+            } catch (const std::exception&) {
+            }
+        }
+        map.Units.push_back(pasted);
+        editor_.InvalidateUnit(pasted);
+        --limit;
+    }
+    editor_.View().MiniMapRepaint();
+    editor_.Status().UpdateStatus();
+    editor_.SetModified(true);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,37 @@
+#pragma once
+
+// The unit clipboard: copying the selection, cutting it, turning what was copied, and pasting
+// it at an origin with the start-location and 600-unit rules. Where the paste goes (the anchor
+// and the preview) is the paste tool's business.
+
+#include "scenario/PudUnit.h"
+
+#include <vector>
+
+namespace tarnwick {
+
+class TMapEditor;
+
+enum class TUnitTransform { Flip, Mirror, Rotate90, Rotate180, Rotate270 };
+
+class TUnitClipboard {
+public:
+    explicit TUnitClipboard(TMapEditor& editor) : editor_(editor) {}
+
+    // Units relative to (0, 0) and their extent in tiles.
+    std::vector<TPudUnit> Units;
+    int MaxX = 0, MaxY = 0;
+    bool Empty() const { return Units.empty(); }
+
+    void Copy();
+    void Cut();
+    void Transform(TUnitTransform transform);
+    // Pastes with the clipboard's (0, 0) at (originX, originY), after the questions; the pasted
+    // units end up the only ones selected.
+    void Paste(int originX, int originY);
+
+private:
+    TMapEditor& editor_;
+};
+
+} // namespace tarnwick

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 class QAction;
@@ -91,86 +92,132 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
-    void Exit1Click();
-    void About1Click();
-    void Toolbar1Click();
-    void StatusBar1Click();
-    void MiniMap1Click();
-    void UnitsAll1Click();
-    void UnitsNone1Click();
-    void UnitFilter1Click();
-    void MovementGrid1Click();
-    void Refresh1Click();
-    void MarkSpecialUnits1Click();
-    void SelectanotherMAINDATWAR1Click();
-    void ColorMode1Click();
-    void RebuildREGM1Click();
-    void ScrollBarScroll();
+    // File menu (FileMenu.cpp)
     void New1Click();
     void Open1Click();
     void Save1Click();
     void SaveAs1Click();
     void MRUClick();
+    void Exit1Click();
+    // Edit menu (EditMenu.cpp)
     void Undo1Click();
+    void DecorateTerrain1Click();
     void SelectAllUnits1Click();
     void CutSelectedUnits1Click();
     void CopySelectedUnits1Click();
     void PasteSelectedUnits1Click();
     void DeleteSelectedUnits1Click();
-    void ChangeHeroes1Click();
-    void Select1Click();
+    void TransformUnitsClick();
     void SelectTerrain1Click();
+    void SelectAllTerrain1Click();
+    void ClearTerrainSelection1Click();
+    void CopyTerrain1Click();
+    void PasteTerrain1Click();
+    void TransformTerrainClick();
+    void FillTerrain1Click();
+    void ChangeHeroes1Click();
+    // View menu (ViewMenu.cpp)
+    void Toolbar1Click();
+    void StatusBar1Click();
+    void MiniMap1Click();
+    void MiniMapSizeClick();
+    void UnitsAll1Click();
+    void UnitsNone1Click();
+    void UnitFilter1Click();
+    void MovementGrid1Click();
+    void Refresh1Click();
+    // Tools menu (ToolsMenu.cpp)
+    void Select1Click();
     void CheckedMenuItemClick();
     void TerrainMenuItemClick();
-    void UnitMenuItemClick();
-    void SpecialUnitWarning1Click();
-    void PlayerMenuItemClick();
-    void OwnNeutrals1Click();
-    void AllowIllegal1Click();
-    void AllowStacking1Click();
-    void SmoothTerrain1Click();
-    void MapStats1Click();
     void Custom1Click();
     void Movement1Click();
+    void UnitMenuItemClick();
+    void SpecialUnitWarning1Click();
+    // Player menu (PlayerMenu.cpp)
+    void PlayerMenuItemClick();
+    // Options menu (OptionsMenu.cpp)
+    void SmoothTerrain1Click();
+    void SmoothEdges1Click();
+    void OwnNeutrals1Click();
+    void MarkSpecialUnits1Click();
+    void AllowIllegal1Click();
+    void AllowStacking1Click();
+    void SelectanotherMAINDATWAR1Click();
+    // Help and Debug menus (DebugMenu.cpp)
+    void About1Click();
+    void ColorMode1Click();
+    void ShowLayerClick();
+    void RebuildREGM1Click();
+    void MapStats1Click();
+    // Toolbar, scroll bars, timer
     void SpeedButtonClick();
+    void ScrollBarScroll();
     void IdleTimer();
 
 private:
+    // One row of the menu table (MainMenus.cpp).
+    static constexpr int kCheckable = 1, kChecked = 2, kDisabled = 4, kHidden = 8;
+    struct TMenuEntry {
+        char Kind; // M menu, I item, S separator, U submenu, E its end, B built from data
+        const char* Name = "";
+        const char* Caption = "";
+        const char* Shortcut = "";
+        int Flags = 0;
+        void (TMapEdForm::*Handler)() = nullptr;
+        int Data = 0;
+        void (TMapEdForm::*Builder)(QMenu*) = nullptr;
+    };
+    static std::span<const TMenuEntry> MenuTable();
+
+    // Construction (MapEdMain.cpp, MainMenus.cpp, MainToolbar.cpp).
     void BuildWindow();
     void BuildMenus();
+    QAction* AddMenuItem(QMenu* menu, const TMenuEntry& entry, QActionGroup*& radio);
     QAction* AddAction(QMenu* menu, const char* objectName, const QString& caption,
                        const QKeySequence& shortcut = {}, bool checkable = false,
                        bool checked = false);
-    void ShowLayer(TMapLayer layer);
-    void ShowLayerLines(const std::vector<std::string>& lines);
+    void BuildRecentFileItems(QMenu* file);
+    void BuildUnitTransformItems(QMenu* menu);
+    void BuildTerrainTransformItems(QMenu* menu);
+    void BuildUnitItems(QMenu* tools);
+    void BuildPlayerItems(QMenu* player);
+    QMenu* UnitSubmenu(QMenu* parent, const char* caption, const std::vector<int>& types);
+    QAction* UnitItem(QMenu* menu, int type, const QString& caption = {});
+    void BuildToolbar();
+    void ConnectToolWindows();
+    void ConnectMapView();
+
+    // Keeping the menus and the toolbar in step.
+    void RefreshUnitCaptions();
+    void RefreshEraCaptions();
+    void RefreshToolbarGlyphs(int era);
+    void UpdateMenus();
+    void SyncToolState();
+    void SyncToolbar();
+
+    // Start-up, settings and layout (MapEdMain.cpp).
     void ReadSettings();
     void WriteSettings();
     void ApplyRecentFiles();
-    bool NewScenario(int size, int era);
     std::unique_ptr<TMapData> LoadGameData(const std::string& directory);
-    bool NewMapAfterFailedOpen();
     void UpdateScrollBars();
     void UpdateMiniMapView();
     void ChooseMiniMapSize(int scale);
     void PlaceMiniMap();
-    void BuildEditMenu();
-    void BuildToolsMenu();
-    void BuildPlayerMenu();
-    void BuildOptionsMenu();
-    void BuildToolbar();
-    QMenu* UnitSubmenu(QMenu* parent, const char* caption, const std::vector<int>& types);
-    QAction* UnitItem(QMenu* menu, int type, const QString& caption = {});
-    void RefreshUnitCaptions();
-    void RefreshEraCaptions();
-    void SyncToolState();
-    void UpdateMenus();
+
+    // Command helpers.
+    bool NewScenario(int size, int era);
+    bool NewMapAfterFailedOpen();
     void UpdateRecentFileMenu();
     void AddRecentFile(const std::string& file);
     bool SaveChanges();
     void AfterDocumentReplaced();
-    void DrawOverlay(class QPainter& painter);
+    void ShowLayer(TMapLayer layer);
+    void ShowLayerLines(const std::vector<std::string>& lines);
     bool SpecialUnitUsable(int type);
     void ChoosePlayer(int player);
+    void DrawOverlay(class QPainter& painter);
 
     // TEditorView
     int ScrollX() const override;
@@ -217,7 +264,6 @@ private:
     QAction* recentBreak_ = nullptr;
     std::array<QAction*, 3> miniMapSizes_{};
     QMenu* plugInMenu_ = nullptr;
-    QMenu* toolsMenu_ = nullptr;
     std::array<QToolButton*, 22> toolButtons_{};
     std::array<QAction*, 16> playerItems_{};
     std::vector<QAction*> unitItems_;

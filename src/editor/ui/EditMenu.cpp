@@ -1,0 +1,109 @@
+// The Edit menu: undo, the unit commands and the unit clipboard, the terrain selection and
+// the terrain clipboard, decorating, heroes.
+
+#include "editor/ui/MainWindowParts.h"
+#include "editor/ui/MapEdMain.h"
+
+#include "editor/ui/ToolWindows.h"
+#include "terrain/ui/DecorateTerrain.h"
+
+#include <QAction>
+
+namespace tarnwick {
+
+void TMapEdForm::Undo1Click() {
+    if (editor_ && editor_->History().CanUndo())
+        editor_->History().Undo();
+    UpdateMenus();
+}
+
+void TMapEdForm::SelectAllUnits1Click() {
+    if (editor_)
+        editor_->Units().SelectAll();
+    UpdateMenus();
+}
+
+void TMapEdForm::CutSelectedUnits1Click() {
+    if (editor_)
+        editor_->Clipboard().Cut();
+    UpdateMenus();
+}
+
+void TMapEdForm::CopySelectedUnits1Click() {
+    if (editor_)
+        editor_->Clipboard().Copy();
+    UpdateMenus();
+}
+
+void TMapEdForm::PasteSelectedUnits1Click() {
+    if (editor_ && !editor_->Clipboard().Empty())
+        editor_->Tools().ChoosePasteUnitsTool();
+    UpdateMenus();
+}
+
+void TMapEdForm::DeleteSelectedUnits1Click() {
+    if (editor_)
+        editor_->Units().DeleteSelected(true);
+    UpdateMenus();
+}
+
+void TMapEdForm::SelectTerrain1Click() {
+    if (editor_)
+        editor_->Tools().ChooseSelectTerrainTool();
+    UpdateMenus();
+}
+
+void TMapEdForm::ChangeHeroes1Click() {
+    if (editor_)
+        editor_->Units().ChangeHeroes();
+    UpdateMenus();
+}
+
+void TMapEdForm::DecorateTerrain1Click() {
+    ShowToolWindow(decorate_, this);
+    UpdateMenus();
+}
+
+void TMapEdForm::TransformUnitsClick() {
+    if (editor_)
+        editor_->Clipboard().Transform(
+            static_cast<TUnitTransform>(qobject_cast<QAction*>(sender())->data().toInt()));
+}
+
+void TMapEdForm::SelectAllTerrain1Click() {
+    if (editor_)
+        editor_->Terrain().SelectAll();
+    UpdateMenus();
+}
+
+void TMapEdForm::ClearTerrainSelection1Click() {
+    if (editor_)
+        editor_->Terrain().ClearSelection();
+    UpdateMenus();
+}
+
+void TMapEdForm::CopyTerrain1Click() {
+    if (editor_)
+        editor_->Terrain().Copy();
+    UpdateMenus();
+}
+
+void TMapEdForm::PasteTerrain1Click() {
+    if (editor_)
+        editor_->Tools().ChoosePasteTerrainTool();
+    UpdateMenus();
+}
+
+void TMapEdForm::TransformTerrainClick() {
+    if (editor_)
+        editor_->Terrain().Transform(
+            static_cast<TUnitTransform>(qobject_cast<QAction*>(sender())->data().toInt()));
+}
+
+void TMapEdForm::FillTerrain1Click() {
+    if (editor_)
+        editor_->Terrain().Fill();
+    UpdateMenus();
+}
+
+} // namespace tarnwick

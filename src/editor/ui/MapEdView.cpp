@@ -1,0 +1,240 @@
+// The map view side of the main window: the mouse and keys reaching the editing core, the
+// auto-scroll timer, the feedback drawn over the map, and everything the core asks of the
+// screen (TEditorView), including the right-click value dialogs.
+
+#include "editor/ui/MainWindowParts.h"
+#include "editor/ui/MapEdMain.h"
+
+#include "dialogs/AIProperties.h"
+#include "dialogs/GoldOilAmount.h"
+#include "dialogs/MapEdMiniMap.h"
+#include "dialogs/SelectUnit.h"
+#include "editor/ui/MapView.h"
+#include "editor/UnitDialogs.h"
+#include "scenario/MapData.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tarnwick {
+
+void TMapEdForm::keyPressEvent(QKeyEvent* event) {
+    if (!editor_) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_8 && event->modifiers() == Qt::NoModifier) {
+        if (const auto player = PlayerOfDigitKey(key - Qt::Key_0))
+            ChoosePlayer(*player);
+        return;
+    }
+    int step = 32;
+    if (event->modifiers() & Qt::ShiftModifier)
+        step = 320;
+    if (event->modifiers() & Qt::ControlModifier)
+        step = 4096;
+    int dx = 0, dy = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    ScrollViewTo(std::clamp(view_->OffsetX() + dx, 0, horizontal_->maximum()),
+                 std::clamp(view_->OffsetY() + dy, 0, vertical_->maximum()));
+}
+
+void TMapEdForm::IdleTimer() {
+    if (editor_ && editor_->Tools().AutoScrollPending())
+        editor_->Tools().IdleStep();
+    if (!editor_ || !editor_->Tools().AutoScrollPending())
+        idle_->stop();
+}
+
+void TMapEdForm::DrawOverlay(QPainter& painter) {
+    if (!editor_)
+        return;
+    TMapEditor& e = *editor_;
+    painter.setBrush(Qt::NoBrush);
+    if (const auto frame = e.Tools().PointerFrame()) {
+        painter.setPen(QPen(e.Tools().Tool() == etPlaceUnit && e.Tools().PointerFrameInvalid()
+                                ? Qt::red
+                                : Qt::white,
+                            1));
+        painter.drawRect(frame->Left, frame->Top, frame->Right - frame->Left - 1,
+                         frame->Bottom - frame->Top - 1);
+    }
+    if (const auto band = e.Tools().RubberBand()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(
+            QRect(QPoint(band->Left, band->Top), QPoint(band->Right, band->Bottom)).normalized());
+    }
+    if (const auto selection = e.Terrain().Selection()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.drawRect(selection->Left * 32, selection->Top * 32,
+                         (selection->Right - selection->Left) * 32 - 1,
+                         (selection->Bottom - selection->Top) * 32 - 1);
+    }
+    if (const auto outline = e.Terrain().Outline()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(outline->Left * 32, outline->Top * 32,
+                         (outline->Right - outline->Left) * 32 - 1,
+                         (outline->Bottom - outline->Top) * 32 - 1);
+    }
+    if (const auto origin = e.Tools().PasteOrigin()) {
+        const TPlacementOptions options = e.Placement();
+        for (const TPudUnit& unit : e.Clipboard().Units) {
+            const int x = unit.x + origin->first, y = unit.y + origin->second;
+            const auto [bw, bh] = map_->DefaultUnitBoxSize(unit.type);
+            const auto [w, h] = map_->DefaultUnitTileSize(unit.type);
+            const bool valid =
+                IsValidUnitPosition(*map_, options, unit.type, x, y, nullptr, unit.Player());
+            painter.setPen(QPen(valid ? Qt::white : Qt::red, 1));
+            painter.drawRect(w * 16 + x * 32 - bw / 2, h * 16 + y * 32 - bh / 2, bw, bh);
+        }
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(origin->first * 32, origin->second * 32, (e.Clipboard().MaxX + 1) * 32 - 1,
+                         (e.Clipboard().MaxY + 1) * 32 - 1);
+    }
+}
+
+int TMapEdForm::ScrollX() const {
+    return view_->OffsetX();
+}
+
+int TMapEdForm::ScrollY() const {
+    return view_->OffsetY();
+}
+
+int TMapEdForm::ViewWidth() const {
+    return view_->width();
+}
+
+int TMapEdForm::ViewHeight() const {
+    return view_->height();
+}
+
+bool TMapEdForm::ScrollBy(int dx, int dy) {
+    const int x = view_->OffsetX(), y = view_->OffsetY();
+    ScrollViewTo(std::clamp(x + dx, 0, horizontal_->maximum()),
+                 std::clamp(y + dy, 0, vertical_->maximum()));
+    const bool moved = x != view_->OffsetX() || y != view_->OffsetY();
+    if (moved && !idle_->isActive())
+        idle_->start();
+    return moved;
+}
+
+void TMapEdForm::InvalidateMap(const TRect& pixels) {
+    if (pixels.Empty()) {
+        view_->update();
+        return;
+    }
+    view_->update(QRect(pixels.Left - view_->OffsetX(), pixels.Top - view_->OffsetY(),
+                        pixels.Right - pixels.Left, pixels.Bottom - pixels.Top));
+}
+
+void TMapEdForm::MiniMapUpdateCells(const TTileRect& cells) {
+    if (initialised_)
+        miniMap_->UpdateCells(cells);
+}
+
+void TMapEdForm::MiniMapRebuild() {
+    if (initialised_)
+        miniMap_->Rebuild();
+}
+
+void TMapEdForm::MiniMapRepaint() {
+    if (initialised_)
+        miniMap_->Repaint();
+}
+
+void TMapEdForm::CaptionChanged() {
+    UpdateCaption();
+}
+
+void TMapEdForm::StatusChanged(const std::string& selectionText) {
+    statusPanels_[0]->setText(QString::fromStdString(selectionText));
+}
+
+void TMapEdForm::PointerTileChanged(const std::string& text) {
+    statusPanels_[1]->setText(QString::fromStdString(text));
+}
+
+void TMapEdForm::MenusChanged() {
+    UpdateMenus();
+}
+
+void TMapEdForm::UnitDialogRequested(std::size_t unitIndex) {
+    const TPudUnit unit = map_->Units[unitIndex];
+    if (unit.type < kMobileUnitTypes) {
+        aiProperties_->SetPassive(AIDialogStartsPassive(unit));
+        if (aiProperties_->exec() == QDialog::Accepted)
+            ApplyAIChoice(*map_, aiProperties_->Passive());
+        return;
+    }
+    const bool gold = AmountDialogIsGold(unit.type);
+    amount_->Setup(gold, unit.value);
+    if (amount_->exec() == QDialog::Accepted)
+        ApplyAmount(*map_, gold, amount_->Position());
+}
+
+void TMapEdForm::SelectUnitsRequested() {
+    const std::vector<TSelectUnitLine> lines = SelectUnitLines(*map_);
+    std::vector<std::string> texts;
+    for (const TSelectUnitLine& line : lines)
+        texts.push_back(line.Text);
+    selectUnits_->Fill(texts);
+    if (selectUnits_->exec() != QDialog::Accepted)
+        return;
+    ApplyUnitSelection(*map_, lines, selectUnits_->Kept());
+    view_->update();
+}
+
+// The mouse on the map view goes to the editing core as plain values.
+void TMapEdForm::ConnectMapView() {
+    idle_ = new QTimer(this);
+    idle_->setInterval(80); // auto-scroll steps while a button is held near an edge
+    connect(idle_, &QTimer::timeout, this, &TMapEdForm::IdleTimer);
+    view_->Overlay = [this](QPainter& painter) { DrawOverlay(painter); };
+    view_->MousePressed = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
+        if (editor_)
+            editor_->Tools().MouseDown(
+                button == 0 ? TMouseButton::Left
+                            : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
+                x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+    };
+    view_->MouseMoved = [this](int x, int y, Qt::KeyboardModifiers m) {
+        if (editor_)
+            editor_->Tools().MouseMove(x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+    };
+    view_->MouseReleased = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
+        if (editor_)
+            editor_->Tools().MouseUp(
+                button == 0 ? TMouseButton::Left
+                            : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
+                x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+    };
+    view_->MouseLeft = [this] {
+        if (editor_)
+            editor_->Tools().MouseLeave();
+    };
+}
+
+} // namespace tarnwick

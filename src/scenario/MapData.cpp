@@ -252,14 +252,23 @@ void TMapData::NewMap(int size, int era) {
 }
 
 void TMapData::ChangeEra(int era) {
+    // A failure must not cost the scenario: the new tileset is loaded aside first, and when a
+    // unit picture of the new era fails, the old era comes back with its tileset.
+    TTerrainData next;
+    next.LoadFromMaindat(MaindatFile(), era, dialogs_);
+    next.MakeAllTilesBitmap();
+    TTerrainData previous = std::move(terrain_);
+    const std::uint16_t previousEra = era_;
+    terrain_ = std::move(next);
+    era_ = static_cast<std::uint16_t>(era);
+    ReleaseAllGfx();
     try {
-        ReleaseAllGfx();
-        era_ = static_cast<std::uint16_t>(era);
-        terrain_.LoadFromMaindat(MaindatFile(), era, dialogs_);
-        terrain_.MakeAllTilesBitmap();
         PrepareUnits();
     } catch (...) {
-        FreeAll();
+        terrain_ = std::move(previous);
+        era_ = previousEra;
+        ReleaseAllGfx();
+        PrepareUnitPictures();
         throw;
     }
 }

@@ -55,6 +55,16 @@ expect_status 0 "resave of a file without REGM" "$tool" resave --war2path "$game
 expect_status 0 "regions of a resaved file" "$tool" regions --war2path "$game" "$work/edge-resaved.pud" "$work/edge-regions.pud"
 cmp -s "$work/edge-resaved.pud" "$work/edge-regions.pud" || fail "resave left the region map unbuilt"
 
+# Import: a restriction file adds the ALOW chunk; a damaged one writes nothing.
+head -c 384 /dev/zero | tr '\0' '\1' > "$work/rules.alw"
+expect_status 0 "import" "$tool" import --war2path "$game" "$work/new.pud" "$work/rules.alw" "$work/imported.pud"
+expect_status 0 "info of an imported file" "$tool" info "$work/imported.pud"
+expect_output "ALOW  384 bytes" "info of an imported file"
+head -c 383 /dev/zero > "$work/short.alw"
+expect_status 1 "import of a damaged side file" "$tool" import --war2path "$game" "$work/new.pud" "$work/short.alw" "$work/never.pud"
+grep -q 'Unexpected file size of .ALW file' "$work/err" || fail "import of a damaged side file: no message"
+[ ! -e "$work/never.pud" ] || fail "import of a damaged side file wrote its output"
+
 expect_status 1 "info of a missing file" "$tool" info "$work/none.pud"
 expect_status 1 "resave of a missing file" "$tool" resave --war2path "$game" "$work/none.pud" "$work/x.pud"
 grep -q 'Cannot open file' "$work/err" || fail "resave of a missing file: no message"

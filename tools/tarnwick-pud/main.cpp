@@ -11,6 +11,7 @@
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
 #include "scenario/PudInfo.h"
+#include "scenario/SideFileImport.h"
 
 #include <array>
 #include <cctype>
@@ -37,6 +38,9 @@ constexpr const char* kUsage =
     "  tarnwick-pud newmap --war2path DIR --size N --era E OUT\n"
     "      Write a new scenario of N x N cells (32, 64, 96 or 128) in era E (0 Forest, 1 Winter,\n"
     "      2 Wasteland, 3 Swamp, or the era's name), covered with light grass.\n"
+    "  tarnwick-pud import --war2path DIR IN SIDEFILE OUT\n"
+    "      Read IN, replace its rules with those of SIDEFILE (.unt, .un, .up, .pl, .alo or .alw,\n"
+    "      as File > Import does) and write it to OUT. OUT is not written on failure.\n"
     "  tarnwick-pud regions --war2path DIR IN OUT\n"
     "      Read IN, rebuild its region map (REGM) and write it to OUT.\n"
     "  tarnwick-pud check --war2path DIR FILE\n"
@@ -97,6 +101,18 @@ int WithDocument(const std::string& war2path, TWork&& work) {
 int Resave(const std::string& war2path, const std::string& in, const std::string& out) {
     return WithDocument(war2path, [&](tarnwick::TMapData& map) {
         if (!map.LoadFromPud(in))
+            return 1;
+        map.RebuildRegions();
+        return map.SaveToPud(out) ? 0 : 1;
+    });
+}
+
+// File > Import without a display: IN with the rules of SIDEFILE, written to OUT as Save does.
+int Import(const std::string& war2path, const std::string& in, const std::string& sideFile,
+           const std::string& out) {
+    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
+        TConsoleDialogs dialogs;
+        if (!map.LoadFromPud(in) || !tarnwick::ImportSideFile(map, sideFile, dialogs))
             return 1;
         map.RebuildRegions();
         return map.SaveToPud(out) ? 0 : 1;
@@ -206,6 +222,8 @@ int main(int argc, char** argv) {
         return Resave(args[2], args[3], args[4]);
     if (args.size() == 5 && args[0] == "regions" && args[1] == "--war2path")
         return Resave(args[2], args[3], args[4]);
+    if (args.size() == 6 && args[0] == "import" && args[1] == "--war2path")
+        return Import(args[2], args[3], args[4], args[5]);
     if (args.size() >= 5 && args[0] == "render" && args[1] == "--war2path")
         return Render(args);
     if (args.size() == 4 && args[0] == "check" && args[1] == "--war2path")

@@ -9,6 +9,7 @@
 #include "editor/ui/MapView.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
+#include "scenario/SideFileImport.h"
 #include "scenario/ui/NewScenario.h"
 
 #include <QAction>
@@ -203,6 +204,17 @@ void TMapEdForm::MRUClick() {
 
 void TMapEdForm::Exit1Click() {
     close();
+}
+
+void TMapEdForm::Import1Click() {
+    if (!editor_)
+        return;
+    const auto file = dialogs_.OpenFileName(kImportTitle, kImportFilter, lastDialogFile_);
+    if (!file)
+        return;
+    // The imported rules are a change to the scenario like any other: it must be saved.
+    if (ImportSideFile(*map_, *file, dialogs_))
+        editor_->SetModified(true);
 }
 
 } // namespace tarnwick

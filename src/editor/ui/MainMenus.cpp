@@ -74,6 +74,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "Open1", "&Open...", "Ctrl+O", 0, &F::Open1Click},
         {'I', "Save1", "&Save", "Ctrl+S", 0, &F::Save1Click},
         {'I', "SaveAs1", "Save &As...", "", 0, &F::SaveAs1Click},
+        {'I', "Import1", "&Import...", "", 0, &F::Import1Click},
         {'S'},
         {'B', "", "", "", 0, nullptr, 0, &F::BuildRecentFileItems},
         {'I', "Exit1", "E&xit", "", 0, &F::Exit1Click},
@@ -164,6 +165,11 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
 
         {'M', "", "&Player"},
         {'B', "", "", "", 0, nullptr, 0, &F::BuildPlayerItems},
+        {'S'},
+        {'I', "MapProperties1", "&Map Properties...", "", 0, &F::MapProperties1Click},
+        {'I', "PlayerProperties1", "&Player Properties...", "", 0, &F::PlayerProperties1Click},
+        {'I', "StartingConditions1", "&Starting Conditions...", "", 0,
+         &F::StartingConditions1Click},
 
         {'M', "PlugIns1", "Plu&gIn's", "", H}, // running plug-ins comes with the plug-in exchange
 

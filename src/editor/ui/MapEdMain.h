@@ -97,6 +97,7 @@ private slots:
     void Open1Click();
     void Save1Click();
     void SaveAs1Click();
+    void Import1Click();
     void MRUClick();
     void Exit1Click();
     // Edit menu (EditMenu.cpp)
@@ -136,6 +137,9 @@ private slots:
     void SpecialUnitWarning1Click();
     // Player menu (PlayerMenu.cpp)
     void PlayerMenuItemClick();
+    void MapProperties1Click();
+    void PlayerProperties1Click();
+    void StartingConditions1Click();
     // Options menu (OptionsMenu.cpp)
     void SmoothTerrain1Click();
     void SmoothEdges1Click();
@@ -217,6 +221,7 @@ private:
     void ShowLayerLines(const std::vector<std::string>& lines);
     bool SpecialUnitUsable(int type);
     void ChoosePlayer(int player);
+    void AfterEraChange();
     void DrawOverlay(class QPainter& painter);
 
     // TEditorView

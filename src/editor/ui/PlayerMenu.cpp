@@ -1,7 +1,14 @@
-// The Player menu and the digit keys: one path for choosing the current player.
+// The Player menu: choosing the current player (one path with the digit keys) and the scenario's
+// property dialogs.
 
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
+
+#include "editor/PropertyCommands.h"
+#include "editor/ui/MapView.h"
+#include "platform/UserDialogs.h"
+#include "scenario/MapData.h"
+#include "scenario/ui/ScenarioPropertiesForms.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,6 +38,54 @@ void TMapEdForm::ChoosePlayer(int player) {
             editor_->Tools().ChooseSelectTool();
     }
     UpdateMenus();
+}
+
+void TMapEdForm::MapProperties1Click() {
+    if (!editor_)
+        return;
+    TMapPropertiesForm form(this);
+    form.Show(TMapProperties::Read(*map_));
+    if (form.exec() != QDialog::Accepted)
+        return;
+    try {
+        if (ApplyMapPropertiesCommand(*editor_, form.Values()))
+            AfterEraChange();
+    } catch (const std::exception& error) {
+        ShowError(dialogs_, error.what()); // the era stays as it was
+    }
+    UpdateCaption();
+    UpdateMenus();
+}
+
+// The new tileset in use: tile images, era captions and glyphs, minimap, view.
+void TMapEdForm::AfterEraChange() {
+    view_->Renderer().Invalidate();
+    RefreshEraCaptions();
+    MiniMapRebuild();
+    UpdateMiniMapView();
+    view_->update();
+}
+
+void TMapEdForm::PlayerProperties1Click() {
+    if (!editor_)
+        return;
+    TPlayerPropertiesForm form(this, *map_);
+    form.Show(TPlayerProperties::Read(*map_));
+    if (form.exec() != QDialog::Accepted)
+        return;
+    ApplyPlayerPropertiesCommand(*editor_, form.Values());
+    view_->update();
+    UpdateMenus();
+}
+
+void TMapEdForm::StartingConditions1Click() {
+    if (!editor_)
+        return;
+    TStartingConditionsForm form(this, dialogs_);
+    form.Show(TStartingConditions::Read(*map_));
+    if (form.exec() != QDialog::Accepted)
+        return;
+    ApplyStartingConditionsCommand(*editor_, form.Values());
 }
 
 } // namespace tarnwick

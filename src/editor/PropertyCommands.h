@@ -1,0 +1,23 @@
+#pragma once
+
+// What the property dialogs' "&OK" does to the scenario through the editor: the values go into
+// the document, the units and walls follow a race change, the undo step and the modified flag
+// are kept right. The rules of the values themselves are in scenario/ScenarioProperties.
+
+#include "scenario/ScenarioProperties.h"
+
+namespace tarnwick {
+
+class TMapEditor;
+
+// Era and description; true when the era changed (the window then takes the new tileset into
+// use). Throws, with the document as it was, when the new era's data cannot be read.
+bool ApplyMapPropertiesCommand(TMapEditor& editor, const TMapProperties& values);
+
+// Race, controller and A.I.: walls of a player whose race changed are converted (undoable as
+// "Changing Walls", withdrawn when no wall changed), and units follow their owner's race.
+void ApplyPlayerPropertiesCommand(TMapEditor& editor, const TPlayerProperties& values);
+
+void ApplyStartingConditionsCommand(TMapEditor& editor, const TStartingConditions& values);
+
+} // namespace tarnwick

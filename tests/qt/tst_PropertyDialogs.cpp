@@ -1,0 +1,172 @@
+// The Player menu's property dialogs and File > Import, reached through the menus: OK writes
+// back, Cancel changes nothing, wrong numbers are refused.
+
+#include "editor/MapEditor.h"
+#include "editor/ui/MapEdMain.h"
+#include "scenario/MapData.h"
+#include "scenario/ui/ScenarioPropertiesForms.h"
+#include "support/Files.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace tarnwick {
+namespace {
+
+using testing::TFakeUserDialogs;
+
+class PropertyDialogsTest : public ::testing::Test {
+protected:
+    testing::TTempDir config;
+    TFakeUserDialogs dialogs;
+    std::unique_ptr<TMapEdForm> form;
+    PropertyDialogsTest() {
+        setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
+        form =
+            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
+        form->show();
+        QApplication::processEvents();
+    }
+    TMapData& Map() { return *form->Map(); }
+
+    // Triggers the menu item and works the dialog it opens.
+    template <typename TForm>
+    void WithDialog(const char* item, std::function<void(TForm&)> work) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << item;
+            seen = true;
+            work(*dialog);
+        });
+        form->Action(item)->trigger();
+        EXPECT_TRUE(seen) << item;
+    }
+};
+
+TEST_F(PropertyDialogsTest, TheItemsAreInTheirMenus) {
+    EXPECT_EQ(form->Action("MapProperties1")->text().toStdString(), "&Map Properties...");
+    EXPECT_EQ(form->Action("PlayerProperties1")->text().toStdString(), "&Player Properties...");
+    EXPECT_EQ(form->Action("StartingConditions1")->text().toStdString(), "&Starting Conditions...");
+    EXPECT_EQ(form->Action("Import1")->text().toStdString(), "&Import...");
+}
+
+TEST_F(PropertyDialogsTest, MapPropertiesChangeTheEraAndDescription) {
+    WithDialog<TMapPropertiesForm>("MapProperties1", [](TMapPropertiesForm& dialog) {
+        EXPECT_TRUE(dialog.RgType()->button(0)->isChecked());
+        dialog.RgType()->button(1)->setChecked(true);
+        QTest::keyClicks(dialog.EdDesc(), QString(40, 'd'));
+        dialog.reject();
+    });
+    EXPECT_EQ(Map().Era(), 0) << "Cancel changes nothing";
+    EXPECT_EQ(Map().DESC[0], 0);
+    WithDialog<TMapPropertiesForm>("MapProperties1", [](TMapPropertiesForm& dialog) {
+        dialog.RgType()->button(1)->setChecked(true);
+        QTest::keyClicks(dialog.EdDesc(), QString(40, 'd'));
+        EXPECT_EQ(dialog.EdDesc()->text().size(), 31);
+        dialog.accept();
+    });
+    EXPECT_EQ(Map().Era(), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Map().DESC.data())), std::string(31, 'd'));
+    EXPECT_EQ(form->Action("Dirt1")->text().toStdString(), "&Ice");
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tarnwick 0.96 beta - [* unnamed]");
+}
+
+TEST_F(PropertyDialogsTest, PlayerPropertiesWriteRaceControllerAndAI) {
+    WithDialog<TPlayerPropertiesForm>("PlayerProperties1", [](TPlayerPropertiesForm& dialog) {
+        EXPECT_TRUE(dialog.RaceButton(1, 0)->isChecked());
+        EXPECT_TRUE(dialog.LevelButton(0)->isChecked());
+        dialog.RaceButton(1, 1)->click();
+        dialog.reject();
+    });
+    EXPECT_EQ(Map().SIDE[1], 0) << "Cancel changes nothing";
+    WithDialog<TPlayerPropertiesForm>("PlayerProperties1", [](TPlayerPropertiesForm& dialog) {
+        dialog.RaceButton(1, 1)->click();
+        dialog.CbCtrl(1)->setCurrentIndex(ciComputer);
+        emit dialog.CbCtrl(1)->activated(ciComputer);
+        dialog.LevelButton(2)->click();
+        QComboBox* ai = dialog.CbAI(1);
+        ai->setCurrentIndex(ai->findData(40));
+        emit ai->activated(ai->currentIndex());
+        EXPECT_FALSE(dialog.LevelButton(1)->isEnabled());
+        dialog.accept();
+    });
+    EXPECT_EQ(Map().SIDE[1], 1);
+    EXPECT_EQ(Map().OWNR[1], 4);
+    EXPECT_EQ(Map().AIPL[1], 40);
+    // The orc player's race menus are usable when it is the current player.
+    form->Action("Player21")->trigger();
+    EXPECT_TRUE(form->Action("unit951")->isEnabled());
+    EXPECT_FALSE(form->Action("unit941")->isEnabled());
+}
+
+TEST_F(PropertyDialogsTest, StartingConditionsRefuseTextAndClampNumbers) {
+    WithDialog<TStartingConditionsForm>("StartingConditions1", [&](TStartingConditionsForm& d) {
+        EXPECT_EQ(d.Edit(1)->text().toStdString(), "1000");
+        auto type = [](QLineEdit* edit, const char* text) {
+            edit->clear();
+            QTest::keyClicks(edit, text);
+        };
+        type(d.Edit(1), "abc");
+        d.BtOK()->click();
+        EXPECT_TRUE(d.isVisible()) << "the wrong text keeps the dialog open";
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().text, "Please enter an integer value from 0 to 65535.");
+        type(d.Edit(2), "-5");
+        type(d.Edit(3), "250");
+        type(d.Edit(1), "70000");
+        d.BtDuplicate()->click();
+        EXPECT_EQ(d.Edit(1)->text().toStdString(), "65535");
+        EXPECT_EQ(d.Edit(22)->text().toStdString(), "65535");
+        d.BtOK()->click();
+    });
+    for (std::size_t p = 0; p < 8; ++p) {
+        EXPECT_EQ(Map().SGLD[p], 65535) << p;
+        EXPECT_EQ(Map().SOIL[p], 250) << p;
+    }
+    EXPECT_EQ(Map().SGLD[8], 0);
+}
+
+TEST_F(PropertyDialogsTest, ImportThroughTheFileMenu) {
+    std::vector<std::uint8_t> pl;
+    const std::array<std::pair<const char*, std::uint32_t>, 6> chunks = {
+        {{"OWNR", 16}, {"SIDE", 16}, {"SGLD", 32}, {"SLBR", 32}, {"SOIL", 32}, {"AIPL", 16}}};
+    for (const auto& [name, length] : chunks) {
+        std::vector<std::uint8_t> chunk(8 + length, 4);
+        std::memcpy(chunk.data(), name, 4);
+        chunk[4] = static_cast<std::uint8_t>(length);
+        chunk[5] = chunk[6] = chunk[7] = 0;
+        pl.insert(pl.end(), chunk.begin(), chunk.end());
+    }
+    const std::string file = (config.Path() / "players.PL").string();
+    testing::WriteAll(file, pl);
+    dialogs.fileAnswers = {file};
+    form->Action("Import1")->trigger();
+    EXPECT_EQ(dialogs.fileTitles.back(), "Select File to Import");
+    EXPECT_EQ(Map().OWNR[0], 4);
+    EXPECT_EQ(Map().SGLD[0], 0x0404);
+    EXPECT_TRUE(form->Editor()->Modified());
+    dialogs.fileAnswers = {(config.Path() / "players.txt").string()};
+    testing::WriteAll(config.Path() / "players.txt", pl);
+    form->Action("Import1")->trigger();
+    EXPECT_EQ(dialogs.messages.back().text, "Error importing " +
+                                                (config.Path() / "players.txt").string() +
+                                                ": Unrecognized File Type");
+}
+
+} // namespace
+} // namespace tarnwick

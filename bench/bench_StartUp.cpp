@@ -1,9 +1,12 @@
-// Start-up of the editor to the first painted map, on the demo data and the offscreen platform.
+// The windows on the demo data and the offscreen platform: start-up to the first painted map,
+// and opening the property dialogs.
 
 #include "demodata/DemoData.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
 #include "platform/SilentDialogs.h"
+#include "scenario/MapData.h"
+#include "scenario/ui/ScenarioPropertiesForms.h"
 
 #include <QApplication>
 
@@ -42,6 +45,47 @@ void BM_StartUpToFirstPaintedMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstPaintedMap)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Opening the property dialogs on a 128 x 128 map with 600 units: the window is made, filled
+// from the document and shown.
+void BM_OpenPropertyDialogs(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapEdForm form(dialogs, {GameDir().string(), ""});
+    form.show();
+    TMapData& map = *form.Map();
+    for (int i = 0; i < 600; ++i)
+        map.Units.push_back(
+            {static_cast<std::uint16_t>((i * 7) % 128), static_cast<std::uint16_t>((i * 11) % 128),
+             static_cast<std::uint8_t>(i % 103), static_cast<std::uint8_t>(i % 8), 0});
+    map.PrepareUnitPictures();
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: {
+            TMapPropertiesForm dialog(&form);
+            dialog.Show(TMapProperties::Read(map));
+            dialog.show();
+            QApplication::processEvents();
+            break;
+        }
+        case 1: {
+            TPlayerPropertiesForm dialog(&form, map);
+            dialog.Show(TPlayerProperties::Read(map));
+            dialog.show();
+            QApplication::processEvents();
+            break;
+        }
+        default: {
+            TStartingConditionsForm dialog(&form, dialogs);
+            dialog.Show(TStartingConditions::Read(map));
+            dialog.show();
+            QApplication::processEvents();
+            break;
+        }
+        }
+    }
+    form.close();
+}
+BENCHMARK(BM_OpenPropertyDialogs)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarnwick

@@ -66,6 +66,25 @@ void BM_MiniMapRebuildTripleSize(benchmark::State& state) {
 }
 BENCHMARK(BM_MiniMapRebuildTripleSize)->Unit(benchmark::kMillisecond);
 
+// Map Properties' era change as the window performs it: tileset and tile image, unit pictures,
+// minimap, and the first repaint of the view.
+void BM_EraChange128With600Units(benchmark::State& state) {
+    TBusyMap busy;
+    TMiniMap miniMap;
+    TMapRenderer renderer;
+    TRgbImage image;
+    int era = 0;
+    for (auto _ : state) {
+        era = era == 0 ? 1 : 0;
+        busy.map.ChangeEra(era);
+        miniMap.Rebuild(busy.map);
+        miniMap.Compose(busy.map, 0, 0, 1280, 1024, image);
+        renderer.Render(busy.map, 0, 0, 1280, 1024, TViewOptions{}, image);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+}
+BENCHMARK(BM_EraChange128With600Units)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace tarnwick
 

@@ -369,10 +369,13 @@ TEST_F(MapEditorTest, CustomBrushAndMovementBrush) {
     Add(0, 20, 20);
     editor.Tools().ChooseMovementTool();
     doc->setSQM(5, 5, 0x0240);
+    const auto movement = doc->SqmLayer();
+    editor.History().Forget();
     editor.Tools().MouseDown(TMouseButton::Right, Px(5), Px(5), false, false);
     editor.Tools().MouseUp(TMouseButton::Right, Px(5), Px(5), false, false);
     EXPECT_EQ(editor.Tools().MovementBrush, 0x0240) << "the right button picks the value up";
-    EXPECT_EQ(doc->getSQM(5, 5), 0x0240);
+    EXPECT_EQ(doc->SqmLayer(), movement) << "picking up paints nothing";
+    EXPECT_FALSE(editor.History().CanUndo());
     Click(20, 20);
     EXPECT_EQ(doc->getSQM(20, 20), 0x0240);
     EXPECT_TRUE(doc->Units.empty()) << "a footman cannot stand on water";

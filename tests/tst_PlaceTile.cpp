@@ -149,10 +149,28 @@ TEST(PlaceTileTest, TileNumbersBeyondTheTableStayInside) {
     doc->NewMap(32, 0);
     for (std::uint16_t x = 0; x < 32; ++x)
         doc->setMTXM(x, 3, static_cast<std::uint16_t>(0x9E0 + x * 997));
-    doc->PlaceTile(4, 4, 0x10, 0);
-    doc->PlaceTile(4, 3, 0xFFFF, 7);
-    doc->PlaceTile(0, 0, 0x9F0, 0);
-    SUCCEED();
+    auto inside = [](const TTileRect& r) {
+        return r.Empty() ||
+               (r.Left >= 0 && r.Top >= 0 && r.Right <= 32 && r.Bottom <= 32 && r.Left < r.Right);
+    };
+    const TTileRect water = doc->PlaceTile(4, 4, 0x10, 0);
+    EXPECT_TRUE(inside(water));
+    EXPECT_EQ(doc->getMTXM(4, 4) >> 4, 1) << "water beside unknown tiles is still water";
+    EXPECT_TRUE(inside(doc->PlaceTile(4, 3, 0xFFFF, 7)));
+    EXPECT_TRUE(inside(doc->PlaceTile(0, 0, 0x9F0, 0)));
+    // Neighbours whose numbers have no group are left as they were, never rewritten to garbage.
+    EXPECT_EQ(doc->getMTXM(20, 3), static_cast<std::uint16_t>(0x9E0 + 20 * 997));
+}
+
+TEST(PlaceTileTest, PlacingLandClearsTheOilMark) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    doc->setOILM(8, 8, 0x55);
+    doc->PlaceTile(8, 8, 0x50, 0);
+    EXPECT_EQ(doc->getOILM(8, 8), 0) << "grass on grass";
+    doc->setOILM(9, 9, 0x55);
+    doc->PlaceTile(9, 9, 0x10, 0);
+    EXPECT_EQ(doc->getOILM(9, 9), 0) << "water on land";
 }
 
 } // namespace

@@ -56,15 +56,23 @@ TEST_F(PlacementTest, GoldMineNeedsThreeFreeTilesAndOilFour) {
     EXPECT_TRUE(Valid(kGoldMine, 17, 10)) << "3 free columns";
     doc->Units.clear();
     Sqm(0, 0, 64, 64, 0x40);
-    Sqm(20, 0, 23, 64, 0x02); // a coast strip for the shipyard
-    Add(kOilPatch, 11, 11);   // 3 x 3: columns 11..13
-    EXPECT_FALSE(Valid(kShipyard, 17, 11)) << "3 free columns";
+    Sqm(19, 0, 23, 64, 0x02); // a coast strip: a shipyard at 17 or 18 stands on water and coast
+    ASSERT_TRUE(Valid(kShipyard, 17, 11)) << "the terrain takes the shipyard";
+    ASSERT_TRUE(Valid(kShipyard, 18, 11));
+    Add(kOilPatch, 11, 11); // 3 x 3: columns 11..13
+    EXPECT_FALSE(Valid(kShipyard, 17, 11)) << "3 free columns (14..16)";
+    EXPECT_TRUE(Valid(kShipyard, 18, 11)) << "4 free columns (14..17)";
     options.AllowIllegalPositions = true;
     EXPECT_TRUE(Valid(kShipyard, 17, 11)) << "distances are off with illegal positions allowed";
     options.AllowIllegalPositions = false;
     doc->Units.clear();
     Add(kShipyard, 18, 11);
     EXPECT_TRUE(Valid(kOilPatch, 11, 11)) << "4 free columns (14..17)";
+    EXPECT_FALSE(Valid(kOilPatch, 13, 11)) << "2 free columns (16..17)";
+    // The oil distance is four, not the gold mine's three.
+    doc->Units.clear();
+    Add(kShipyard, 17, 11);
+    EXPECT_FALSE(Valid(kOilPatch, 11, 11)) << "3 free columns are not enough for oil";
 }
 
 TEST_F(PlacementTest, OilPlatformOnItsPatch) {

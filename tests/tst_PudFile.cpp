@@ -125,13 +125,47 @@ TEST_F(PudFileTest, RoundTripKeepsTheDocumentAndIsByteIdentical) {
     EXPECT_TRUE(other->AlowPresent);
     EXPECT_EQ(other->ALOW[100], 0x55);
     ASSERT_EQ(other->Units.size(), 4u);
-    EXPECT_EQ(other->Units[0].owner & 0x8F, 0x03) << "selection dropped, facing random";
+    EXPECT_EQ(other->Units[0].owner & 0x8F, 0x03) << "facing random, player kept";
     EXPECT_EQ(other->Units[3].type, 120) << "types beyond the tables are kept";
     EXPECT_EQ(other->Units[2].value, 6);
     ASSERT_TRUE(other->SaveToPud(Path("b.pud")));
     ASSERT_TRUE(other->SaveToPud(Path("c.pud")));
     EXPECT_EQ(ReadAll(Path("a.pud")), ReadAll(Path("b.pud")));
     EXPECT_EQ(ReadAll(Path("b.pud")), ReadAll(Path("c.pud")));
+}
+
+// What the reader makes of the bytes, rule by rule.
+TEST_F(PudFileTest, ReaderRulesOnRawChunks) {
+    auto base = [] { return TPudBuilder().Word("ERA ", 0).Dim(32, 32); };
+    // The description is always zero-terminated within its 32 bytes.
+    ASSERT_TRUE(doc->LoadFromPud(Write("desc.pud", base().Chunk("DESC", TBytes(32, 'A')).bytes)));
+    EXPECT_EQ(doc->DESC[30], 'A');
+    EXPECT_EQ(doc->DESC[31], 0);
+    // No unit arrives selected; the player stays.
+    const TBytes hall{5, 0, 6, 0, 74, 0x82, 0, 0}; // a town hall of player 3, marked selected
+    ASSERT_TRUE(doc->LoadFromPud(Write("sel.pud", base().Chunk("UNIT", hall).bytes)));
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].owner, 0x02);
+    // A UDTA as long as the buffer is read whole; one byte more is refused.
+    TBytes udta(5950, 7);
+    ASSERT_TRUE(doc->LoadFromPud(Write("udta.pud", base().Chunk("UDTA", udta).bytes)));
+    EXPECT_EQ(doc->UdtaLength, 5950);
+    EXPECT_EQ(doc->UDTA[5949], 7);
+    udta.push_back(7);
+    EXPECT_FALSE(doc->LoadFromPud(Write("udta2.pud", base().Chunk("UDTA", udta).bytes)));
+    // Only the layers the file lacks get the new-map fill.
+    TBytes tiles(32 * 32 * 2, 0);
+    for (std::size_t i = 0; i < tiles.size(); i += 2)
+        tiles[i] = 0x12; // light water, variant 2
+    ASSERT_TRUE(doc->LoadFromPud(Write("tiles.pud", base().Chunk("MTXM", tiles).bytes)));
+    EXPECT_EQ(doc->getMTXM(31, 31), 0x0012) << "the file's tiles stay";
+    EXPECT_EQ(doc->getSQM(31, 31), 0x0001) << "the missing movement layer is grass";
+    TBytes movement(32 * 32 * 2, 0);
+    for (std::size_t i = 0; i < movement.size(); i += 2)
+        movement[i] = 0x40;
+    ASSERT_TRUE(doc->LoadFromPud(Write("sqm.pud", base().Chunk("SQM ", movement).bytes)));
+    EXPECT_EQ(doc->getSQM(31, 31), 0x0040) << "the file's movement stays";
+    EXPECT_EQ(doc->getMTXM(31, 31) & 0xFFF0, 0x0050) << "the missing tiles are light grass";
 }
 
 TEST_F(PudFileTest, EraxWinsOverEraInEitherOrder) {

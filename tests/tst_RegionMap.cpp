@@ -116,6 +116,21 @@ TEST_F(RegionMapTest, CoastBridgesBlockedGroundAndRestrictions) {
     EXPECT_EQ(At(6, 3), 0x4000);
 }
 
+TEST_F(RegionMapTest, CoastBetweenTwoLandAreasTakesTheFirstNeighbour) {
+    // The outer land (found first, from (10, 0)) is 0x4000 and the island 0x4001. The coast
+    // cell sees the island at its north-west before the outer land at its south-east.
+    Draw({
+        "~~~~~~~~~~",
+        "~..~~~~~~~",
+        "~~~c~~~~~~",
+        "~~~~",
+    });
+    ASSERT_EQ(At(10, 0), 0x4000);
+    ASSERT_EQ(At(1, 1), 0x4001);
+    ASSERT_EQ(At(4, 3), 0x4000);
+    EXPECT_EQ(At(3, 2), 0x4001);
+}
+
 TEST_F(RegionMapTest, CoastWithoutLandKeepsItsMark) {
     Draw({
         "~~~~~",

@@ -41,6 +41,32 @@ TEST(IniFileTest, ValuesAndTheirParsingRules) {
     EXPECT_EQ(ini.ReadString("path", "nothing", "d"), "d");
 }
 
+TEST(IniFileTest, IntegerEdgesAndMalformedLines) {
+    testing::TTempDir dir;
+    const auto path = dir.Path() / "edges.ini";
+    WriteText(path, "key before any section=1\n"
+                    "[n]\n"
+                    "max=2147483647\nover=2147483648\nmin=-2147483648\nunder=-2147483649\n"
+                    "hexmax=0xFFFFFFFF\nhexover=0x100000000\nhexneg=0x-1\nblank=  \n"
+                    "spaced =  12  \n"
+                    "no equals sign\n"
+                    "; comment=5\n"
+                    "[ second ]\nk=3\n"
+                    "[broken\nafter=4\n");
+    const TIniFile ini(path);
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"max", 2147483647}, {"over", -7}, {"min", -2147483647 - 1}, {"under", -7},
+        {"hexmax", -1},      {"hexover", -7}, {"hexneg", -7},        {"blank", -7},
+        {"spaced", 12},      {"no equals sign", -7}, {"; comment", -7}};
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(ini.ReadInteger("n", key, -7), expected) << key;
+    EXPECT_EQ(ini.ReadInteger("", "key before any section", -7), -7)
+        << "a key outside a section is not read";
+    EXPECT_EQ(ini.ReadInteger("second", "k", -7), 3) << "the section name is trimmed";
+    EXPECT_EQ(ini.ReadInteger("second", "after", -7), 4)
+        << "a line that is not a section header is not one";
+}
+
 TEST(IniFileTest, WritesAndReadsBackWithLongStringsCut) {
     testing::TTempDir dir;
     const auto path = dir.Path() / "sub" / "b.ini";

@@ -159,5 +159,26 @@ TEST(DecompressTest, PackerUsesTheZeroRingAtTheStart) {
     EXPECT_EQ(Decode(CompressEntry(zeros), 18), zeros);
 }
 
+// Copies from three bytes back, far from both ends of the output: the fast path's short
+// distances must index inside the output.
+TEST(DecompressTest, ShortDistanceCopiesFarFromTheEnds) {
+    TBytes stream{0x07, 'a', 'b', 'c'};
+    std::size_t written = 3;
+    for (int group = 0; group < 40; ++group) {
+        if (group > 0)
+            stream.push_back(0x00); // eight copies
+        for (int item = group == 0 ? 3 : 0; item < 8; ++item) {
+            const std::size_t p = (written - 3) % 4096;
+            stream.push_back(static_cast<std::uint8_t>(p & 0xFF));
+            stream.push_back(static_cast<std::uint8_t>(0xF0 | (p >> 8)));
+            written += 18;
+        }
+    }
+    const TBytes out = Decode(stream, written);
+    EXPECT_EQ(out, ReferenceDecode(stream, written));
+    for (std::size_t i = 0; i < written; ++i)
+        ASSERT_EQ(out[i], "abc"[i % 3]) << i;
+}
+
 } // namespace
 } // namespace tarnwick

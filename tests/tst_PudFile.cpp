@@ -2,6 +2,7 @@
 // hostile files.
 
 #include "platform/BinaryFile.h"
+#include "platform/SafeFile.h"
 #include "scenario/MapData.h"
 #include "scenario/PudInfo.h"
 #include "support/Files.h"
@@ -168,6 +169,49 @@ TEST_F(PudFileTest, ReaderRulesOnRawChunks) {
     EXPECT_EQ(doc->getMTXM(31, 31) & 0xFFF0, 0x0050) << "the missing tiles are light grass";
 }
 
+// Lying lengths never cost the units with success reported.
+TEST_F(PudFileTest, CutOrLyingChunksAreErrorsNotSilentLosses) {
+    auto base = [] { return TPudBuilder().Word("ERA ", 0).Dim(32, 32); };
+    const TBytes unit{5, 0, 6, 0, 74, 0x02, 0, 0};
+    const TBytes regm(32 * 32 * 2, 0);
+    struct TCase {
+        const char* name;
+        TBytes bytes;
+        const char* reason;
+    };
+    TBytes afterDimWidth = TPudBuilder().Word("ERA ", 0).bytes;
+    afterDimWidth.insert(afterDimWidth.end(), {'D', 'I', 'M', ' ', 4, 0, 0, 0, 32, 0});
+    TBytes cutRegm = base().Chunk("REGM", regm).bytes;
+    cutRegm.resize(cutRegm.size() - 10);
+    const std::vector<TCase> cases = {
+        {"cut-regm", cutRegm, "Read beyond end of file"},
+        {"long-regm", base().Chunk("REGM", regm, 32 * 32 * 2 + 16).Chunk("UNIT", unit).bytes,
+         "Invalid PUD"},
+        {"short-regm", base().Chunk("REGM", TBytes(100), 100).Chunk("UNIT", unit).bytes,
+         "Invalid PUD"},
+        {"long-mtxm", base().Chunk("MTXM", TBytes(32 * 32 * 2 + 8)).bytes, "Invalid PUD"},
+        {"short-oilm", base().Chunk("OILM", TBytes(32 * 32 - 1)).bytes, "Invalid PUD"},
+        {"cut-unknown", base().Chunk("XXXX", TBytes(4), 400).bytes, "Read beyond end of file"},
+        {"after-dim-width", afterDimWidth, "Read beyond end of file"},
+    };
+    for (const TCase& c : cases) {
+        doc.dialogs.messages.clear();
+        const std::string path = Write(std::string(c.name) + ".pud", c.bytes);
+        EXPECT_FALSE(doc->LoadFromPud(path)) << c.name;
+        ASSERT_FALSE(doc.dialogs.messages.empty()) << c.name;
+        EXPECT_EQ(doc.dialogs.messages.back().text,
+                  "Error loading PUD \"" + path + "\": " + c.reason)
+            << c.name;
+    }
+    // An empty unit chunk is no units, and no fault.
+    ASSERT_TRUE(doc->LoadFromPud(Write("empty-unit.pud", base().Chunk("UNIT", {}).bytes)));
+    EXPECT_TRUE(doc->Units.empty());
+    // Right lengths load, units and all.
+    ASSERT_TRUE(
+        doc->LoadFromPud(Write("right.pud", base().Chunk("REGM", regm).Chunk("UNIT", unit).bytes)));
+    EXPECT_EQ(doc->Units.size(), 1u);
+}
+
 TEST_F(PudFileTest, EraxWinsOverEraInEitherOrder) {
     const std::string path =
         Write("erax.pud", TPudBuilder().Word("ERAX", 1).Word("ERA ", 0).Dim(32, 32).bytes);
@@ -318,6 +362,23 @@ TEST_F(PudFileTest, FailedSaveLeavesTheOldFileAndNoLitter) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 0) << "no temporary file left behind";
+}
+
+TEST_F(PudFileTest, SaveFaultsKeepTheOldFileAndAreReported) {
+    doc->NewMap(32, 0);
+    ASSERT_TRUE(doc->SaveToPud(Path("kept.pud")));
+    const auto before = testing::ReadAll(Path("kept.pud"));
+    doc->NewMap(64, 1);
+    for (TWriteFault fault :
+         {TWriteFault::Write, TWriteFault::DiskFull, TWriteFault::Sync, TWriteFault::Rename}) {
+        doc.dialogs.messages.clear();
+        SetWriteFault(fault);
+        EXPECT_FALSE(doc->SaveToPud(Path("kept.pud")));
+        SetWriteFault(TWriteFault::None);
+        ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+        EXPECT_EQ(doc.dialogs.messages[0].text.rfind("Error saving PUD", 0), 0u);
+        EXPECT_EQ(testing::ReadAll(Path("kept.pud")), before);
+    }
 }
 
 TEST_F(PudFileTest, ReadOnlyFileIsRefusedWithTheSaveMessage) {

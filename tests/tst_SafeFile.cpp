@@ -25,7 +25,10 @@ const std::vector<std::uint8_t> kNew{9, 8, 7};
 
 class SafeFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetWriteAccessCheck({}); }
+    void TearDown() override {
+        SetWriteAccessCheck({});
+        SetWriteFault(TWriteFault::None);
+    }
 
     std::set<std::string> Names() const {
         std::set<std::string> names;
@@ -132,6 +135,36 @@ TEST_F(SafeFileTest, FileInAProtectedDirectoryIsWrittenInPlace) {
     EXPECT_EQ(ReadAll(file), kNew);
     EXPECT_EQ(Mode(file), 0600u);
     EXPECT_EQ(Names(), std::set<std::string>{"map.pud"});
+}
+
+TEST_F(SafeFileTest, InjectedFaultsKeepTheOldFileAndSaySo) {
+    const fs::path file = dir.Path() / "map.pud";
+    for (TWriteFault fault :
+         {TWriteFault::Write, TWriteFault::DiskFull, TWriteFault::Sync, TWriteFault::Rename}) {
+        WriteAll(file, kOld);
+        SetWriteFault(fault);
+        EXPECT_THROW(WriteFileAtomically(file, kNew), ETarnwickError);
+        SetWriteFault(TWriteFault::None);
+        EXPECT_EQ(ReadAll(file), kOld);
+        EXPECT_EQ(Names(), std::set<std::string>{"map.pud"}) << "no temporary file left";
+    }
+    SetWriteFault(TWriteFault::DiskFull);
+    try {
+        WriteFileAtomically(file, kNew);
+    } catch (const ETarnwickError& error) {
+        EXPECT_EQ(std::string(error.what()), "No space left on device");
+    }
+    SetWriteFault(TWriteFault::None);
+}
+
+TEST_F(SafeFileTest, StaleTemporariesOfAKilledSaveGoAtTheNextSave) {
+    const fs::path file = dir.Path() / "map.pud";
+    WriteAll(dir.Path() / ".map.pud.tmp123456", kOld);
+    WriteAll(dir.Path() / ".map.pud.tmpnotours", kOld);
+    WriteAll(dir.Path() / ".other.pud.tmp42", kOld);
+    WriteFileAtomically(file, kNew);
+    EXPECT_EQ(Names(),
+              (std::set<std::string>{"map.pud", ".map.pud.tmpnotours", ".other.pud.tmp42"}));
 }
 
 TEST_F(SafeFileTest, DiscardedWriterLeavesTheOldFile) {

@@ -55,8 +55,8 @@ TEST(IniFileTest, IntegerEdgesAndMalformedLines) {
                     "[broken\nafter=4\n");
     const TIniFile ini(path);
     const std::vector<std::pair<std::string, int>> cases = {
-        {"max", 2147483647}, {"over", -7}, {"min", -2147483647 - 1}, {"under", -7},
-        {"hexmax", -1},      {"hexover", -7}, {"hexneg", -7},        {"blank", -7},
+        {"max", 2147483647}, {"over", -7},           {"min", -2147483647 - 1}, {"under", -7},
+        {"hexmax", -1},      {"hexover", -7},        {"hexneg", -7},           {"blank", -7},
         {"spaced", 12},      {"no equals sign", -7}, {"; comment", -7}};
     for (const auto& [key, expected] : cases)
         EXPECT_EQ(ini.ReadInteger("n", key, -7), expected) << key;
@@ -169,6 +169,40 @@ TEST(PlugInManagerTest, AddUpdateDeleteAndLookups) {
     list.DeletePlugIn("TWO");
     list.GetNames(names);
     EXPECT_EQ(names, (std::vector<std::string>{"Uno"}));
+}
+
+TEST(PlugInManagerTest, ThousandsOfEntriesKeepOrderAndLookups) {
+    testing::TTempDir dir;
+    const auto path = dir.Path() / "many.ini";
+    std::string text = "[plugins]\nnumber=5000\n";
+    for (int n = 1; n <= 5000; ++n)
+        text += std::to_string(n) + ".name=Tool " + std::to_string(n) + "\n" + std::to_string(n) +
+                ".path=/bin/t" + std::to_string(n) + "\n";
+    WriteText(path, text);
+    TPlugInManager manager;
+    manager.LoadFromSettings(TIniFile(path));
+    EXPECT_EQ(manager.Count(), 5002u) << "and the two predefined ones";
+    std::vector<std::string> names;
+    manager.GetNames(names);
+    EXPECT_EQ(names[0], "Tool 1");
+    EXPECT_EQ(names[4999], "Tool 5000");
+    EXPECT_EQ(names[5001], "UDTAed");
+    TPlugIn found;
+    ASSERT_TRUE(manager.GetPlugIn("tool 4321", found));
+    EXPECT_EQ(found.Path, "/bin/t4321");
+    manager.DeletePlugIn("Tool 5000");
+    manager.DeletePlugIn("UDTAed"); // the last one: a new entry goes after the one before it
+    manager.AddPlugIn({"Late", "", "", "", false});
+    manager.GetNames(names);
+    EXPECT_EQ(names.back(), "Late");
+    EXPECT_EQ(names[names.size() - 2], "War2Unit");
+    EXPECT_EQ(manager.Count(), 5001u);
+    manager.UpdatePlugIn("Late", {"Renamed", "", "", "", false});
+    EXPECT_FALSE(manager.GetPlugIn("Late", found));
+    EXPECT_TRUE(manager.GetPlugIn("renamed", found));
+    TIniFile out(dir.Path() / "out.ini");
+    manager.SaveToSettings(out);
+    EXPECT_EQ(out.ReadString("plugins", "5001.name", ""), "Renamed");
 }
 
 TEST(PlugInManagerTest, SettingsWithGapsAndPredefinedEntries) {

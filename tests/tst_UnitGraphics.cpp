@@ -171,6 +171,18 @@ TEST(MakeGfxBmpTest, DamagedEntriesLeaveNoPicture) {
     EXPECT_TRUE(gfx.Image.empty());
     EXPECT_THROW(MakeGfxBmp(good, 5, gfx), ETarnwickError) << "frame headers missing";
     EXPECT_THROW(MakeGfxBmp(TBytes{1, 0, 4}, 1, gfx), ETarnwickError);
+    // Cell sizes no unit picture needs are refused before anything is allocated.
+    for (const auto& [w, h] : {std::pair(65535, 65535), std::pair(0, 4), std::pair(4, 0),
+                               std::pair(257, 8), std::pair(8, 257)}) {
+        TBytes header = MakeEntry(4, 1, {{0, 0, 2, 1, {{0x02, 1, 2}}}});
+        PutU16(&header[2], static_cast<std::uint16_t>(w));
+        PutU16(&header[4], static_cast<std::uint16_t>(h));
+        EXPECT_THROW(MakeGfxBmp(header, 1, gfx), ETarnwickError) << w << " x " << h;
+        EXPECT_TRUE(gfx.Image.empty());
+    }
+    TBytes largest = MakeEntry(256, 256, {{0, 0, 2, 1, {{0x02, 1, 2}}}});
+    MakeGfxBmp(largest, 1, gfx);
+    EXPECT_TRUE(gfx.Loaded) << "256 x 256 is still a picture";
 }
 
 TEST(FacingTest, FacingsFiveToSevenMirrorThreeToOne) {

@@ -16,6 +16,7 @@ constexpr std::array<std::size_t, 4> kGraphicsOfEra = {474, 728, 982, 5694};
 constexpr std::uint16_t kSeeEraTable = 0xFFFF;
 
 constexpr const char* kDamagedGraphics = "Cannot read graphics from maindat.war";
+constexpr int kMaxCellSize = 256;
 
 std::uint16_t TableEntry(const std::uint8_t* body, std::size_t length, std::size_t table,
                          int type) {
@@ -127,6 +128,10 @@ void MakeGfxBmp(const std::vector<std::uint8_t>& entry, int n, TUnitGfx& gfx) {
             throw ETarnwickError(kDamagedGraphics);
         gfx.CellWidth = GetU16(&entry[2]);
         gfx.CellHeight = GetU16(&entry[4]);
+        // No unit picture needs more, and one damaged header must not cost gigabytes.
+        if (gfx.CellWidth == 0 || gfx.CellHeight == 0 || gfx.CellWidth > kMaxCellSize ||
+            gfx.CellHeight > kMaxCellSize)
+            throw ETarnwickError(kDamagedGraphics);
         gfx.FrameCount = std::clamp(n, 0, kStoredFacings);
         try {
             gfx.Image.assign(static_cast<std::size_t>(gfx.ImageRowLength()) * gfx.CellHeight, 0);

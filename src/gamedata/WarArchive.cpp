@@ -94,8 +94,9 @@ inline void CopyBackFast(std::uint8_t* dest, std::size_t at, std::size_t distanc
     } else if (distance == 1) {
         std::memset(out, out[-1], kMaxCopy);
     } else {
+        // Indexed from the start of the output: `k - distance` would step before `out`.
         for (std::size_t k = 0; k < n; ++k)
-            out[k] = out[k - distance];
+            dest[at + k] = dest[at + k - distance];
     }
 }
 

@@ -83,6 +83,8 @@ std::size_t TMemoryReadFile::ReadAt(std::uint64_t offset, void* buffer, std::siz
     if (offset >= bytes_.size())
         return 0;
     std::size_t n = std::min<std::uint64_t>(count, bytes_.size() - offset);
+    if (n == 0)
+        return 0; // an empty read may come with no buffer at all
     std::memcpy(buffer, bytes_.data() + offset, n);
     return n;
 }

@@ -16,13 +16,6 @@ namespace {
 
 constexpr std::size_t kMaxStringLength = 1023;
 
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string Trim(const std::string& text) {
     const auto begin = text.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos)
@@ -42,6 +35,7 @@ TIniFile::TIniFile(std::filesystem::path path) : path_(std::move(path)) {
             continue;
         if (text.front() == '[' && text.back() == ']') {
             sections_.push_back({Trim(text.substr(1, text.size() - 2)), {}});
+            sectionIndex_.emplace(IndexKey(sections_.back().name, ""), sections_.size() - 1);
             continue;
         }
         const auto equals = text.find('=');
@@ -49,18 +43,28 @@ TIniFile::TIniFile(std::filesystem::path path) : path_(std::move(path)) {
             continue;
         sections_.back().entries.push_back(
             {Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))});
+        Remember(sections_.size() - 1, sections_.back().entries.size() - 1);
     }
 }
 
+std::string TIniFile::IndexKey(const std::string& section, const std::string& key) {
+    std::string text = section + '\n' + key;
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The first occurrence wins, as a search from the top of the file finds it.
+void TIniFile::Remember(std::size_t section, std::size_t entry) {
+    keys_.emplace(IndexKey(sections_[section].name, sections_[section].entries[entry].key),
+                  std::make_pair(section, entry));
+}
+
 const TIniFile::TEntry* TIniFile::Find(const std::string& section, const std::string& key) const {
-    for (const TSection& s : sections_) {
-        if (!SameText(s.name, section))
-            continue;
-        for (const TEntry& e : s.entries)
-            if (SameText(e.key, key))
-                return &e;
-    }
-    return nullptr;
+    const auto found = keys_.find(IndexKey(section, key));
+    if (found == keys_.end())
+        return nullptr;
+    return &sections_[found->second.first].entries[found->second.second];
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -103,23 +107,21 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
-    auto s = std::find_if(sections_.begin(), sections_.end(),
-                          [&](const TSection& t) { return SameText(t.name, section); });
-    if (s == sections_.end()) {
-        sections_.push_back({section, {}});
-        s = sections_.end() - 1;
-    }
     // Line breaks would end the value early when read back.
     std::string clean = value;
     std::replace(clean.begin(), clean.end(), '\n', ' ');
     std::replace(clean.begin(), clean.end(), '\r', ' ');
-    for (TEntry& e : s->entries) {
-        if (SameText(e.key, key)) {
-            e.value = clean;
-            return;
-        }
+    if (const auto found = keys_.find(IndexKey(section, key)); found != keys_.end()) {
+        sections_[found->second.first].entries[found->second.second].value = clean;
+        return;
     }
-    s->entries.push_back({key, clean});
+    auto s = sectionIndex_.find(IndexKey(section, ""));
+    if (s == sectionIndex_.end()) {
+        sections_.push_back({section, {}});
+        s = sectionIndex_.emplace(IndexKey(section, ""), sections_.size() - 1).first;
+    }
+    sections_[s->second].entries.push_back({key, clean});
+    Remember(s->second, sections_[s->second].entries.size() - 1);
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {

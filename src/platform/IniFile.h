@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -42,9 +44,15 @@ private:
         std::vector<TEntry> entries;
     };
     const TEntry* Find(const std::string& section, const std::string& key) const;
+    // Where a section and a key first occur; both in lower case. Kept up to date by every
+    // change, so that reading or writing a file of thousands of keys takes linear time.
+    static std::string IndexKey(const std::string& section, const std::string& key);
+    void Remember(std::size_t section, std::size_t entry);
 
     std::filesystem::path path_;
     std::vector<TSection> sections_;
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> keys_;
+    std::unordered_map<std::string, std::size_t> sectionIndex_;
 };
 
 // Where the editor keeps its settings: $TARNWICK_CONFIG_DIR when set (tests), otherwise

@@ -21,6 +21,10 @@ namespace {
 
 constexpr int kMaxLinkDepth = 40;
 
+fs::path DirectoryOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
 fs::path TemporaryNameBeside(const fs::path& target) {
     static std::mt19937 generator{std::random_device{}()};
     std::string name = ".";
@@ -32,6 +36,33 @@ fs::path TemporaryNameBeside(const fs::path& target) {
 
 int LastError(int fallback) {
     return errno != 0 ? errno : fallback;
+}
+
+TWriteFault& InjectedFault() {
+    static TWriteFault fault = TWriteFault::None;
+    return fault;
+}
+
+void FailIf(TWriteFault fault, int error) {
+    if (InjectedFault() == fault)
+        throw ETarnwickError(SystemErrorText(error));
+}
+
+// The temporary files of our own pattern beside a target, left by a save that was killed.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".tmp";
+    std::error_code ec;
+    for (fs::directory_iterator it(DirectoryOf(target), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+            continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored))
+            fs::remove(it->path(), ignored);
+    }
 }
 
 TWriteAccessCheck& AccessCheckOverride() {
@@ -58,11 +89,11 @@ bool RealMayWrite(const fs::path& path) {
 #endif
 }
 
-fs::path DirectoryOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
 } // namespace
+
+void SetWriteFault(TWriteFault fault) {
+    InjectedFault() = fault;
+}
 
 void SetWriteAccessCheck(TWriteAccessCheck check) {
     AccessCheckOverride() = std::move(check);
@@ -139,6 +170,8 @@ void TSafeFileWriter::Write(std::span<const std::uint8_t> bytes) {
         pending_.insert(pending_.end(), bytes.begin(), bytes.end());
         return;
     }
+    FailIf(TWriteFault::Write, EIO);
+    FailIf(TWriteFault::DiskFull, ENOSPC);
     errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         throw ETarnwickError(SystemErrorText(LastError(EIO)));
@@ -167,6 +200,7 @@ void TSafeFileWriter::CommitTemporary() {
         if (fchmod(fd, static_cast<mode_t>(oldMode_)) != 0)
             throw ETarnwickError(SystemErrorText(LastError(EPERM)));
     }
+    FailIf(TWriteFault::Sync, EIO);
     errno = 0;
     if (fsync(fd) != 0 && errno != EINVAL)
         throw ETarnwickError(SystemErrorText(LastError(EIO)));
@@ -175,15 +209,20 @@ void TSafeFileWriter::CommitTemporary() {
     file_ = nullptr;
     if (std::fclose(closing) != 0)
         throw ETarnwickError(SystemErrorText(LastError(EIO)));
+    FailIf(TWriteFault::Rename, EXDEV);
     std::error_code ec;
     fs::rename(temporary_, target_, ec);
     if (ec)
         throw ETarnwickError(ec.message());
     temporary_.clear();
+    RemoveStaleTemporaries(target_);
 }
 
 void TSafeFileWriter::CommitInPlace() {
 #ifndef _WIN32
+    // Faults before the old content is touched; a failure part-way cannot be helped in place.
+    FailIf(TWriteFault::Write, EIO);
+    FailIf(TWriteFault::DiskFull, ENOSPC);
     errno = 0;
     const int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)

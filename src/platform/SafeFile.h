@@ -69,6 +69,11 @@ std::filesystem::path ResolveLinks(const std::filesystem::path& path);
 // The question "may this process write into this file or directory?". Tests replace it to play
 // a user without rights while running as root.
 using TWriteAccessCheck = std::function<bool(const std::filesystem::path&)>;
+
+// Faults the tests inject into the next writes, to prove that a failed save keeps the old file
+// and says so: a failing write, a full disk, a failing sync, a failing rename.
+enum class TWriteFault { None, Write, DiskFull, Sync, Rename };
+void SetWriteFault(TWriteFault fault);
 void SetWriteAccessCheck(TWriteAccessCheck check); // an empty function restores the real check
 bool MayWrite(const std::filesystem::path& path);
 

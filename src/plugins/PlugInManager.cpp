@@ -38,11 +38,16 @@ TPlugInManager::~TPlugInManager() {
         head_ = std::move(head_->Next);
 }
 
+std::string TPlugInManager::IndexKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 TPlugInLst* TPlugInManager::FindPlugIn(const std::string& name) const {
-    for (TPlugInLst* node = head_.get(); node != nullptr; node = node->Next.get())
-        if (SameTextIgnoringCase(node->PlugIn.Name, name))
-            return node;
-    return nullptr;
+    const auto found = index_.find(IndexKey(name));
+    return found == index_.end() ? nullptr : found->second;
 }
 
 bool TPlugInManager::GetPlugIn(const std::string& name, TPlugIn& entry) const {
@@ -60,26 +65,36 @@ void TPlugInManager::AddPlugIn(const TPlugIn& entry) {
         node->PlugIn = entry;
         return;
     }
-    std::unique_ptr<TPlugInLst>* link = &head_;
-    while (*link)
-        link = &(*link)->Next;
-    *link = std::make_unique<TPlugInLst>();
-    (*link)->PlugIn = entry;
+    std::unique_ptr<TPlugInLst>& link = tail_ != nullptr ? tail_->Next : head_;
+    link = std::make_unique<TPlugInLst>();
+    link->PlugIn = entry;
+    tail_ = link.get();
+    index_[IndexKey(entry.Name)] = tail_;
+    ++count_;
 }
 
 void TPlugInManager::UpdatePlugIn(const std::string& oldName, const TPlugIn& entry) {
     if (entry.Name != oldName && FindPlugIn(entry.Name) != nullptr)
         return;
-    if (TPlugInLst* node = FindPlugIn(oldName))
+    if (TPlugInLst* node = FindPlugIn(oldName)) {
+        index_.erase(IndexKey(node->PlugIn.Name));
         node->PlugIn = entry;
+        index_[IndexKey(entry.Name)] = node;
+    }
 }
 
 void TPlugInManager::DeletePlugIn(const std::string& name) {
+    TPlugInLst* previous = nullptr;
     for (std::unique_ptr<TPlugInLst>* link = &head_; *link; link = &(*link)->Next) {
         if (SameTextIgnoringCase((*link)->PlugIn.Name, name)) {
+            index_.erase(IndexKey((*link)->PlugIn.Name));
+            if (tail_ == link->get())
+                tail_ = previous;
             *link = std::move((*link)->Next);
+            --count_;
             return;
         }
+        previous = link->get();
     }
 }
 
@@ -90,10 +105,7 @@ void TPlugInManager::GetNames(std::vector<std::string>& names) const {
 }
 
 std::size_t TPlugInManager::Count() const {
-    std::size_t n = 0;
-    for (const TPlugInLst* node = head_.get(); node != nullptr; node = node->Next.get())
-        ++n;
-    return n;
+    return count_;
 }
 
 void TPlugInManager::LoadFromSettings(const TIniFile& ini) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarnwick {
@@ -50,7 +51,14 @@ public:
     void SaveToSettings(TIniFile& ini) const;
 
 private:
+    static std::string IndexKey(const std::string& name);
+
     std::unique_ptr<TPlugInLst> head_;
+    // Names (in lower case) to nodes, and the last node: a settings file with thousands of
+    // entries loads in linear time.
+    std::unordered_map<std::string, TPlugInLst*> index_;
+    TPlugInLst* tail_ = nullptr;
+    std::size_t count_ = 0;
 };
 
 // The two entries the editor always offers.

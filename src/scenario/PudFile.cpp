@@ -88,6 +88,20 @@ private:
         if (!mapCreated_)
             throw ETarnwickError(kInvalidPud);
     }
+    // A layer is exactly one value per cell: a length that says otherwise would swallow the
+    // chunks after it (the units) or leave a part of the layer unread.
+    void RequireLayerLength(std::uint32_t length, std::uint64_t bytesPerCell) const {
+        RequireMap();
+        const std::uint64_t cells = static_cast<std::uint64_t>(map_.width_) * map_.height_;
+        if (length != cells * bytesPerCell)
+            throw ETarnwickError(kInvalidPud);
+    }
+    // A chunk that is passed over must still be in the file: a cut one is a read error.
+    void Skip(std::uint64_t length) {
+        if (length > file_->Size() - std::min(pos_, file_->Size()))
+            throw ETarnwickError(kReadBeyondEnd);
+        pos_ += length;
+    }
     void ReadLayer(std::vector<std::uint16_t>& layer) {
         RequireMap();
         const std::size_t length = layer.size() * 2;
@@ -156,18 +170,20 @@ void TPudReader::ReadChunk(const TChunkName& name, std::uint32_t length) {
     } else if (name == Name("DIM ")) {
         ReadDim();
     } else if (name == Name("MTXM")) {
+        RequireLayerLength(length, 2);
         ReadLayer(map_.mtxm_);
         tilesRead_ = true;
     } else if (name == Name("SQM ")) {
+        RequireLayerLength(length, 2);
         ReadLayer(map_.sqm_);
         movementRead_ = true;
     } else if (name == Name("OILM")) {
-        RequireMap();
+        RequireLayerLength(length, 1);
         file_->ReadExactly(pos_, map_.oilm_.data(), map_.oilm_.size());
         pos_ += map_.oilm_.size();
     } else if (name == Name("REGM")) {
-        RequireMap(); // never read: it is rebuilt before every save
-        pos_ += length;
+        RequireLayerLength(length, 2);
+        Skip(length); // never read: it is rebuilt before every save
     } else if (name == Name("UNIT")) {
         ReadUnits(length);
     } else {
@@ -177,7 +193,7 @@ void TPudReader::ReadChunk(const TChunkName& name, std::uint32_t length) {
 
 void TPudReader::ReadDim() {
     const std::uint16_t width = ReadU16();
-    pos_ += 2; // the height: maps are square
+    ReadU16(); // the height: maps are square, but a file that ends here is cut
     if (!pendingEra_)
         throw ETarnwickError(kInvalidPud);
     if (mapCreated_)
@@ -225,11 +241,11 @@ void TPudReader::ReadUnits(std::uint32_t length) {
 }
 
 void TPudReader::WarnUnknown(const TChunkName& name, std::uint32_t length) {
+    Skip(length);
     dialogs_.MessageDlg(
         "The PUD contains an unknown chunk: " + Quoted(std::string(name.data(), 4)) +
             ". When you save this information will be lost.",
         TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
-    pos_ += length;
 }
 
 bool TMapData::LoadFromPud(const std::string& fileName) {

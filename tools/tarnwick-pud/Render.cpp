@@ -2,8 +2,12 @@
 
 #include "editor/MiniMap.h"
 #include "editor/ui/MapPainter.h"
+#include "platform/Errors.h"
+#include "platform/SafeFile.h"
 #include "scenario/MapData.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -31,8 +35,19 @@ bool RenderToPng(tarnwick::TMapData& map, std::optional<int> miniMapScale, const
             tarnwick::PaintMapArea(renderer, map, QRect(0, 0, map.Width() * 32, map.Height() * 32),
                                    tarnwick::TViewOptions{});
     }
-    if (!image.save(QString::fromStdString(out), "PNG")) {
-        std::cerr << "tarnwick-pud: cannot write \"" << out << "\"\n";
+    // The PNG is made in memory and written as PUD files are: a failed write leaves the old
+    // file as it was.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    try {
+        if (!image.save(&buffer, "PNG"))
+            throw tarnwick::ETarnwickError("the picture cannot be encoded");
+        tarnwick::WriteFileAtomically(
+            out, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                           static_cast<std::size_t>(png.size())));
+    } catch (const std::exception& error) {
+        std::cerr << "tarnwick-pud: cannot write \"" << out << "\": " << error.what() << "\n";
         return false;
     }
     return true;

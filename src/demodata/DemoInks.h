@@ -58,7 +58,8 @@ public:
 
     // An ellipse lit from the upper left.
     void Ellipse(double a, double s, double ra, double rs, const TInk& ink) const {
-        const auto [ex, ey] = ToScreen(a, s);
+        const auto centre = ToScreen(a, s);
+        const double ex = centre.first, ey = centre.second; // plain names: lambdas capture them
         const double sa = ra * scale_, ss = rs * scale_;
         const double reach = std::max(sa, ss) + 1;
         canvas_.Paint(
@@ -75,7 +76,8 @@ public:
 
     // A rectangle of half-lengths ha (along) and hs (across).
     void Box(double a, double s, double ha, double hs, const TInk& ink) const {
-        const auto [ex, ey] = ToScreen(a, s);
+        const auto centre = ToScreen(a, s);
+        const double ex = centre.first, ey = centre.second; // plain names: lambdas capture them
         const double sa = ha * scale_, ss = hs * scale_;
         const double reach = std::hypot(sa, ss) + 1;
         canvas_.Paint(

@@ -1,0 +1,42 @@
+#pragma once
+
+// What the fuzz targets share: a demo game directory made once per process, and a scratch
+// file for inputs the editor reads by name.
+
+#include "demodata/DemoData.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tarnwick::fuzz {
+
+inline const std::filesystem::path& GameDir() {
+    static const std::filesystem::path dir = [] {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("tarnwick-fuzz-game-" + std::to_string(getpid()));
+        demo::WriteDemoGameData(path, demo::MakeDemoArchives());
+        return path;
+    }();
+    return dir;
+}
+
+// Where scratch files go: memory when the system has it, since every save is synced.
+inline std::filesystem::path ScratchDir() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+}
+
+// Writes the input to a file of this process with the given extension; returns its path.
+inline std::string ScratchFile(const std::uint8_t* data, std::size_t size, const char* extension) {
+    const auto path = ScratchDir() / ("tarnwick-fuzz-" + std::to_string(getpid()) + extension);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path.string();
+}
+
+} // namespace tarnwick::fuzz

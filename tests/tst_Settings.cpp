@@ -5,7 +5,9 @@
 #include "editor/GameDirectory.h"
 #include "gamedata/WarEntries.h"
 #include "gamedata/WarWriter.h"
+#include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "plugins/PlugInManager.h"
 #include "support/FakeUserDialogs.h"
 #include "support/GameData.h"
@@ -81,6 +83,22 @@ TEST(IniFileTest, WritesAndReadsBackWithLongStringsCut) {
     EXPECT_EQ(again.ReadInteger("misc", "w", 0), 800);
     EXPECT_FALSE(again.ReadBool("view", "toolbar", true));
     EXPECT_EQ(again.ReadString("mru", "2", ""), "line break");
+}
+
+TEST(IniFileTest, AFailedWriteKeepsTheOldSettings) {
+    testing::TTempDir dir;
+    const auto path = dir.Path() / "kept.ini";
+    WriteText(path, "[misc]\nw=640\n");
+    TIniFile ini(path);
+    ini.WriteInteger("misc", "w", 800);
+    for (TWriteFault fault : {TWriteFault::DiskFull, TWriteFault::Sync, TWriteFault::Rename}) {
+        SetWriteFault(fault);
+        EXPECT_THROW(ini.UpdateFile(), ETarnwickError);
+        SetWriteFault(TWriteFault::None);
+        EXPECT_EQ(TIniFile(path).ReadInteger("misc", "w", 0), 640);
+    }
+    ini.UpdateFile();
+    EXPECT_EQ(TIniFile(path).ReadInteger("misc", "w", 0), 800);
 }
 
 TEST(EditorSettingsTest, FirstStartDefaultsAndWindowRules) {

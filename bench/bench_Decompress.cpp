@@ -123,6 +123,35 @@ void BM_ExtractEveryDemoEntryFromDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractEveryDemoEntryFromDisk)->Unit(benchmark::kMillisecond);
 
+// The small entries (unit pictures and the like, under 16 KiB unpacked) of the demo MAINDAT.WAR
+// from an archive already open in memory: one by one as ExtractEntry, and through one
+// TWarArchive as a batch of picture loads does.
+std::vector<int> SmallEntries(TReadFile& archive, TUserDialogs& dialogs) {
+    std::vector<int> small;
+    for (int entry = 0; entry < 582; ++entry)
+        if (auto data = ExtractEntry(archive, entry, dialogs); data && data->size() < 16384)
+            small.push_back(entry);
+    return small;
+}
+
+void BM_ExtractSmallEntriesInMemory(benchmark::State& state) {
+    TMemoryReadFile archive(DemoArchives().Maindat);
+    TSilentDialogs dialogs;
+    const std::vector<int> small = SmallEntries(archive, dialogs);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            for (int entry : small)
+                benchmark::DoNotOptimize(ExtractEntry(archive, entry, dialogs));
+        } else {
+            TWarArchive batch(archive);
+            for (int entry : small)
+                benchmark::DoNotOptimize(batch.Extract(entry, dialogs));
+        }
+    }
+    state.counters["entries"] = static_cast<double>(small.size());
+}
+BENCHMARK(BM_ExtractSmallEntriesInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace tarnwick
 

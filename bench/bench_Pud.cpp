@@ -3,13 +3,17 @@
 
 #include "demodata/DemoData.h"
 #include "platform/Random.h"
-#include "scenario/MapData.h"
 #include "platform/SilentDialogs.h"
+#include "scenario/MapData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -109,6 +113,56 @@ void BM_LoadGraphicsOfAllTypes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadGraphicsOfAllTypes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The pictures of every type of an era as opening a scenario loads them: one batch, the archive
+// opened once.
+void BM_PrepareAllUnitPicturesOfAnEra(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapData map(Files().DataDir(), dialogs);
+    map.SetDefaults();
+    map.NewMap(32, static_cast<int>(state.range(0)));
+    for (int t = 0; t < kUnitTypes; ++t)
+        map.Units.push_back({static_cast<std::uint16_t>(t % 32), static_cast<std::uint16_t>(t / 32),
+                             static_cast<std::uint8_t>(t), 0, 0});
+    for (auto _ : state) {
+        map.ReleaseAllGfx();
+        map.PrepareUnitPictures();
+    }
+}
+BENCHMARK(BM_PrepareAllUnitPicturesOfAnEra)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPud128With600UnitsFromMemory(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    auto map = FullScenario(dialogs);
+    std::ifstream in(Files().File("full.pud"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    map->LoadFromPud(Files().File("full.pud"));
+    for (auto _ : state) {
+        map->SetDefaults();
+        if (!map->LoadFromPudBytes("full.pud", bytes))
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadPud128With600UnitsFromMemory)->Unit(benchmark::kMicrosecond);
+
+// A hundred small scenarios loaded one after another from files, as a batch tool does.
+void BM_Load100SmallScenarios(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapData map(Files().DataDir(), dialogs);
+    map.SetDefaults();
+    std::vector<std::string> files;
+    for (int k = 0; k < 100; ++k) {
+        map.NewMap(32, k % 4);
+        map.Units = {{2, 2, 94, 0, 0}, {5, 5, static_cast<std::uint8_t>(k % 58), 0, 0}};
+        files.push_back(Files().File(("small" + std::to_string(k) + ".pud").c_str()));
+        map.SaveToPud(files.back());
+    }
+    for (auto _ : state)
+        for (const std::string& file : files)
+            if (!map.LoadFromPud(file))
+                state.SkipWithError("load failed");
+}
+BENCHMARK(BM_Load100SmallScenarios)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarnwick

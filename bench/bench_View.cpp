@@ -53,10 +53,10 @@ void BM_RepaintView1280x1024(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintView1280x1024)->Unit(benchmark::kMillisecond);
 
-void BM_MiniMapRebuildTripleSize(benchmark::State& state) {
+void BM_MiniMapRebuildAndCompose(benchmark::State& state) {
     TBusyMap busy;
     TMiniMap miniMap;
-    miniMap.SetScale(3);
+    miniMap.SetScale(static_cast<int>(state.range(0)));
     TRgbImage image;
     for (auto _ : state) {
         miniMap.Rebuild(busy.map);
@@ -64,7 +64,7 @@ void BM_MiniMapRebuildTripleSize(benchmark::State& state) {
         benchmark::DoNotOptimize(image.Pixels.data());
     }
 }
-BENCHMARK(BM_MiniMapRebuildTripleSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MiniMapRebuildAndCompose)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
 
 // Map Properties' era change as the window performs it: tileset and tile image, unit pictures,
 // minimap, and the first repaint of the view.

@@ -148,5 +148,24 @@ TEST_F(RendererTest, LayerViewerLines) {
     EXPECT_EQ(LayerLines(*doc.map, TMapLayer::SQM), std::vector<std::string>{"nil"});
 }
 
+TEST_F(RendererTest, MiniMapFollowsTheTilesetAndDrawsFlyersOnTop) {
+    TMiniMap mini;
+    doc->setMTXM(1, 1, 0xFFF0); // beyond every table: black
+    doc->setMTXM(2, 2, 0x0010);
+    mini.Rebuild(*doc.map);
+    EXPECT_EQ(mini.IndexAt(1, 1), 0);
+    EXPECT_EQ(mini.IndexAt(2, 2), doc->Terrain().ColorOfTile(0x0010, 15, 15));
+    // Another era: the samples come from the new tileset.
+    doc->ChangeEra(1);
+    mini.UpdateCells(*doc.map, {2, 2, 3, 3});
+    EXPECT_EQ(mini.IndexAt(2, 2), doc->Terrain().ColorOfTile(0x0010, 15, 15));
+    // A gryphon of player 3 over a farm of player 2: the flyer stays on top whatever the order.
+    doc->Units = {{10, 10, 42, 2, 0}, {10, 10, 58, 1, 0}};
+    TRgbImage out;
+    mini.Compose(*doc.map, 0, 0, -1, -1, out);
+    EXPECT_EQ(out.At(10, 10), MiniMapUnitColor(42, 2));
+    EXPECT_EQ(out.At(11, 11), MiniMapUnitColor(58, 1));
+}
+
 } // namespace
 } // namespace tarnwick

@@ -212,6 +212,24 @@ TEST_F(PudFileTest, CutOrLyingChunksAreErrorsNotSilentLosses) {
     EXPECT_EQ(doc->Units.size(), 1u);
 }
 
+TEST_F(PudFileTest, LoadingFromMemoryIsLoadingTheFile) {
+    doc->NewMap(32, 2);
+    doc->Units = {{3, 3, 74, 1, 0}};
+    ASSERT_TRUE(doc->SaveToPud(Path("mem.pud")));
+    TDocument other;
+    ASSERT_TRUE(other->LoadFromPudBytes("mem.pud", ReadAll(Path("mem.pud"))));
+    EXPECT_EQ(other->Era(), 2);
+    ASSERT_EQ(other->Units.size(), 1u);
+    EXPECT_TRUE(other->GfxLoaded(74));
+    ASSERT_TRUE(other->SaveToPud(Path("again.pud")));
+    EXPECT_EQ(ReadAll(Path("again.pud")), ReadAll(Path("mem.pud")));
+    TBytes cut = ReadAll(Path("mem.pud"));
+    cut.resize(cut.size() - 3);
+    EXPECT_FALSE(other->LoadFromPudBytes("cut.pud", cut));
+    EXPECT_EQ(other.dialogs.messages.back().text,
+              "Error loading PUD \"cut.pud\": Read beyond end of file");
+}
+
 TEST_F(PudFileTest, EraxWinsOverEraInEitherOrder) {
     const std::string path =
         Write("erax.pud", TPudBuilder().Word("ERAX", 1).Word("ERA ", 0).Dim(32, 32).bytes);

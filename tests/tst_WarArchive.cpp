@@ -239,5 +239,22 @@ TEST(ExtractEntryTest, GarbageArchivesNeverReadOutsideTheirBuffers) {
         EXPECT_NE(message.text.find("Read beyond end of file"), std::string::npos) << message.text;
 }
 
+TEST(ExtractEntryTest, AnOpenArchiveGivesWhatSingleExtractionsGive) {
+    TWarArchiveWriter writer(kMaindatId, 40);
+    for (int slot = 0; slot < 40; slot += 3) {
+        TBytes bytes(static_cast<std::size_t>(slot * 37 + 1));
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(slot)) % 5);
+        writer.SetEntry(slot, bytes, slot % 2 == 0);
+    }
+    const TBytes bytes = writer.Build();
+    TMemoryReadFile file(bytes);
+    TFakeUserDialogs dialogs;
+    TWarArchive archive(file);
+    for (int slot = 41; slot >= -1; --slot) // out of order, and beyond both ends
+        EXPECT_EQ(archive.Extract(slot, dialogs), Extract(bytes, slot, dialogs)) << slot;
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 } // namespace
 } // namespace tarnwick

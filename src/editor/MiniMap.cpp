@@ -51,15 +51,41 @@ void TMiniMap::Release() {
     width_ = height_ = 0;
 }
 
+void TMiniMap::PrepareSamples(const TMapData& map) {
+    const unsigned generation = map.Terrain().TilesGeneration();
+    if (generation != 0 && generation == samplesGeneration_ && scale_ == samplesScale_)
+        return;
+    const auto& at = kSamples[static_cast<std::size_t>(scale_)];
+    const auto perTile = static_cast<std::size_t>(scale_ * scale_);
+    samples_.assign((kLastTileWithPicture + 1) * perTile, 0);
+    for (int tile = 0; tile <= kLastTileWithPicture; ++tile)
+        for (int b = 0; b < scale_; ++b)
+            for (int a = 0; a < scale_; ++a)
+                samples_[static_cast<std::size_t>(tile) * perTile +
+                         static_cast<std::size_t>(b * scale_ + a)] =
+                    map.Terrain().ColorOfTile(static_cast<std::uint16_t>(tile),
+                                              at[static_cast<std::size_t>(a)],
+                                              at[static_cast<std::size_t>(b)]);
+    // Without a tile image there is no generation to tell tilesets apart: sample every time.
+    samplesGeneration_ = generation;
+    samplesScale_ = scale_;
+}
+
 void TMiniMap::ComputeCell(const TMapData& map, int cx, int cy) {
     const std::uint16_t tile =
         map.getMTXM(static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy));
-    const auto& samples = kSamples[static_cast<std::size_t>(scale_)];
-    for (int b = 0; b < scale_; ++b)
+    const auto perTile = static_cast<std::size_t>(scale_ * scale_);
+    if (tile > kLastTileWithPicture) {
+        for (int b = 0; b < scale_; ++b)
+            for (int a = 0; a < scale_; ++a)
+                picture_[static_cast<std::size_t>(cy * scale_ + b) * width_ + cx * scale_ + a] = 0;
+        return;
+    }
+    const std::uint8_t* sample = &samples_[static_cast<std::size_t>(tile) * perTile];
+    std::uint8_t* row = &picture_[static_cast<std::size_t>(cy * scale_) * width_ + cx * scale_];
+    for (int b = 0; b < scale_; ++b, row += width_, sample += scale_)
         for (int a = 0; a < scale_; ++a)
-            picture_[static_cast<std::size_t>(cy * scale_ + b) * width_ + cx * scale_ + a] =
-                map.Terrain().ColorOfTile(tile, samples[static_cast<std::size_t>(a)],
-                                          samples[static_cast<std::size_t>(b)]);
+            row[a] = sample[a];
 }
 
 void TMiniMap::Rebuild(const TMapData& map) {
@@ -68,7 +94,15 @@ void TMiniMap::Rebuild(const TMapData& map) {
         return;
     width_ = map.Width() * scale_;
     height_ = map.Height() * scale_;
-    picture_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    picture_.resize(static_cast<std::size_t>(width_) * height_);
+    PrepareSamples(map);
+    if (scale_ == 1) {
+        // One byte per cell: the whole map in one pass over the tile layer.
+        const std::vector<std::uint16_t>& tiles = map.MtxmLayer();
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            picture_[i] = tiles[i] <= kLastTileWithPicture ? samples_[tiles[i]] : 0;
+        return;
+    }
     for (int cy = 0; cy < map.Height(); ++cy)
         for (int cx = 0; cx < map.Width(); ++cx)
             ComputeCell(map, cx, cy);
@@ -79,6 +113,7 @@ void TMiniMap::UpdateCells(const TMapData& map, const TTileRect& cells) {
         Rebuild(map);
         return;
     }
+    PrepareSamples(map);
     const int left = std::max(cells.Left, 0), top = std::max(cells.Top, 0);
     const int right = std::min<int>(cells.Right, map.Width()),
               bottom = std::min<int>(cells.Bottom, map.Height());
@@ -95,19 +130,22 @@ void TMiniMap::Compose(const TMapData& map, int scrollX, int scrollY, int viewWi
     const auto& colors = map.Terrain().ColorTable();
     for (std::size_t i = 0; i < picture_.size(); ++i)
         out.Pixels[i] = 0xFF000000u | colors[picture_[i]];
-    // Buildings first, then everything that does not fly, then the flyers on top.
-    for (int pass = 0; pass < 3; ++pass) {
-        for (const TPudUnit& unit : map.Units) {
-            const bool flying = (map.DefaultUnitFlags(unit.type) & ufFlying) != 0;
-            const bool drawn =
-                pass == 0 ? unit.type >= kMobileUnitTypes : (pass == 1 ? !flying : flying);
-            if (!drawn)
-                continue;
-            const auto [w, h] = map.DefaultUnitTileSize(unit.type);
-            FillRect(out, unit.x * scale_, unit.y * scale_, (unit.x + w) * scale_,
-                     (unit.y + h) * scale_, MiniMapUnitColor(unit.type, unit.owner));
-        }
+    // Everything that does not fly in list order, then the flyers on top. (Buildings first
+    // as well would change no pixel: each is drawn again with the ground units, in its order.)
+    auto draw = [&](const TPudUnit& unit) {
+        const auto [w, h] = map.DefaultUnitTileSize(unit.type);
+        FillRect(out, unit.x * scale_, unit.y * scale_, (unit.x + w) * scale_,
+                 (unit.y + h) * scale_, MiniMapUnitColor(unit.type, unit.owner));
+    };
+    flyers_.clear();
+    for (const TPudUnit& unit : map.Units) {
+        if ((map.DefaultUnitFlags(unit.type) & ufFlying) != 0)
+            flyers_.push_back(&unit);
+        else
+            draw(unit);
     }
+    for (const TPudUnit* unit : flyers_)
+        draw(*unit);
     if (viewWidth < 0 || viewHeight < 0)
         return;
     Outline(out, (scrollX / kTile) * scale_, (scrollY / kTile) * scale_,

@@ -42,10 +42,17 @@ public:
 
 private:
     void ComputeCell(const TMapData& map, int cx, int cy);
+    // The sampled pixels of every tile number at the current scale, made once per tileset, so
+    // that a cell is one lookup.
+    void PrepareSamples(const TMapData& map);
 
     int scale_ = 1;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> picture_;
+    std::vector<std::uint8_t> samples_; // scale x scale pixels per tile number 0..2527
+    unsigned samplesGeneration_ = 0;
+    int samplesScale_ = 0;
+    mutable std::vector<const TPudUnit*> flyers_; // scratch of Compose
 };
 
 // The colour of a unit's rectangle on the minimap.

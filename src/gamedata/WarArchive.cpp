@@ -13,23 +13,26 @@ namespace tarnwick {
 
 namespace {
 
-constexpr std::size_t kCopyBlock = 1024;
-
 // Feeds the decompressor from the file in large blocks. Bytes past the end of the file read as
 // zero, so the decoding loop never tests for the end of its input.
 class TStreamInput {
 public:
-    TStreamInput(TReadFile& file, std::uint64_t position) : file_(file), next_(position) {}
+    // The first read takes `hint` bytes (at least the slack, at most a block); later ones whole
+    // blocks.
+    TStreamInput(TReadFile& file, std::uint64_t position, std::uint64_t hint)
+        : file_(file), next_(position),
+          want_(hint == 0 ? kBlockSize
+                          : static_cast<std::size_t>(
+                                std::clamp<std::uint64_t>(hint, kSlack, kBlockSize))),
+          block_(new std::uint8_t[kBlockSize + 2 * kSlack]) {}
 
     // A pointer to at least `count` bytes (count <= kSlack); Consume() tells how many were used.
     const std::uint8_t* Reserve(std::size_t count) {
         if (end_ - pos_ < count)
             Refill();
-        return block_.data() + pos_;
+        return block_.get() + pos_;
     }
-    void Consume(const std::uint8_t* upTo) {
-        pos_ = static_cast<std::size_t>(upTo - block_.data());
-    }
+    void Consume(const std::uint8_t* upTo) { pos_ = static_cast<std::size_t>(upTo - block_.get()); }
 
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
@@ -37,10 +40,11 @@ private:
 
     void Refill() {
         std::size_t kept = end_ - pos_;
-        std::memmove(block_.data(), block_.data() + pos_, kept);
-        std::size_t got = file_.ReadAt(next_, block_.data() + kept, kBlockSize);
+        std::memmove(block_.get(), block_.get() + pos_, kept);
+        std::size_t got = file_.ReadAt(next_, block_.get() + kept, want_);
+        want_ = kBlockSize;
         next_ += got;
-        std::memset(block_.data() + kept + got, 0, kSlack);
+        std::memset(block_.get() + kept + got, 0, kSlack);
         pos_ = 0;
         // Past the end of the file the zero padding stands in for the missing input.
         end_ = kept + std::max<std::size_t>(got, kSlack);
@@ -48,7 +52,8 @@ private:
 
     TReadFile& file_;
     std::uint64_t next_;
-    std::array<std::uint8_t, kBlockSize + 2 * kSlack> block_{};
+    std::size_t want_;
+    std::unique_ptr<std::uint8_t[]> block_; // only what was read is looked at: no zero fill
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
 };
@@ -149,29 +154,12 @@ inline const std::uint8_t* DecodeGroupCareful(const std::uint8_t* in, std::uint8
 }
 
 void ExtractInto(TReadFile& file, std::uint64_t dataOffset, bool compressed, std::uint8_t* dest,
-                 std::size_t size) {
+                 std::size_t size, std::uint64_t room) {
     if (compressed) {
-        DecompressEntry(file, dataOffset, dest, size);
+        DecompressEntry(file, dataOffset, dest, size, room);
         return;
     }
-    for (std::size_t done = 0; done < size; done += kCopyBlock)
-        file.ReadExactly(dataOffset + done, dest + done, std::min(kCopyBlock, size - done));
-}
-
-// Bytes between the entry and the nearest entry that starts after it, or the end of file.
-// Offsets are compared as signed numbers, so empty slots never count.
-std::int64_t RoomOfEntry(TReadFile& file, std::uint32_t offset, std::uint16_t count) {
-    std::int64_t room = static_cast<std::int64_t>(file.Size()) - offset;
-    std::vector<std::uint8_t> table(static_cast<std::size_t>(count) * 4);
-    file.ReadExactly(kArchiveHeaderSize, table.data(), table.size());
-    const auto self = static_cast<std::int64_t>(static_cast<std::int32_t>(offset));
-    for (std::size_t k = 0; k < count; ++k) {
-        const auto other =
-            static_cast<std::int64_t>(static_cast<std::int32_t>(GetU32(&table[4 * k])));
-        if (other > self && other - self < room)
-            room = other - self;
-    }
-    return room;
+    file.ReadExactly(dataOffset, dest, size);
 }
 
 } // namespace
@@ -203,19 +191,60 @@ std::unique_ptr<TReadFile> OpenArchive(const std::filesystem::path& path,
 }
 
 std::optional<TEntryBytes> ExtractEntry(TReadFile& file, int index, TUserDialogs& dialogs) {
+    return TWarArchive(file).Extract(index, dialogs);
+}
+
+void TWarArchive::ReadTable(std::uint16_t count) {
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(count) * 4);
+    file_->ReadExactly(kArchiveHeaderSize, table.data(), table.size());
+    offsets_.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        offsets_[k] = GetU32(&table[4 * k]);
+    tableRead_ = true;
+}
+
+// Bytes between the entry and the nearest entry that starts after it, or the end of file.
+// Offsets are compared as signed numbers, so empty slots never count.
+std::int64_t TWarArchive::RoomOf(std::uint32_t offset) {
+    const auto self = static_cast<std::int64_t>(static_cast<std::int32_t>(offset));
+    std::int64_t room = static_cast<std::int64_t>(file_->Size()) - offset;
+    // One extraction scans the table; a batch sorts it once and searches.
+    if (sortedStarts_.empty() && ++rooms_ < 2) {
+        for (const std::uint32_t other : offsets_) {
+            const auto start = static_cast<std::int64_t>(static_cast<std::int32_t>(other));
+            if (start > self && start - self < room)
+                room = start - self;
+        }
+        return room;
+    }
+    if (sortedStarts_.empty()) {
+        for (const std::uint32_t other : offsets_)
+            sortedStarts_.push_back(static_cast<std::int32_t>(other));
+        std::sort(sortedStarts_.begin(), sortedStarts_.end());
+    }
+    const auto next = std::upper_bound(sortedStarts_.begin(), sortedStarts_.end(), self);
+    if (next != sortedStarts_.end() && *next - self < room)
+        room = *next - self;
+    return room;
+}
+
+std::optional<TEntryBytes> TWarArchive::Extract(int index, TUserDialogs& dialogs) {
     if (index < 0)
         return std::nullopt;
     try {
-        const std::uint16_t count = file.ReadU16(4);
-        if (count <= index)
+        if (!count_)
+            count_ = file_->ReadU16(4);
+        if (*count_ <= index)
             return std::nullopt;
-        const std::uint32_t offset =
-            file.ReadU32(kArchiveHeaderSize + 4 * static_cast<std::uint64_t>(index));
+        if (!tableRead_)
+            ReadTable(*count_);
+        const std::uint32_t offset = offsets_[static_cast<std::size_t>(index)];
         if (offset == kEmptySlot)
             return std::nullopt;
-        if (RoomOfEntry(file, offset, count) < 4)
+        const std::int64_t room = RoomOf(offset);
+        if (room < 4)
             return std::nullopt;
-        const std::uint32_t header = file.ReadU32(offset);
+        const std::uint32_t header = file_->ReadU32(offset);
         const std::size_t size = header & kUnpackedSizeMask;
         TEntryBytes bytes;
         try {
@@ -223,8 +252,8 @@ std::optional<TEntryBytes> ExtractEntry(TReadFile& file, int index, TUserDialogs
         } catch (const std::bad_alloc&) {
             throw ETarnwickError(kOutOfMemory);
         }
-        ExtractInto(file, static_cast<std::uint64_t>(offset) + 4, (header & kCompressedFlag) != 0,
-                    bytes.data(), size);
+        ExtractInto(*file_, static_cast<std::uint64_t>(offset) + 4, (header & kCompressedFlag) != 0,
+                    bytes.data(), size, static_cast<std::uint64_t>(room - 4));
         return bytes;
     } catch (const std::exception& error) {
         ShowError(dialogs,
@@ -233,9 +262,9 @@ std::optional<TEntryBytes> ExtractEntry(TReadFile& file, int index, TUserDialogs
     }
 }
 
-void DecompressEntry(TReadFile& file, std::uint64_t position, std::uint8_t* dest,
-                     std::size_t size) {
-    TStreamInput input(file, position);
+void DecompressEntry(TReadFile& file, std::uint64_t position, std::uint8_t* dest, std::size_t size,
+                     std::uint64_t inputHint) {
+    TStreamInput input(file, position, inputHint);
     std::size_t at = 0;
     // Each control byte governs the next eight items, least significant bit first; a new one
     // is read only when another item is needed.

@@ -37,8 +37,35 @@ std::unique_ptr<TReadFile> OpenArchive(const std::filesystem::path& path, std::u
 // #<index>: <reason>" and gives no entry.
 std::optional<TEntryBytes> ExtractEntry(TReadFile& file, int index, TUserDialogs& dialogs);
 
+// An archive kept open for many extractions (all the unit pictures of a scenario): the entry
+// count and the offset table are read once, each entry in one read sized to it. Extract() is
+// ExtractEntry() with the same results and messages.
+class TWarArchive {
+public:
+    explicit TWarArchive(TReadFile& file) : file_(&file) {}
+    explicit TWarArchive(std::unique_ptr<TReadFile> file) : owned_(std::move(file)) {
+        file_ = owned_.get();
+    }
+    std::optional<TEntryBytes> Extract(int index, TUserDialogs& dialogs);
+
+private:
+    void ReadTable(std::uint16_t count);
+    std::int64_t RoomOf(std::uint32_t offset);
+
+    std::unique_ptr<TReadFile> owned_;
+    TReadFile* file_;
+    std::optional<std::uint16_t> count_;
+    std::vector<std::uint32_t> offsets_;
+    std::vector<std::int64_t> sortedStarts_; // the offsets as signed numbers, in order
+    bool tableRead_ = false;
+    int rooms_ = 0;
+};
+
 // Unpacks the compressed stream that starts at `position` into exactly `size` bytes of `dest`.
 // Input past the end of the file reads as zero bytes. Throws ETarnwickError on a read error.
-void DecompressEntry(TReadFile& file, std::uint64_t position, std::uint8_t* dest, std::size_t size);
+// `inputHint` is how many packed bytes are likely there (the entry's room): the first read is no
+// larger; more is read when the stream goes on.
+void DecompressEntry(TReadFile& file, std::uint64_t position, std::uint8_t* dest, std::size_t size,
+                     std::uint64_t inputHint = 0);
 
 } // namespace tarnwick

@@ -1,5 +1,7 @@
 #include "platform/BinaryFile.h"
 
+#include <sys/stat.h>
+
 #include "platform/Errors.h"
 
 #include <cerrno>
@@ -44,20 +46,20 @@ TDiskReadFile::TDiskReadFile(const std::filesystem::path& path) : path_(path) {
     file_ = std::fopen(path.string().c_str(), "rb");
     int error = errno;
     if (file_ != nullptr) {
-        std::error_code ec;
-        // Opening a directory succeeds on some systems; it is not a readable file.
-        if (std::filesystem::is_directory(path, ec)) {
+        // One look at the open file gives its kind and size. Opening a directory succeeds on
+        // some systems; it is not a readable file.
+        struct stat info {};
+        if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
             std::fclose(file_);
             file_ = nullptr;
             error = EISDIR;
+        } else {
+            size_ = info.st_mode != 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
         }
     }
     if (file_ == nullptr)
         throw ETarnwickError("Cannot open file \"" + path.string() +
                              "\": " + SystemErrorText(error != 0 ? error : ENOENT));
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    size_ = ec ? 0 : static_cast<std::uint64_t>(size);
 }
 
 TDiskReadFile::~TDiskReadFile() {

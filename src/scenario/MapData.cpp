@@ -59,7 +59,10 @@ void CopyEntryInto(TRecord& record, const TEntryBytes& entry) {
 } // namespace
 
 TMapData::TMapData(const std::string& dataPath, TUserDialogs& dialogs)
-    : dialogs_(dialogs), dataPath_(WithTrailingSeparator(dataPath)) {
+    : dialogs_(dialogs), dataPath_(WithTrailingSeparator(dataPath)),
+      // Found once: the game's files do not move while the editor runs.
+      maindat_(FindIgnoringCase(dataPath_, "MAINDAT.WAR")),
+      strdat_(FindIgnoringCase(dataPath_, "STRDAT.WAR")) {
     LoadFromMaindat(MaindatFile());
     LoadFromStrdat(StrdatFile());
 }
@@ -69,11 +72,11 @@ TMapData::~TMapData() {
 }
 
 std::filesystem::path TMapData::MaindatFile() const {
-    return FindIgnoringCase(dataPath_, "MAINDAT.WAR");
+    return maindat_;
 }
 
 std::filesystem::path TMapData::StrdatFile() const {
-    return FindIgnoringCase(dataPath_, "STRDAT.WAR");
+    return strdat_;
 }
 
 void TMapData::FreeAll() {
@@ -274,11 +277,12 @@ void TMapData::ChangeEra(int era) {
 }
 
 void TMapData::PrepareUnitPictures() {
+    std::optional<TWarArchive> archive; // opened once for all the types that need it
     for (const TPudUnit& unit : Units) {
         if (GfxSettled(unit.type))
             continue;
         try {
-            LoadGfxFromMaindat(MaindatFile(), unit.type);
+            LoadGfx(archive, unit.type);
         } catch (const std::exception&) {
             // Not drawn; the next preparation tries again.
         }
@@ -287,9 +291,10 @@ void TMapData::PrepareUnitPictures() {
 
 // Loads the pictures of every unit's type and gives mobile units a random facing.
 void TMapData::PrepareUnits() {
+    std::optional<TWarArchive> archive; // opened once for all the types that need it
     for (TPudUnit& unit : Units) {
         if (!GfxSettled(unit.type))
-            LoadGfxFromMaindat(MaindatFile(), unit.type);
+            LoadGfx(archive, unit.type);
         if (unit.type < kMobileUnitTypes)
             unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerFacingBits) |
                                                    (TRandom::Below(8) << 4));
@@ -319,6 +324,12 @@ const TUnitGfx* TMapData::UnitGfx(int type) const {
 }
 
 void TMapData::LoadGfxFromMaindat(const std::filesystem::path& file, int type) {
+    std::optional<TWarArchive> archive;
+    LoadGfx(archive, type, file);
+}
+
+void TMapData::LoadGfx(std::optional<TWarArchive>& archive, int type,
+                       const std::filesystem::path& file) {
     if (type < 0 || type >= kUnitTypes)
         return; // types beyond the tables have no pictures
     if (gfxEra_ != era_) {
@@ -331,7 +342,8 @@ void TMapData::LoadGfxFromMaindat(const std::filesystem::path& file, int type) {
     // A type known to have no pictures in this era needs no second look at the archive.
     if (g == 0 && gfxChecked_[t])
         return;
-    auto archive = OpenArchive(file, kMaindatId);
+    if (!archive)
+        archive.emplace(OpenArchive(file.empty() ? maindat_ : file, kMaindatId));
     gfx_[t].Release();
     gfxChecked_[t] = false;
     if (g == 0) {
@@ -342,7 +354,7 @@ void TMapData::LoadGfxFromMaindat(const std::filesystem::path& file, int type) {
     // reports, again.
     try {
         gfx_[t].GraphicsNumber = g;
-        auto entry = ExtractEntry(*archive, g - kGraphicsNumberBase, dialogs_);
+        auto entry = archive->Extract(g - kGraphicsNumberBase, dialogs_);
         if (!entry)
             throw ETarnwickError("Cannot read graphics from maindat.war");
         MakeGfxBmp(*entry, FrameCountOf(type), gfx_[t]);

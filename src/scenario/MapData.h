@@ -2,6 +2,7 @@
 
 #include "gamedata/TerrainData.h"
 #include "gamedata/UnitGraphics.h"
+#include "gamedata/WarArchive.h"
 #include "platform/UserDialogs.h"
 #include "scenario/PudUnit.h"
 #include "terrain/TileMatching.h"
@@ -9,10 +10,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tarnwick {
+
+class TReadFile;
 
 inline constexpr std::size_t kUdtaBufferSize = 5950; // flag and the expansion body, 5948 bytes
 inline constexpr std::size_t kUgrdBufferSize = 782;  // flag and the 780-byte body
@@ -59,6 +65,8 @@ public:
     void ChangeEra(int era);
     // Reads a PUD file; reports failures itself and returns whether it succeeded.
     bool LoadFromPud(const std::string& fileName);
+    // The same from bytes already in memory; `name` is the file name the messages give.
+    bool LoadFromPudBytes(const std::string& name, std::vector<std::uint8_t> bytes);
     // After a failed LoadFromPud: whether the document was touched (the file could be opened).
     bool LastLoadTouchedDocument() const { return lastLoadTouched_; }
     // Writes a PUD file safely (temporary file renamed over the target); reports failures
@@ -170,14 +178,21 @@ private:
     std::uint8_t RegionClassOf(std::uint16_t x, std::uint16_t y) const;
     void FloodRegion(std::uint16_t x, std::uint16_t y, std::uint16_t value);
     void FillNewMapTerrain(bool tiles, bool movement);
+    bool ReadPud(const std::string& fileName,
+                 const std::function<std::unique_ptr<TReadFile>()>& source);
     void PrepareUnits();
     void SetEraFields(int era);
     const TUnitGfx* GfxRecord(int type) const;
+    // Loads one type's pictures through `archive`, opening it (MAINDAT.WAR, or `file`) on the
+    // first need, so that a batch of loads opens the archive once.
+    void LoadGfx(std::optional<TWarArchive>& archive, int type,
+                 const std::filesystem::path& file = {});
 
     friend class TPudReader;
 
     TUserDialogs& dialogs_;
     std::string dataPath_;
+    std::filesystem::path maindat_, strdat_;
     TTerrainData terrain_;
     std::uint16_t width_ = 0, height_ = 0, era_ = 0;
     std::vector<std::uint16_t> mtxm_, regm_, sqm_;

@@ -257,13 +257,25 @@ bool TMapData::LoadFromPud(const std::string& fileName) {
         ShowError(dialogs_, error.what()); // "Cannot open file ..."
         return false;
     }
+    return ReadPud(fileName, [&] { return InMemory(std::move(disk)); });
+}
+
+bool TMapData::LoadFromPudBytes(const std::string& name, std::vector<std::uint8_t> bytes) {
+    lastLoadTouched_ = false;
+    return ReadPud(name, [&]() -> std::unique_ptr<TReadFile> {
+        return std::make_unique<TMemoryReadFile>(std::move(bytes));
+    });
+}
+
+bool TMapData::ReadPud(const std::string& fileName,
+                       const std::function<std::unique_ptr<TReadFile>()>& source) {
     lastLoadTouched_ = true;
     FreeAll();
     SetDefaults();
     EraxPresent = AlowPresent = UdtaPresent = UgrdPresent = false;
     TPudReader reader(*this, dialogs_);
     try {
-        reader.ReadAllChunks(*InMemory(std::move(disk)));
+        reader.ReadAllChunks(*source());
         if (!reader.MapCreated())
             throw ETarnwickError(kInvalidPud);
         FillNewMapTerrain(!reader.TilesRead(), !reader.MovementRead());

@@ -148,5 +148,41 @@ TEST(BorderCellsTest, TheOrderOfTheEdgePasses) {
     EXPECT_EQ(BorderCells(0, 0, 1, 1).size(), 4u);
 }
 
+// Oil marks and movement travel with their tiles through every turn, and a paste puts them on
+// the map.
+TEST(CopiedAreaMarksTest, OilAndMovementMoveWithTheirTiles) {
+    testing::TDocument doc;
+    doc->NewMap(32, 0);
+    doc->setOILM(2, 3, 0x11); // top-left of a 3 x 2 area (2..4, 3..4)
+    doc->setOILM(4, 4, 0x22); // bottom-right
+    doc->setSQM(2, 3, 0x0140);
+    TCopiedArea area(*doc.map, 2, 3, 4, 4);
+    ASSERT_EQ(area.Width(), 3);
+    ASSERT_EQ(area.Height(), 2);
+    EXPECT_EQ(area.OilAt(0, 0), 0x11);
+    EXPECT_EQ(area.OilAt(2, 1), 0x22);
+    area.Flip(true, false); // left-right
+    EXPECT_EQ(area.OilAt(2, 0), 0x11);
+    EXPECT_EQ(area.OilAt(0, 1), 0x22);
+    EXPECT_EQ(area.MovementAt(2, 0), 0x0140);
+    area.Flip(false, true); // top-bottom
+    EXPECT_EQ(area.OilAt(2, 1), 0x11);
+    EXPECT_EQ(area.OilAt(0, 0), 0x22);
+    area.Rotate(); // now 2 x 3
+    ASSERT_EQ(area.Width(), 2);
+    ASSERT_EQ(area.Height(), 3);
+    int marks = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column)
+            marks += area.OilAt(column, row) != 0;
+    EXPECT_EQ(marks, 2) << "no mark lost or doubled by the turn";
+    area.Paste(*doc.map, 20, 20, false);
+    int pasted = 0;
+    for (std::uint16_t y = 20; y < 23; ++y)
+        for (std::uint16_t x = 20; x < 22; ++x)
+            pasted += doc->getOILM(x, y) == 0x11 || doc->getOILM(x, y) == 0x22;
+    EXPECT_EQ(pasted, 2);
+}
+
 } // namespace
 } // namespace tarnwick

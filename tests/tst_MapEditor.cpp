@@ -535,6 +535,110 @@ TEST_F(MapEditorTest, UnitNamesInTextsAreDecodedFromCodePage437) {
     EXPECT_NE(doc.dialogs.messages[0].text.find("The Kn\xC3\xBCppel at (5,5)"), std::string::npos);
 }
 
+TEST(UnitRulesTest, DigitKeysAndRaceVariants) {
+    const std::vector<std::pair<int, std::optional<int>>> keys = {
+        {0, 15}, {1, 0}, {2, 1}, {8, 7}, {9, std::nullopt}, {-1, std::nullopt}};
+    for (const auto& [digit, player] : keys)
+        EXPECT_EQ(PlayerOfDigitKey(digit), player) << digit;
+    struct TCase {
+        int type, race, expected;
+    };
+    for (const TCase& c : std::vector<TCase>{{1, 0, 0},
+                                             {0, 1, 1},
+                                             {3, 0, 2},
+                                             {2, 0, 2},
+                                             {5, 1, 5},
+                                             {0, 2, 0},
+                                             {57, 1, 57},
+                                             {92, 0, 92}})
+        EXPECT_EQ(TypeForRace(c.type, c.race), c.expected) << c.type << " for race " << c.race;
+}
+
+TEST_F(MapEditorTest, UnitCommandsFollowTheRaceAndOwnerRules) {
+    doc->SIDE[1] = 1; // player 2 is an orc
+    editor.Tools().ChooseUnit(0);
+    editor.Units().ChoosePlayer(1);
+    EXPECT_EQ(editor.Tools().CurrentUnitType(), 1) << "a footman tool becomes a grunt tool";
+    // Heroes become their ordinary counterparts of the owner's race.
+    Add(20, 2, 2, 0);
+    Add(24, 6, 6, 1);
+    editor.Units().ChangeHeroes();
+    EXPECT_EQ(doc->Units[0].type, 8);
+    EXPECT_EQ(doc->Units[1].type, 11);
+    EXPECT_TRUE(editor.Modified());
+    EXPECT_EQ(editor.History().Caption(), "&Undo Changing Heroes");
+    // Start locations go to players 1 to 8 only.
+    doc->Units.clear();
+    Add(94, 2, 2, 0);
+    Select({0});
+    editor.Units().ChoosePlayer(7);
+    EXPECT_EQ(doc->Units[0].Player(), 7) << "player 8 takes a start location";
+    editor.Units().ChoosePlayer(15);
+    EXPECT_EQ(doc->Units[0].Player(), 7) << "neutral does not";
+    // Surplus start locations: one stays per player, none for owners above 8.
+    doc->Units.clear();
+    Add(94, 2, 2, 0);
+    Add(94, 8, 8, 0);
+    Add(94, 14, 14, 0);
+    Add(95, 20, 20, 9);
+    Add(0, 30, 30, 0);
+    editor.Units().StartLocationCleanUp(false);
+    ASSERT_EQ(doc->Units.size(), 2u);
+    EXPECT_EQ(doc->Units[0].x, 2);
+    EXPECT_EQ(doc->Units[1].type, 0);
+}
+
+TEST_F(MapEditorTest, WallsOfAPlayerChangeKindWithOneQuestion) {
+    editor.Tools().ChooseTerrain(0xC0); // the orc wall brush
+    Click(4, 4);
+    Click(5, 4); // two pieces that join: shapes of block 9
+    Click(8, 8); // a single piece: group 10
+    ASSERT_EQ(doc->getMTXM(4, 4) >> 8, 9);
+    ASSERT_EQ(doc->getMTXM(8, 8) >> 4, 10);
+    ASSERT_EQ(doc->getOILM(4, 4), 0xF8);
+    const std::uint16_t joined = doc->getMTXM(4, 4);
+    doc.dialogs.messages.clear();
+    EXPECT_TRUE(editor.Units().ReplaceWalls(0)); // player 1 is human
+    EXPECT_EQ(doc.dialogs.messages.size(), 1u) << "one question for all the walls";
+    EXPECT_EQ(doc->getMTXM(4, 4), joined - 0x100) << "the same shape, human";
+    EXPECT_EQ(doc->getMTXM(8, 8) >> 4, 9);
+    EXPECT_FALSE(editor.Units().ReplaceWalls(0)) << "nothing left to convert";
+}
+
+TEST_F(MapEditorTest, ToolDetailsUsersSee) {
+    view.width = view.height = 64 * 32;
+    // The select tool drops Dark.
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().Brush().Dark = true;
+    editor.Tools().ChooseSelectTool();
+    EXPECT_FALSE(editor.Tools().Brush().Dark);
+    // Column and row 0 are on the map.
+    editor.Tools().MouseMove(5, 5, false, false);
+    EXPECT_EQ(view.pointer, "0,0");
+    // A selection dragged from the top-left corner starts at row and column 0.
+    editor.Tools().ChooseSelectTerrainTool();
+    editor.Tools().MouseDown(TMouseButton::Left, 3, 3, false, false);
+    editor.Tools().MouseMove(Px(2), Px(2), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(2), Px(2), false, false);
+    ASSERT_TRUE(editor.Terrain().Selection());
+    EXPECT_EQ(editor.Terrain().Selection()->Left, 0);
+    EXPECT_EQ(editor.Terrain().Selection()->Top, 0);
+    // The terrain paste outline shows at once where the pointer is.
+    editor.Terrain().Copy();
+    editor.Tools().MouseMove(Px(10), Px(12), false, false);
+    editor.Tools().ChoosePasteTerrainTool();
+    ASSERT_TRUE(editor.Terrain().Outline());
+    EXPECT_EQ(editor.Terrain().Outline()->Left, 10);
+    EXPECT_EQ(editor.Terrain().Outline()->Top, 12);
+    // A neutral kind placed for a player who may own it.
+    editor.Units().OwnNeutrals = true;
+    editor.Tools().ChooseUnit(kGoldMineType);
+    doc.dialogs.answers = {TModalResult::mrYes};
+    Click(30, 30);
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].Player(), 0) << "Yes: the player owns it";
+}
+
 TEST(TextCodecTest, GameStringsAreCodePage437) {
     EXPECT_EQ(Cp437ToUtf8("Kn\x81ppel"), "Kn\xC3\xBCppel");
     EXPECT_EQ(Cp437ToUtf8("\xE1\xB0\xFF"), "\xC3\x9F\xE2\x96\x91\xC2\xA0");

@@ -535,6 +535,109 @@ TEST_F(MapEditorTest, UnitNamesInTextsAreDecodedFromCodePage437) {
     EXPECT_NE(doc.dialogs.messages[0].text.find("The Kn\xC3\xBCppel at (5,5)"), std::string::npos);
 }
 
+TEST_F(MapEditorTest, SaveCheckControllersOfEachPlayer) {
+    // Player 1 human with a start location; the others as the table says.
+    Add(94, 2, 2, 0);
+    Add(0, 40, 40, 8); // a unit of owner 9 needs no start location
+    doc->OWNR[0] = 5;
+    const std::vector<std::pair<std::uint8_t, std::uint8_t>> withStart = {
+        {2, 2}, {3, 5}, {4, 4}, {6, 6}, {7, 7}, {8, 5}, {0, 5}};
+    for (std::size_t k = 0; k < withStart.size(); ++k) {
+        const int player = static_cast<int>(k % 7) + 1;
+        doc->Units.resize(2);
+        Add(95, 10 + 4 * player, 10, player);
+        doc->OWNR[static_cast<std::size_t>(player)] = withStart[k].first;
+        doc.dialogs.messages.clear();
+        ASSERT_TRUE(RunSaveChecks(*doc.map, doc.dialogs)) << doc.dialogs.messages.at(0).text;
+        EXPECT_EQ(doc->OWNR[static_cast<std::size_t>(player)], withStart[k].second)
+            << "controller " << int(withStart[k].first);
+    }
+    doc->Units.resize(2);
+    doc->OWNR[4] = 4;
+    ASSERT_TRUE(RunSaveChecks(*doc.map, doc.dialogs));
+    EXPECT_EQ(doc->OWNR[4], 3) << "a player without a start location plays nobody";
+}
+
+TEST_F(MapEditorTest, InvalidPositionDeletesOnlyTheUnitAskedAbout) {
+    for (std::uint16_t y = 0; y < 64; ++y)
+        doc->setSQM(7, y, 0x40);
+    Add(0, 3, 3);
+    Add(0, 7, 7); // on water
+    Select({0});
+    doc.dialogs.myMessageAnswers = {0};
+    EXPECT_TRUE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, true)) << "Yes is no Cancel";
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].x, 3) << "the selected unit elsewhere stays";
+    EXPECT_TRUE(editor.Modified());
+}
+
+TEST_F(MapEditorTest, EveryClipboardTransformMovesUnitsInsideTheExtent) {
+    // A footman at (0, 0) and a 2 x 2 farm at (3, 1): the extent is 5 x 3 (MaxX 4, MaxY 2).
+    // The farm comes first in the list, so the smallest x is not the first unit's.
+    Add(58, 13, 11);
+    Add(0, 10, 10);
+    struct TCase {
+        TUnitTransform transform;
+        std::pair<int, int> farm, footman;
+        int maxX, maxY;
+    };
+    const std::vector<TCase> cases = {
+        {TUnitTransform::Flip, {0, 1}, {4, 0}, 4, 2},
+        {TUnitTransform::Mirror, {3, 0}, {0, 2}, 4, 2},
+        {TUnitTransform::Rotate90, {0, 3}, {2, 0}, 2, 4},
+        {TUnitTransform::Rotate180, {0, 0}, {4, 2}, 4, 2},
+        {TUnitTransform::Rotate270, {1, 0}, {0, 4}, 2, 4},
+    };
+    for (const TCase& c : cases) {
+        Select({0, 1});
+        editor.Clipboard().Copy();
+        ASSERT_EQ(editor.Clipboard().Units[0].x, 3);
+        ASSERT_EQ(editor.Clipboard().MaxX, 4);
+        editor.Clipboard().Transform(c.transform);
+        const auto& units = editor.Clipboard().Units;
+        EXPECT_EQ(std::pair(int{units[0].x}, int{units[0].y}), c.farm);
+        EXPECT_EQ(std::pair(int{units[1].x}, int{units[1].y}), c.footman);
+        EXPECT_EQ(editor.Clipboard().MaxX, c.maxX);
+        EXPECT_EQ(editor.Clipboard().MaxY, c.maxY);
+    }
+    // Cut copies first, then deletes.
+    Select({0, 1});
+    editor.Clipboard().Cut();
+    EXPECT_TRUE(doc->Units.empty());
+    EXPECT_EQ(editor.Clipboard().Units.size(), 2u);
+}
+
+TEST_F(MapEditorTest, PastingAStartLocationReplacesTheOwnersOne) {
+    view.width = view.height = 64 * 32; // no auto-scroll
+    Add(94, 2, 2, 0);
+    Select({0});
+    editor.Clipboard().Copy();
+    editor.Tools().ChoosePasteUnitsTool();
+    editor.Tools().MouseMove(Px(20), Px(20), false, false);
+    editor.Tools().MouseDown(TMouseButton::Left, Px(20), Px(20), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(20), Px(20), false, false);
+    ASSERT_EQ(doc->Units.size(), 1u) << "player 1 keeps one start location";
+    EXPECT_EQ(doc->Units[0].x, 20);
+    // A clipboard with one unit that cannot stand where it goes asks first.
+    Add(0, 30, 30);
+    Add(0, 32, 30);
+    editor.Units().DeselectAll(); // the pasted start location is still selected
+    Select({1, 2});
+    editor.Clipboard().Copy();
+    for (std::uint16_t y = 0; y < 64; ++y)
+        doc->setSQM(45, y, 0x40);
+    editor.Tools().ChoosePasteUnitsTool();
+    doc.dialogs.messages.clear();
+    doc.dialogs.answers = {TModalResult::mrYes};
+    editor.Tools().MouseMove(Px(43), Px(40), false, false);
+    editor.Tools().MouseDown(TMouseButton::Left, Px(43), Px(40), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(43), Px(40), false, false);
+    ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_EQ(doc.dialogs.messages[0].text,
+              "1 Units are at an invalid location. Paste the others only ?");
+    EXPECT_EQ(doc->Units.size(), 4u);
+}
+
 TEST(UnitRulesTest, DigitKeysAndRaceVariants) {
     const std::vector<std::pair<int, std::optional<int>>> keys = {
         {0, 15}, {1, 0}, {2, 1}, {8, 7}, {9, std::nullopt}, {-1, std::nullopt}};

@@ -142,6 +142,36 @@ TEST_F(PlacementTest, ValuesFromFilesStayInside) {
         IsValidUnitPosition(*doc.map, options, kFootman, 0xFFFF, 0xFFFF, &doc->Units.back(), 15));
 }
 
+TEST_F(PlacementTest, EdgesRowsParityAndShores) {
+    EXPECT_TRUE(Valid(kFootman, 0, 5)) << "column 0 is on the map";
+    EXPECT_TRUE(Valid(kFootman, 5, 0)) << "row 0 too";
+    // The gold distance holds across rows as across columns.
+    Add(kTownHall, 10, 10); // rows 10..13
+    EXPECT_FALSE(Valid(kGoldMine, 10, 16)) << "2 free rows (14, 15)";
+    EXPECT_TRUE(Valid(kGoldMine, 10, 17)) << "3 free rows";
+    doc->Units.clear();
+    // Oil sits on odd cells in both directions.
+    Sqm(0, 0, 64, 64, 0x40);
+    EXPECT_TRUE(Valid(kOilPatch, 11, 13));
+    EXPECT_FALSE(Valid(kOilPatch, 11, 14));
+    // A shipyard needs water and land under it, land may be a bridge, and the row below it does
+    // not matter.
+    Sqm(19, 0, 20, 64, 0x0002); // a coast column
+    Sqm(20, 0, 64, 64, 0x0000); // bridges from column 20 on
+    Sqm(0, 13, 64, 14, 0x0940); // a restricted row just below the shipyard
+    EXPECT_TRUE(Valid(kShipyard, 18, 10));
+}
+
+TEST_F(PlacementTest, StartLocationsOverNeutralAndOtherOwners) {
+    Add(kGoldMine, 20, 20, 15);
+    Add(kFootman, 5, 5, 8); // owner 9: no player
+    Add(kFootman, 8, 8, 7); // player 8
+    EXPECT_FALSE(Valid(kStart, 5, 5)) << "not on a unit of owner 9";
+    EXPECT_TRUE(Valid(kStart, 8, 8)) << "on player 8's unit";
+    options.AllowIllegalPositions = true;
+    EXPECT_TRUE(Valid(kStart, 21, 21)) << "illegal positions allowed: over a neutral mine too";
+}
+
 TEST_F(PlacementTest, TypesWithoutASizeStandOnTheirOwnCell) {
     for (int type : {34, 48, 54}) {
         ASSERT_EQ(doc->UnitTileSize(type), std::make_pair(0, 0)) << type;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tarnwick {
 namespace {
 
@@ -171,6 +173,23 @@ TEST(PlaceTileTest, PlacingLandClearsTheOilMark) {
     doc->setOILM(9, 9, 0x55);
     doc->PlaceTile(9, 9, 0x10, 0);
     EXPECT_EQ(doc->getOILM(9, 9), 0) << "water on land";
+}
+
+TEST(TileRectTest, IncludeAndUniteGrowToCoverEveryCell) {
+    TTileRect rect;
+    EXPECT_TRUE(rect.Empty());
+    rect.Include(5, 7);
+    EXPECT_EQ((std::array{rect.Left, rect.Top, rect.Right, rect.Bottom}), (std::array{5, 7, 6, 8}));
+    rect.Include(2, 9);
+    EXPECT_EQ((std::array{rect.Left, rect.Top, rect.Right, rect.Bottom}),
+              (std::array{2, 7, 6, 10}));
+    rect.Include(8, 1);
+    EXPECT_EQ((std::array{rect.Left, rect.Top, rect.Right, rect.Bottom}),
+              (std::array{2, 1, 9, 10}));
+    rect.Unite({});
+    rect.Unite({0, 4, 3, 12});
+    EXPECT_EQ((std::array{rect.Left, rect.Top, rect.Right, rect.Bottom}),
+              (std::array{0, 1, 9, 12}));
 }
 
 } // namespace

@@ -134,6 +134,31 @@ TEST_F(BrushStrokeTest, CustomBrushPaintsExactlyThePickedTile) {
     EXPECT_EQ(doc->getMTXM(6, 6), 0x0011);
 }
 
+TEST_F(BrushStrokeTest, FillerStrokesDrawEveryFillerVariant) {
+    settings.Tile = 0x50;
+    settings.Variant = TBrushVariant::Filler;
+    settings.AdjustSurroundings = false;
+    std::set<int> filler; // the slots after the first gap of the group
+    bool gap = false;
+    for (int slot = 0; slot < 16; ++slot) {
+        const bool used = doc->Terrain().Megatile(static_cast<std::uint16_t>(0x50 | slot)) != 0;
+        gap = gap || !used;
+        if (gap && used)
+            filler.insert(slot);
+    }
+    ASSERT_GE(filler.size(), 2u);
+    std::set<int> drawn;
+    for (int stroke = 0; stroke < 200; ++stroke) {
+        this->stroke.EndStroke();
+        this->stroke.Paint(*doc.map, stroke % 30, 20, settings);
+        drawn.insert(doc->getMTXM(static_cast<std::uint16_t>(stroke % 30), 20) & 15);
+        settings.Variant = TBrushVariant::Plain; // Plain forgets the remembered variant
+        this->stroke.Paint(*doc.map, 31, 31, settings);
+        settings.Variant = TBrushVariant::Filler;
+    }
+    EXPECT_EQ(drawn, filler) << "every filler variant, the last one too, and nothing else";
+}
+
 TEST_F(BrushStrokeTest, RandomVariantsCanBeAnyPicture) {
     settings.Tile = 0x50;
     settings.Variant = TBrushVariant::Random;

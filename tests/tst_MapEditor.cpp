@@ -277,6 +277,10 @@ TEST_F(MapEditorTest, SaveChecksInOrder) {
         Add(0, i % 60, 10 + i / 60, 0);
     EXPECT_EQ(check(), "Player 1 has too many units! Please remove 51 of them.");
     EXPECT_EQ(doc->OWNR[2], 5) << "a player with a start location and controller 0 becomes human";
+    doc->Units.resize(301); // player 1 at exactly 600 / 2 units
+    EXPECT_EQ(check(), "passed") << "the limit itself is allowed";
+    Add(0, 59, 59, 0);
+    EXPECT_EQ(check(), "Player 1 has too many units! Please remove 1 of them.");
     doc->Units.resize(10);
     EXPECT_EQ(check(), "passed");
     EXPECT_EQ(doc->OWNR[1], 3);

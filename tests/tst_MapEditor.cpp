@@ -8,6 +8,7 @@
 #include "platform/TextCodec.h"
 #include "scenario/MapData.h"
 #include "support/GameData.h"
+#include "support/RecordingView.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +19,7 @@ using testing::TDocument;
 
 constexpr int kGoldMineType = 92;
 
-// Records what the editor asks of the screen.
-class TRecordingView : public TEditorView {
-public:
-    int scrollX = 0, scrollY = 0, width = 640, height = 480;
-    int invalidations = 0, minimapUpdates = 0, captionChanges = 0;
-    std::string status, pointer;
-    int ScrollX() const override { return scrollX; }
-    int ScrollY() const override { return scrollY; }
-    int ViewWidth() const override { return width; }
-    int ViewHeight() const override { return height; }
-    bool ScrollBy(int dx, int dy) override {
-        scrollX += dx;
-        scrollY += dy;
-        return true;
-    }
-    void InvalidateMap(const TRect&) override { ++invalidations; }
-    void MiniMapUpdateCells(const TTileRect&) override { ++minimapUpdates; }
-    void MiniMapRebuild() override { ++minimapUpdates; }
-    void MiniMapRepaint() override {}
-    void CaptionChanged() override { ++captionChanges; }
-    void StatusChanged(const std::string& text) override { status = text; }
-    void PointerTileChanged(const std::string& text) override { pointer = text; }
-    void MenusChanged() override {}
-    void UnitDialogRequested(std::size_t unit) override { unitDialogs.push_back(unit); }
-    std::vector<std::size_t> unitDialogs;
-};
+using testing::TRecordingView;
 
 class MapEditorTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "scenario/ScenarioProperties.h"
 #include "support/Files.h"
 #include "support/GameData.h"
+#include "support/RecordingView.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +21,10 @@ namespace {
 
 using testing::TDocument;
 
-class TQuietView : public TEditorView {
-public:
-    int ScrollX() const override { return 0; }
-    int ScrollY() const override { return 0; }
-    int ViewWidth() const override { return 4096; }
-    int ViewHeight() const override { return 4096; }
-    bool ScrollBy(int, int) override { return false; }
-    void InvalidateMap(const TRect&) override {}
-    void MiniMapUpdateCells(const TTileRect&) override {}
-    void MiniMapRebuild() override { ++rebuilds; }
-    void MiniMapRepaint() override {}
-    void CaptionChanged() override {}
-    void StatusChanged(const std::string&) override {}
-    void PointerTileChanged(const std::string&) override {}
-    void MenusChanged() override {}
-    int rebuilds = 0;
-};
-
 class PropertiesTest : public ::testing::Test {
 protected:
     TDocument doc;
-    TQuietView view;
+    testing::TRecordingView view;
     TMapEditor editor{*doc.map, doc.dialogs, view};
     PropertiesTest() { doc->NewMap(64, 0); }
 };
@@ -78,7 +61,7 @@ TEST_F(PropertiesTest, EraChangeKeepsLayersAndUnitsAndSetsVersionAndErax) {
     EXPECT_EQ(doc->Units.size(), 2u);
     EXPECT_TRUE(doc->GfxLoaded(74));
     EXPECT_NE(doc->Terrain().TilesBmp(), nullptr);
-    EXPECT_GT(view.rebuilds, 0);
+    EXPECT_GT(view.minimapRebuilds, 0);
     values.Era = 1;
     ApplyMapPropertiesCommand(editor, values);
     EXPECT_FALSE(doc->EraxPresent);

@@ -524,7 +524,7 @@ TEST_F(MapEditorTest, SaveCheckControllersOfEachPlayer) {
         {2, 2}, {3, 5}, {4, 4}, {6, 6}, {7, 7}, {8, 5}, {0, 5}};
     for (std::size_t k = 0; k < withStart.size(); ++k) {
         const int player = static_cast<int>(k % 7) + 1;
-        doc->Units.resize(2);
+        doc->Units.erase(doc->Units.begin() + 2, doc->Units.end());
         Add(95, 10 + 4 * player, 10, player);
         doc->OWNR[static_cast<std::size_t>(player)] = withStart[k].first;
         doc.dialogs.messages.clear();
@@ -532,7 +532,7 @@ TEST_F(MapEditorTest, SaveCheckControllersOfEachPlayer) {
         EXPECT_EQ(doc->OWNR[static_cast<std::size_t>(player)], withStart[k].second)
             << "controller " << int(withStart[k].first);
     }
-    doc->Units.resize(2);
+    doc->Units.erase(doc->Units.begin() + 2, doc->Units.end());
     doc->OWNR[4] = 4;
     ASSERT_TRUE(RunSaveChecks(*doc.map, doc.dialogs));
     EXPECT_EQ(doc->OWNR[4], 3) << "a player without a start location plays nobody";

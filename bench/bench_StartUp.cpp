@@ -46,6 +46,29 @@ void BM_StartUpToFirstPaintedMap(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstPaintedMap)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// File > Open of a 128 x 128 scenario with 600 units until the view shows it.
+void BM_OpenScenarioToFirstPaint(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapEdForm form(dialogs, {GameDir().string(), ""});
+    form.show();
+    TMapData& map = *form.Map();
+    for (int i = 0; i < 600; ++i)
+        map.Units.push_back({static_cast<std::uint16_t>((i * 7) % 128),
+                             static_cast<std::uint16_t>((i * 11) % 128),
+                             static_cast<std::uint8_t>(i % 103), static_cast<std::uint8_t>(i % 8),
+                             0});
+    const std::string file = (GameDir() / "open.pud").string();
+    map.SaveToPud(file);
+    for (auto _ : state) {
+        if (!form.OpenFile(file))
+            state.SkipWithError("open failed");
+        const QImage painted = form.View()->grab().toImage();
+        benchmark::DoNotOptimize(painted.constBits());
+    }
+    form.close();
+}
+BENCHMARK(BM_OpenScenarioToFirstPaint)->Unit(benchmark::kMillisecond);
+
 // Opening the property dialogs on a 128 x 128 map with 600 units: the window is made, filled
 // from the document and shown.
 void BM_OpenPropertyDialogs(benchmark::State& state) {

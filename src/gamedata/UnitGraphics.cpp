@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace tarnwick {
@@ -24,8 +25,18 @@ std::uint16_t TableEntry(const std::uint8_t* body, std::size_t length, std::size
     return at + 2 <= length ? GetU16(body + at) : 0;
 }
 
+// Sets `count` bits from bit `first` on (most significant bit first): the partial bytes bit by
+// bit, the whole bytes between them at once.
 void SetMaskBits(std::uint8_t* mask, std::size_t first, std::size_t count) {
-    for (std::size_t k = first; k < first + count; ++k)
+    std::size_t k = first;
+    const std::size_t end = first + count;
+    for (; k < end && (k & 7) != 0; ++k)
+        mask[k / 8] |= static_cast<std::uint8_t>(0x80u >> (k & 7));
+    if (end - k >= 8) {
+        std::memset(mask + k / 8, 0xFF, (end - k) / 8);
+        k += (end - k) / 8 * 8;
+    }
+    for (; k < end; ++k)
         mask[k / 8] |= static_cast<std::uint8_t>(0x80u >> (k & 7));
 }
 
@@ -105,13 +116,20 @@ std::size_t DecodeSpriteRow(int w, const std::uint8_t* row, std::size_t rowLengt
         if (c >= 0x81) {
             n = c - 0x80u; // transparent: nothing to write
         } else {
-            n = c >= 0x41 ? c - 0x40u : c;
+            // Pixels beyond the cell are read but not written.
             const bool fill = c >= 0x41;
-            const std::uint8_t fillIndex = fill ? next() : 0;
-            for (std::size_t k = 0; k < n; ++k) {
-                const std::uint8_t index = fill ? fillIndex : next();
-                if (done + k < destRoom)
-                    dest[done + k] = index;
+            n = fill ? c - 0x40u : c;
+            const std::size_t written = done < destRoom ? std::min(n, destRoom - done) : 0;
+            if (fill) {
+                const std::uint8_t index = next();
+                if (written > 0)
+                    std::memset(dest + done, index, written);
+            } else {
+                if (rowLength - used < n)
+                    throw ETarnwickError(kDamagedGraphics);
+                if (written > 0)
+                    std::memcpy(dest + done, row + used, written);
+                used += n;
             }
             const std::size_t visible = done < maskRoom ? std::min(n, maskRoom - done) : 0;
             SetMaskBits(mask, maskBit + done, visible);

@@ -52,11 +52,13 @@ void BM_OpenScenarioToFirstPaint(benchmark::State& state) {
     TMapEdForm form(dialogs, {GameDir().string(), ""});
     form.show();
     TMapData& map = *form.Map();
-    for (int i = 0; i < 600; ++i)
-        map.Units.push_back({static_cast<std::uint16_t>((i * 7) % 128),
-                             static_cast<std::uint16_t>((i * 11) % 128),
-                             static_cast<std::uint8_t>(i % 103), static_cast<std::uint8_t>(i % 8),
-                             0});
+    // Ground units of player 1 on cells of their own, all where the editor accepts them, so
+    // that opening asks nothing.
+    map.Units.push_back({0, 0, 94, 0, 0});
+    for (int i = 0; i < 599; ++i)
+        map.Units.push_back({static_cast<std::uint16_t>(2 + i % 120),
+                             static_cast<std::uint16_t>(2 + (i / 120) * 3),
+                             static_cast<std::uint8_t>(2 * (i % 10)), 0, 0});
     const std::string file = (GameDir() / "open.pud").string();
     map.SaveToPud(file);
     for (auto _ : state) {

@@ -79,6 +79,14 @@ TEST_F(SafeFileTest, LinkLoopIsAnErrorNotAHang) {
     fs::create_symlink("b", dir.Path() / "a");
     fs::create_symlink("a", dir.Path() / "b");
     EXPECT_THROW(WriteFileAtomically(dir.Path() / "a", kNew), ETarnwickError);
+    // A chain of 40 links is followed, as the system does; 41 is too many.
+    WriteAll(dir.Path() / "end", kOld);
+    fs::create_symlink("end", dir.Path() / "l1");
+    for (int k = 2; k <= 41; ++k)
+        fs::create_symlink("l" + std::to_string(k - 1), dir.Path() / ("l" + std::to_string(k)));
+    WriteFileAtomically(dir.Path() / "l40", kNew);
+    EXPECT_EQ(ReadAll(dir.Path() / "end"), kNew);
+    EXPECT_THROW(WriteFileAtomically(dir.Path() / "l41", kOld), ETarnwickError);
 }
 
 TEST_F(SafeFileTest, PermissionBitsAreKept) {
@@ -124,6 +132,16 @@ TEST_F(SafeFileTest, HardLinksKeepSharingTheFile) {
     EXPECT_EQ(Inode(file), inode);
     EXPECT_EQ(ReadAll(dir.Path() / "other.pud"), kNew);
     EXPECT_EQ(Names(), (std::set<std::string>{"map.pud", "other.pud"}));
+}
+
+TEST_F(SafeFileTest, AFullDiskLeavesAHardLinkedFileAsItWas) {
+    const fs::path file = dir.Path() / "map.pud";
+    WriteAll(file, kOld);
+    fs::create_hard_link(file, dir.Path() / "other.pud");
+    SetWriteFault(TWriteFault::DiskFull);
+    EXPECT_THROW(WriteFileAtomically(file, kNew), ETarnwickError);
+    SetWriteFault(TWriteFault::None);
+    EXPECT_EQ(ReadAll(file), kOld) << "the fault came before the old content was touched";
 }
 
 TEST_F(SafeFileTest, FileInAProtectedDirectoryIsWrittenInPlace) {

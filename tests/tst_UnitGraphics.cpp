@@ -185,6 +185,15 @@ TEST(MakeGfxBmpTest, DamagedEntriesLeaveNoPicture) {
     EXPECT_TRUE(gfx.Loaded) << "256 x 256 is still a picture";
 }
 
+TEST(MakeGfxBmpTest, FrameHeadersMayEndTheEntry) {
+    // One frame of height 0: its header is the last eight bytes, and there are no rows.
+    TUnitGfx gfx;
+    const TBytes entry = MakeEntry(4, 4, {{0, 0, 0, 0, {}}});
+    MakeGfxBmp(TBytes(entry.begin(), entry.begin() + 14), 1, gfx);
+    EXPECT_TRUE(gfx.Loaded);
+    EXPECT_THROW(MakeGfxBmp(TBytes(entry.begin(), entry.begin() + 13), 1, gfx), ETarnwickError);
+}
+
 TEST(FacingTest, FacingsFiveToSevenMirrorThreeToOne) {
     EXPECT_EQ(FrameOfFacing(0), std::make_pair(0, false));
     EXPECT_EQ(FrameOfFacing(4), std::make_pair(4, false));

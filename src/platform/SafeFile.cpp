@@ -106,16 +106,18 @@ bool MayWrite(const fs::path& path) {
 
 fs::path ResolveLinks(const fs::path& path) {
     fs::path current = path;
-    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    // Up to 40 links are followed, as the system itself does; more is a loop.
+    for (int followed = 0;; ++followed) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(current, ec)))
             return current;
+        if (followed == kMaxLinkDepth)
+            throw ETarnwickError(SystemErrorText(ELOOP));
         const fs::path next = fs::read_symlink(current, ec);
         if (ec)
             return current;
         current = next.is_absolute() ? next : DirectoryOf(current) / next;
     }
-    throw ETarnwickError(SystemErrorText(ELOOP));
 }
 
 TSafeFileWriter::TSafeFileWriter(const fs::path& target) : target_(ResolveLinks(target)) {

@@ -23,10 +23,11 @@ TEST(CustomBrushTest, GroupsFromTypeAndMask) {
 TEST(CustomBrushTest, DestroyedWallSlots) {
     testing::TDocument doc;
     doc->NewMap(32, 0);
-    // Demo walls: slot 0 intact, 1 and 2 empty, 3 and 4 destroyed.
+    // Demo walls: slots 0 and 1 intact, 2 and 3 empty, 4 and 5 destroyed.
     EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 0));
     EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 1));
-    EXPECT_TRUE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 3));
+    EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 2));
+    EXPECT_TRUE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 4));
     EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 0, 16, 9))
         << "only walls have destroyed pictures";
 }

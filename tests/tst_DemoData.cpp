@@ -2,6 +2,7 @@
 // tile-group records that the terrain engine depends on, the unit pictures and the names.
 
 #include "demodata/DemoData.h"
+#include "demodata/DemoTilesUsed.h"
 #include "gamedata/WarArchive.h"
 #include "gamedata/WarEntries.h"
 #include "support/FakeUserDialogs.h"
@@ -254,9 +255,36 @@ TEST_P(DemoTilesetTest, VariantsRunPlainThenGapThenExtras) {
         EXPECT_GE(gap, 2) << "destroyed walls follow two empty slots, group " << g;
         EXPECT_TRUE(hasDestroyed) << "group " << g;
     }
-    for (int g : {0, 13, 14, 15})
+    for (int g : {13, 14, 15})
         EXPECT_EQ(GroupOf(tmi, g).megatile, (std::array<std::uint16_t, 16>{}))
             << "unused group " << g;
+    // Tile 0, the void some scenarios hold: one black picture, nothing else.
+    const TGroup voidGroup = GroupOf(tmi, 0);
+    EXPECT_NE(voidGroup.megatile[0], 0);
+    for (std::size_t slot = 1; slot < 16; ++slot)
+        EXPECT_EQ(voidGroup.megatile[slot], 0);
+}
+
+// Every tile number real scenarios use has a picture in its era, so that a real map opened
+// with the demo data shows no cell without one.
+TEST_P(DemoTilesetTest, EveryTileRealMapsUseHasAPicture) {
+    const TBytes tmi = Part(tsTMI);
+    int listed = 0, missing = 0;
+    for (const demo::TUsedGroup& used :
+         demo::TilesUsedByRealMaps()[static_cast<std::size_t>(GetParam())]) {
+        for (int slot = 0; slot < 16; ++slot) {
+            if ((used.Slots & (1u << slot)) == 0)
+                continue;
+            ++listed;
+            const std::size_t at = used.Group * 42u + 2u * static_cast<std::size_t>(slot);
+            if (GetU16(&tmi[at]) == 0) {
+                ++missing;
+                ADD_FAILURE() << "no picture for tile " << std::hex << (used.Group * 16 + slot);
+            }
+        }
+    }
+    EXPECT_GT(listed, 200);
+    EXPECT_EQ(missing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Eras, DemoTilesetTest, ::testing::Values(0, 1, 2, 3));

@@ -30,7 +30,9 @@ enum class TTerrain {
     Rock
 };
 
-// The solid groups 1..8: one terrain filling the cell, with its plain and filler variants.
+// The solid groups 1..8: one terrain filling the cell, with its plain and filler variants. The
+// runs cover every variant that real scenarios use (plain from slot 0, one empty slot, then the
+// fillers), so that a real map opened with the demo data shows no cell without a picture.
 struct TSolidGroup {
     TTerrain terrain;
     std::uint8_t code;
@@ -40,14 +42,14 @@ struct TSolidGroup {
 
 // clang-format off
 constexpr std::array<TSolidGroup, 8> kSolidGroups = {{
-    {TTerrain::WaterLight, codeLightWater, moveWater, 3, 1, 3},
-    {TTerrain::WaterDark,  codeDarkWater,  moveWater, 3, 1, 2},
-    {TTerrain::DirtLight,  codeLightDirt,  moveGrass, 4, 1, 4},
-    {TTerrain::DirtDark,   codeDarkDirt,   moveDirt,  3, 1, 3},
-    {TTerrain::GrassLight, codeLightGrass, moveGrass, 4, 2, 4},
-    {TTerrain::GrassDark,  codeDarkGrass,  moveGrass, 3, 1, 3},
+    {TTerrain::WaterLight, codeLightWater, moveWater, 8, 1, 4},
+    {TTerrain::WaterDark,  codeDarkWater,  moveWater, 4, 1, 3},
+    {TTerrain::DirtLight,  codeLightDirt,  moveGrass, 3, 1, 8},
+    {TTerrain::DirtDark,   codeDarkDirt,   moveDirt,  3, 1, 8},
+    {TTerrain::GrassLight, codeLightGrass, moveGrass, 3, 1, 12},
+    {TTerrain::GrassDark,  codeDarkGrass,  moveGrass, 3, 1, 12},
     {TTerrain::Tree,       codeTree,       moveRough, 3, 1, 2},
-    {TTerrain::Rock,       codeRock,       moveRough, 3, 1, 2},
+    {TTerrain::Rock,       codeRock,       moveRough, 4, 1, 2},
 }};
 
 // Boundary blocks 1..7: a set corner-mask bit shows `set`, a clear bit `clear`.
@@ -57,12 +59,12 @@ struct TBoundaryBlock {
     int plain;
 };
 constexpr std::array<TBoundaryBlock, 7> kBoundaryBlocks = {{
-    {TTerrain::WaterDark,  TTerrain::WaterLight, codeDarkWater,  codeLightWater, 2},
+    {TTerrain::WaterDark,  TTerrain::WaterLight, codeDarkWater,  codeLightWater, 3},
     {TTerrain::WaterLight, TTerrain::DirtLight,  codeLightWater, codeLightDirt,  3},
-    {TTerrain::DirtDark,   TTerrain::DirtLight,  codeDarkDirt,   codeLightDirt,  2},
+    {TTerrain::DirtDark,   TTerrain::DirtLight,  codeDarkDirt,   codeLightDirt,  3},
     {TTerrain::Rock,       TTerrain::DirtLight,  codeRock,       codeLightDirt,  2},
     {TTerrain::DirtLight,  TTerrain::GrassLight, codeLightDirt,  codeLightGrass, 3},
-    {TTerrain::GrassDark,  TTerrain::GrassLight, codeDarkGrass,  codeLightGrass, 2},
+    {TTerrain::GrassDark,  TTerrain::GrassLight, codeDarkGrass,  codeLightGrass, 3},
     {TTerrain::Tree,       TTerrain::GrassLight, codeTree,       codeLightGrass, 3},
 }};
 // clang-format on
@@ -82,10 +84,10 @@ constexpr std::array<TWallKind, 2> kWallKinds = {{
 enum : int { cornerNW = 1, cornerNE = 2, cornerSW = 4, cornerSE = 8 };
 enum : int { sideS = 1, sideE = 2, sideN = 4, sideW = 8 };
 
-// Walls: an intact plain picture, two empty slots, then pictures of destroyed wall.
-constexpr std::array<TSlotKind, 16> kWallSlots = {TSlotKind::Plain, TSlotKind::Empty,
-                                                  TSlotKind::Empty, TSlotKind::Destroyed,
-                                                  TSlotKind::Destroyed};
+// Walls: two intact plain pictures, two empty slots, then pictures of destroyed wall.
+constexpr std::array<TSlotKind, 16> kWallSlots = {TSlotKind::Plain,     TSlotKind::Plain,
+                                                  TSlotKind::Empty,     TSlotKind::Empty,
+                                                  TSlotKind::Destroyed, TSlotKind::Destroyed};
 
 std::array<TSlotKind, 16> RunSlots(int plain, int gap, int filler) {
     std::array<TSlotKind, 16> slots{};
@@ -146,6 +148,11 @@ bool TGroupLayout::Used() const {
 
 TGroupLayout DemoGroupLayout(int group) {
     TGroupLayout layout;
+    if (group == 0) {
+        // The void some scenarios hold as tile 0: a black picture, codes and flags all zero.
+        layout.Slots[0] = TSlotKind::Plain;
+        return layout;
+    }
     if (group >= 1 && group <= 8) {
         const TSolidGroup& solid = kSolidGroups[static_cast<std::size_t>(group - 1)];
         layout.Code.fill(solid.code);
@@ -608,6 +615,8 @@ TCanvas TTilePainter::Wall(const TWallKind& kind, int mask, TSlotKind slotKind,
 }
 
 TCanvas TTilePainter::Paint(int group, int slot, TSlotKind kind) const {
+    if (group == 0)
+        return TCanvas(kTile, kTile); // black
     const std::uint32_t variant = VariantSeed(group, slot);
     if (group >= 1 && group <= 8) {
         const TSolidGroup& solid = kSolidGroups[static_cast<std::size_t>(group - 1)];

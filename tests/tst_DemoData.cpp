@@ -2,6 +2,7 @@
 // tile-group records that the terrain engine depends on, the unit pictures and the names.
 
 #include "demodata/DemoData.h"
+#include "demodata/DemoSprites.h"
 #include "demodata/DemoTilesUsed.h"
 #include "gamedata/WarArchive.h"
 #include "gamedata/WarEntries.h"
@@ -371,6 +372,25 @@ TEST(DemoSpritesTest, EveryTypeWithAGraphicsNumberHasAValidSpriteInEveryEra) {
                                      GetU16(&entry[4]));
             EXPECT_EQ(player > 0, neutralLooks.count(t) == 0) << "player colours of type " << t;
         }
+    }
+}
+
+// Two players' buildings are told apart at a glance: the owner's colour (palette 208-211)
+// covers a good part of every house, hall and tower (roof trim, ridge, banner).
+TEST(DemoSpritesTest, BuildingsShowTheirOwnerAtAGlance) {
+    for (int type = 58; type <= 101; ++type) {
+        if (!demo::UnitHasGraphics(type) || type == 92 || type == 93 || type == 94 || type == 95 ||
+            type == 100 || type == 101)
+            continue; // mines, patches, start locations, circles and portals have no owner look
+        const demo::TCanvas frame = demo::DrawUnitFrames(type, 0)[0];
+        int owner = 0, drawn = 0;
+        for (int y = 0; y < frame.Height(); ++y)
+            for (int x = 0; x < frame.Width(); ++x) {
+                const std::uint8_t p = frame.At(x, y);
+                drawn += p != 0;
+                owner += p >= 208 && p <= 211;
+            }
+        EXPECT_GE(owner * 20, drawn) << "type " << type << ": " << owner << " of " << drawn;
     }
 }
 

@@ -171,8 +171,10 @@ void DrawBuilding(TCanvas& canvas, int type, int era) {
         Hash(static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(era), 77);
     const TInk& wall = look.orc ? kOrcStoneInk : kStoneInk;
     const TInk& roof = look.orc ? kOrcStoneInk : kRoofInk;
-    const TInk orcRoof{rampTrunk, 4, 2};
-    const TInk& cover = look.orc ? orcRoof : roof;
+    // Roofs and tower tops carry the owner's colour, so that two players' buildings are told
+    // apart at a glance; walls and stone keep the race's look.
+    (void)roof;
+    const TInk& cover = kPlayer;
     switch (look.shape) {
     case TBuildingLook::House: {
         canvas.FillRect(3, 4, static_cast<int>(w) - 4, static_cast<int>(h) - 5,
@@ -297,6 +299,10 @@ void DrawBuilding(TCanvas& canvas, int type, int era) {
         canvas.Line(w / 2, h * 0.2, w / 2 - 10, h * 0.8, 2.0, InkAt(kMetalInk, 0));
         canvas.Line(w / 2, h * 0.2, w / 2 + 10, h * 0.8, 2.0, InkAt(kMetalInk, 0));
         canvas.FillEllipse(w * 0.75, h * 0.3, 6, 6, InkAt(kOilInk, 0));
+        // The owner's colour on the deck's rim.
+        canvas.FillRect(5, 5, static_cast<int>(w) - 10, 3, InkAt(kPlayer, 0.5));
+        canvas.FillRect(5, static_cast<int>(h) - 7, static_cast<int>(w) - 10, 3,
+                        InkAt(kPlayer, -0.5));
         DrawFlag(canvas, w / 2, h * 0.2 + 1);
         break;
     case TBuildingLook::Dock:

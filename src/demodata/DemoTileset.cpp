@@ -316,7 +316,7 @@ std::uint8_t TTilePainter::Tree(double x, double y, std::uint32_t variant) const
     const std::uint32_t base = BaseSeed(TTerrain::Tree);
     const bool dead = era_ == 2;
     // Crowns on two interleaved 16-pixel grids; the front-most (lowest) covering crown wins.
-    double bestCy = -1e9, shadeValue = 0;
+    double bestCy = -1e9, shadeValue = 0, crownY = 0;
     bool covered = false;
     for (int layer = 0; layer < 2; ++layer) {
         for (int j = 0; j < 2; ++j) {
@@ -341,6 +341,7 @@ std::uint8_t TTilePainter::Tree(double x, double y, std::uint32_t variant) const
                             continue;
                         bestCy = cy;
                         covered = true;
+                        crownY = dy;
                         shadeValue = 0.6 - 0.45 * (dx + dy) * 0.7071 - 0.3 * d2;
                     }
                 }
@@ -351,8 +352,9 @@ std::uint8_t TTilePainter::Tree(double x, double y, std::uint32_t variant) const
     if (!covered)
         return dead ? Shade(rampDirtDark, 2) : Shade(rampTree, 0);
     const double speck = HashUnit(px, py, variant, 17) - 0.5;
-    if (era_ == 1 && shadeValue + 0.12 * speck > 0.66)
-        return Shade(rampFoam, shadeValue > 0.8 ? 3 : 2, 4); // snow on the lit side
+    // Snow lies as a cap on the top of each crown, so that a snowy forest reads as trees.
+    if (era_ == 1 && crownY + 0.15 * speck < -0.6)
+        return Shade(rampFoam, shadeValue > 0.7 ? 3 : 2, 4);
     if (dead && HashUnit(px, py, base, 19) < 0.25)
         return Shade(rampTrunk, 1 + static_cast<int>(shadeValue * 3), 4);
     return Shade(rampTree, static_cast<int>(std::lround(1 + shadeValue * 6 + 0.9 * speck)));

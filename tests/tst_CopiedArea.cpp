@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tarnwick {
 namespace {
 
@@ -116,6 +118,11 @@ TEST_F(CopiedAreaTest, PastingClipsAtTheMapEdges) {
     EXPECT_EQ(doc->getSQM(2, 2), area.MovementAt(4, 5));
     EXPECT_EQ(doc->getMTXM(3, 0) >> 4, 5) << "nothing beyond the copy";
     EXPECT_TRUE(area.Paste(*doc.map, 40, 2, false).Empty()) << "wholly outside: nothing";
+    // Only the first row fits on the bottom row of the map.
+    const TTileRect bottom = area.Paste(*doc.map, 20, 31, false);
+    EXPECT_EQ(bottom.Top, 31);
+    EXPECT_EQ(bottom.Bottom, 32);
+    EXPECT_EQ(doc->getMTXM(21, 31), area.TileAt(1, 0));
     EXPECT_TRUE(area.Paste(*doc.map, -10, 2, false).Empty());
 }
 
@@ -146,6 +153,13 @@ TEST(BorderCellsTest, TheOrderOfTheEdgePasses) {
               (std::vector<std::pair<int, int>>{
                   {0, 1}, {0, 2}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 2}, {2, 2}}));
     EXPECT_EQ(BorderCells(0, 0, 1, 1).size(), 4u);
+    // A single row or column still visits every one of its cells.
+    const auto row = BorderCells(3, 7, 6, 7);
+    const std::set<std::pair<int, int>> rowCells(row.begin(), row.end());
+    EXPECT_EQ(rowCells, (std::set<std::pair<int, int>>{{3, 7}, {4, 7}, {5, 7}, {6, 7}}));
+    const auto column = BorderCells(2, 0, 2, 2);
+    const std::set<std::pair<int, int>> columnCells(column.begin(), column.end());
+    EXPECT_EQ(columnCells, (std::set<std::pair<int, int>>{{2, 0}, {2, 1}, {2, 2}}));
 }
 
 // Oil marks and movement travel with their tiles through every turn, and a paste puts them on

@@ -116,6 +116,7 @@ TEST(PlaceTileTest, WithoutAdjustingExactlyOneCellChanges) {
         changed += doc->MtxmLayer()[i] != before[i];
     EXPECT_EQ(changed, 1);
     EXPECT_TRUE(doc->PlaceTile(32, 0, 0x10, 0).Empty()) << "outside the map";
+    EXPECT_TRUE(doc->PlaceTile(0, 32, 0x10, 0).Empty()) << "below the last row";
 }
 
 TEST(PlaceTileTest, WallsConnectToTheSameKindAndOwnerOnly) {

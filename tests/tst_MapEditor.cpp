@@ -695,6 +695,21 @@ TEST_F(MapEditorTest, ToolDetailsUsersSee) {
     editor.Tools().Brush().Dark = true;
     editor.Tools().ChooseSelectTool();
     EXPECT_FALSE(editor.Tools().Brush().Dark);
+    // So does a tile picked for the custom brush, and the first tile of the wall blocks is
+    // placed exactly as picked.
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().Brush().Dark = true;
+    editor.Tools().ChooseCustomTile(0x0800);
+    EXPECT_FALSE(editor.Tools().Brush().Dark);
+    Click(40, 40);
+    EXPECT_EQ(doc->getMTXM(40, 40), 0x0800);
+    // Filler stays on brushes whose groups have fillers (every solid group of the demo data).
+    editor.Tools().ChooseTerrain(0x30);
+    editor.Tools().Brush().Variant = TBrushVariant::Filler;
+    for (std::uint16_t brush : {0x10, 0x20, 0x30, 0x50, 0x70, 0x80}) {
+        editor.Tools().ChooseTerrain(brush);
+        EXPECT_EQ(editor.Tools().Brush().Variant, TBrushVariant::Filler) << brush;
+    }
     // Column and row 0 are on the map.
     editor.Tools().MouseMove(5, 5, false, false);
     EXPECT_EQ(view.pointer, "0,0");

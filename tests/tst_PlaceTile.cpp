@@ -64,6 +64,17 @@ TEST(FindTileTest, ExamplesOfEachKind) {
     TMatchcodes neither = Codes({2, 4, 6, 2, 4, 6, 2, 4});
     doc->FindTile(neither, tile);
     EXPECT_EQ(tile, 0);
+
+    // One code of the south-east corner differs from its twin: no tile has that, and it is not
+    // taken for plain water either.
+    TMatchcodes torn = Codes({2, 2, 2, 2, 2, 1, 2, 2});
+    doc->FindTile(torn, tile);
+    EXPECT_EQ(tile, 0);
+
+    // The plain runs of the demo groups; a group past the table has none.
+    EXPECT_EQ(doc->PlainCount(1), 8);
+    EXPECT_EQ(doc->PlainCount(8), 4);
+    EXPECT_EQ(doc->PlainCount(5000), 0);
 }
 
 TEST(PlaceTileTest, WaterInGrassGrowsCoastAndDirtRings) {

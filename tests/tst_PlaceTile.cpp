@@ -1,6 +1,7 @@
 // The terrain engine: finding tiles for edge codes, and painting with automatic transitions and
 // wall connections on the demo tileset.
 
+#include "platform/Random.h"
 #include "scenario/MapData.h"
 #include "support/GameData.h"
 
@@ -145,6 +146,27 @@ TEST(PlaceTileTest, WallsConnectToTheSameKindAndOwnerOnly) {
     EXPECT_EQ(doc->getOILM(11, 10), 0xF8);
     EXPECT_EQ(doc->getOILM(11, 9), 0xF9);
     ExpectMapMatches(*doc.map);
+}
+
+// Any sequence of brushes leaves a map whose neighbours all agree: each terrain painted over
+// every other, singly and in clumps, near walls and at the edges.
+TEST(PlaceTileTest, RandomPaintingAlwaysLeavesMatchingNeighbours) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    TRandom::Seed(2024);
+    const std::array<std::uint16_t, 9> brushes = {0x10, 0x20, 0x30, 0x40, 0x50,
+                                                  0x60, 0x70, 0x80, 0x90};
+    for (int step = 0; step < 400; ++step) {
+        const auto tile = brushes[static_cast<std::size_t>(TRandom::Below(9))];
+        const auto x = static_cast<std::uint16_t>(TRandom::Below(32));
+        const auto y = static_cast<std::uint16_t>(TRandom::Below(32));
+        doc->PlaceTile(x, y, tile, static_cast<std::uint8_t>(TRandom::Below(2)));
+        if (step % 50 == 49) {
+            ExpectMapMatches(*doc.map);
+            if (::testing::Test::HasFatalFailure())
+                FAIL() << "after step " << step;
+        }
+    }
 }
 
 TEST(PlaceTileTest, OilStaysUnderWaterPaintedOnWater) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarnwick {
 namespace {
 
@@ -403,6 +405,41 @@ TEST_F(MapEditorTest, FeedbackGoesWithTheToolAndThePointer) {
     EXPECT_TRUE(editor.Tools().PasteOrigin()) << "the preview comes back with the pointer";
     editor.Tools().ChooseSelectTool();
     EXPECT_FALSE(editor.Tools().PasteOrigin());
+}
+
+// The frame at the pointer is one pixel wider than its cell on each side; every place it was is
+// drawn over when it moves or goes.
+TEST_F(MapEditorTest, PointerFrameRepaintsExactlyWhereItWasAndIs) {
+    auto framed = [](int x, int y) {
+        return TRect{x * 32 - 1, y * 32 - 1, (x + 1) * 32 + 1, (y + 1) * 32 + 1};
+    };
+    auto repainted = [&](const TRect& r) {
+        return std::any_of(view.invalidated.begin(), view.invalidated.end(), [&](const TRect& i) {
+            return i.Left == r.Left && i.Top == r.Top && i.Right == r.Right && i.Bottom == r.Bottom;
+        });
+    };
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().MouseMove(Px(5), Px(5), false, false);
+    EXPECT_TRUE(repainted(framed(5, 5)));
+    view.invalidated.clear();
+    editor.Tools().MouseMove(Px(7), Px(5), false, false);
+    EXPECT_TRUE(repainted(framed(5, 5))) << "the old place";
+    EXPECT_TRUE(repainted(framed(7, 5))) << "the new place";
+    view.invalidated.clear();
+    editor.Tools().ChooseSelectTool();
+    EXPECT_TRUE(repainted(framed(7, 5))) << "a tool without a frame takes it off";
+
+    // The movement brush follows the pointer until a value is picked.
+    editor.Tools().ChooseMovementTool();
+    doc->setSQM(9, 9, 0x0240);
+    editor.Tools().MouseMove(Px(9), Px(9), false, false);
+    EXPECT_EQ(editor.Tools().MovementBrush, 0x0240);
+
+    // Placing a unit redraws the minimap.
+    const int repaints = view.minimapRepaints;
+    editor.Tools().ChooseUnit(0);
+    Click(20, 20);
+    EXPECT_GT(view.minimapRepaints, repaints);
 }
 
 TEST_F(MapEditorTest, ChoosingAToolDeselectsAndSaysSo) {

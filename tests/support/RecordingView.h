@@ -11,7 +11,9 @@ namespace tarnwick::testing {
 class TRecordingView : public TEditorView {
 public:
     int scrollX = 0, scrollY = 0, width = 640, height = 480;
-    int invalidations = 0, minimapUpdates = 0, minimapRebuilds = 0, captionChanges = 0;
+    int invalidations = 0, minimapUpdates = 0, minimapRebuilds = 0, minimapRepaints = 0,
+        captionChanges = 0;
+    std::vector<TRect> invalidated;
     std::string status, pointer;
     std::vector<std::size_t> unitDialogs;
 
@@ -25,13 +27,16 @@ public:
         scrollY += dy;
         return true;
     }
-    void InvalidateMap(const TRect&) override { ++invalidations; }
+    void InvalidateMap(const TRect& rect) override {
+        ++invalidations;
+        invalidated.push_back(rect);
+    }
     void MiniMapUpdateCells(const TTileRect&) override { ++minimapUpdates; }
     void MiniMapRebuild() override {
         ++minimapUpdates;
         ++minimapRebuilds;
     }
-    void MiniMapRepaint() override {}
+    void MiniMapRepaint() override { ++minimapRepaints; }
     void CaptionChanged() override { ++captionChanges; }
     void StatusChanged(const std::string& text) override { status = text; }
     void PointerTileChanged(const std::string& text) override { pointer = text; }

@@ -97,6 +97,20 @@ TEST_F(BrushStrokeTest, FillerVariantIsTheSameAcrossAStroke) {
     stroke.Paint(*doc.map, 11, 3, settings);
     EXPECT_LT(doc->getMTXM(11, 3) & 15, plain);
     EXPECT_EQ(stroke.FillerVariant(), 0);
+    // Random forgets the remembered filler too.
+    settings.Variant = TBrushVariant::Filler;
+    stroke.Paint(*doc.map, 12, 3, settings);
+    ASSERT_NE(stroke.FillerVariant(), 0);
+    settings.Variant = TBrushVariant::Random;
+    stroke.Paint(*doc.map, 13, 3, settings);
+    EXPECT_EQ(stroke.FillerVariant(), 0);
+    // A group without fillers (the void tile's) paints its plain picture, never the next
+    // group's first one.
+    settings.Tile = 0x00;
+    settings.Variant = TBrushVariant::Filler;
+    stroke.Paint(*doc.map, 14, 3, settings);
+    EXPECT_EQ(doc->getMTXM(14, 3), 0x0000);
+    EXPECT_EQ(stroke.FillerVariant(), 0);
 }
 
 TEST_F(BrushStrokeTest, FillerDrawsAnewWhenTheTerrainChanges) {

@@ -132,6 +132,10 @@ TEST_F(SafeFileTest, HardLinksKeepSharingTheFile) {
     EXPECT_EQ(Inode(file), inode);
     EXPECT_EQ(ReadAll(dir.Path() / "other.pud"), kNew);
     EXPECT_EQ(Names(), (std::set<std::string>{"map.pud", "other.pud"}));
+    // Even a single byte goes through whole.
+    const std::vector<std::uint8_t> one = {0x2A};
+    WriteFileAtomically(file, one);
+    EXPECT_EQ(ReadAll(dir.Path() / "other.pud"), one);
 }
 
 TEST_F(SafeFileTest, AFullDiskLeavesAHardLinkedFileAsItWas) {

@@ -80,6 +80,25 @@ TEST_F(RegionMapTest, LakesAreNumberedInRowOrderAndJoinAtCorners) {
     EXPECT_EQ(At(31, 31), 0x4000);
 }
 
+// Each of the eight directions joins, and none reaches further: a U of single cells needs the
+// step straight up, cells two apart stay apart.
+TEST_F(RegionMapTest, EveryDirectionJoinsAndNothingFurther) {
+    Draw({
+        ".....~....~.........~.~",
+        "...~.~......~.......~.~",
+        "....................~.~",
+        ".....................~",
+    });
+    EXPECT_EQ(At(5, 0), 0);
+    EXPECT_EQ(At(5, 1), 0);
+    EXPECT_EQ(At(10, 0), 1);
+    EXPECT_EQ(At(20, 0), 2);
+    EXPECT_EQ(At(21, 3), 2);
+    EXPECT_EQ(At(22, 0), 2) << "reached only by climbing the right arm";
+    EXPECT_EQ(At(3, 1), 3) << "two to the left of the first lake";
+    EXPECT_EQ(At(12, 1), 4) << "two to the right and one down from the second";
+}
+
 TEST_F(RegionMapTest, LandAreasTouchingAtACornerShareANumber) {
     Draw({
         "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",

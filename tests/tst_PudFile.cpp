@@ -348,6 +348,9 @@ TEST_F(PudFileTest, TruncatedFileKeepsWhatWasRead) {
                                                                "\": Read beyond end of file"}));
     EXPECT_EQ(other->Width(), 32);
     EXPECT_EQ(other->getMTXM(5, 5), doc->getMTXM(5, 5));
+    EXPECT_TRUE(other->LastLoadTouchedDocument()) << "the window must show what was read";
+    EXPECT_FALSE(other->LoadFromPud(Path("nothing.pud")));
+    EXPECT_FALSE(other->LastLoadTouchedDocument()) << "a file that never opened changed nothing";
 }
 
 TEST_F(PudFileTest, MissingFileLeavesTheDocumentAlone) {
@@ -359,6 +362,7 @@ TEST_F(PudFileTest, MissingFileLeavesTheDocumentAlone) {
                                                              "\": No such file or directory"}));
     EXPECT_EQ(doc->Width(), 64);
     EXPECT_EQ(doc->DESC[0], 'K');
+    EXPECT_FALSE(doc->LastLoadTouchedDocument());
 }
 
 TEST_F(PudFileTest, FailedSaveLeavesTheOldFileAndNoLitter) {

@@ -83,6 +83,20 @@ TEST(IniFileTest, WritesAndReadsBackWithLongStringsCut) {
     EXPECT_EQ(again.ReadInteger("misc", "w", 0), 800);
     EXPECT_FALSE(again.ReadBool("view", "toolbar", true));
     EXPECT_EQ(again.ReadString("mru", "2", ""), "line break");
+
+    // A key added to a section read from the file joins that section, in any letter case.
+    TIniFile read(path);
+    read.WriteString("MISC", "h", "600");
+    read.UpdateFile();
+    std::ifstream in(path);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::size_t sections = 0;
+    for (std::size_t at = text.find("[misc]"); at != std::string::npos;
+         at = text.find("[misc]", at + 1))
+        ++sections;
+    EXPECT_EQ(sections, 1u) << text;
+    EXPECT_EQ(text.find("[MISC]"), std::string::npos) << text;
+    EXPECT_EQ(TIniFile(path).ReadInteger("misc", "h", 0), 600);
 }
 
 TEST(IniFileTest, AFailedWriteKeepsTheOldSettings) {

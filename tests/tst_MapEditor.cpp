@@ -41,6 +41,13 @@ protected:
                               static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
                               value});
     }
+    // Copies the selected units and pastes them with a click at the tile, as the user does.
+    void CopyAndPasteAt(int tileX, int tileY) {
+        editor.Clipboard().Copy();
+        editor.Tools().ChoosePasteUnitsTool();
+        editor.Tools().MouseMove(Px(tileX), Px(tileY), false, false);
+        Click(tileX, tileY);
+    }
     void Select(std::initializer_list<std::size_t> indexes) {
         for (std::size_t i : indexes)
             doc->Units[i].owner |= kOwnerSelectedBit;
@@ -455,11 +462,7 @@ TEST_F(MapEditorTest, ChoosingAToolDeselectsAndSaysSo) {
 TEST_F(MapEditorTest, AfterAPasteOnlyThePastedUnitsAreSelected) {
     Add(0, 5, 5);
     Select({0});
-    editor.Clipboard().Copy();
-    editor.Tools().ChoosePasteUnitsTool();
-    editor.Tools().MouseMove(Px(20), Px(20), false, false);
-    editor.Tools().MouseDown(TMouseButton::Left, Px(20), Px(20), false, false);
-    editor.Tools().MouseUp(TMouseButton::Left, Px(20), Px(20), false, false);
+    CopyAndPasteAt(20, 20);
     ASSERT_EQ(doc->Units.size(), 2u);
     EXPECT_FALSE(doc->Units[0].Selected());
     EXPECT_TRUE(doc->Units[1].Selected());
@@ -628,11 +631,7 @@ TEST_F(MapEditorTest, PastingAStartLocationReplacesTheOwnersOne) {
     view.width = view.height = 64 * 32; // no auto-scroll
     Add(94, 2, 2, 0);
     Select({0});
-    editor.Clipboard().Copy();
-    editor.Tools().ChoosePasteUnitsTool();
-    editor.Tools().MouseMove(Px(20), Px(20), false, false);
-    editor.Tools().MouseDown(TMouseButton::Left, Px(20), Px(20), false, false);
-    editor.Tools().MouseUp(TMouseButton::Left, Px(20), Px(20), false, false);
+    CopyAndPasteAt(20, 20);
     ASSERT_EQ(doc->Units.size(), 1u) << "player 1 keeps one start location";
     EXPECT_EQ(doc->Units[0].x, 20);
     // A clipboard with one unit that cannot stand where it goes asks first.

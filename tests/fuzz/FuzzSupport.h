@@ -4,12 +4,15 @@
 // file for inputs the editor reads by name.
 
 #include "demodata/DemoData.h"
+#include "platform/SilentDialogs.h"
+#include "scenario/MapData.h"
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace tarnwick::fuzz {
@@ -22,6 +25,17 @@ inline const std::filesystem::path& GameDir() {
         return path;
     }();
     return dir;
+}
+
+// One scenario document on the demo data for the whole process, its messages dropped.
+inline TMapData& DemoDocument() {
+    static TSilentDialogs dialogs;
+    static const std::unique_ptr<TMapData> map = [] {
+        auto made = std::make_unique<TMapData>((GameDir() / "DATA").string(), dialogs);
+        made->SetDefaults();
+        return made;
+    }();
+    return *map;
 }
 
 // Where scratch files go: memory when the system has it, since every save is synced.

@@ -3,31 +3,24 @@
 #include "FuzzSupport.h"
 
 #include "platform/BinaryFile.h"
-#include "platform/SilentDialogs.h"
-#include "scenario/MapData.h"
 #include "scenario/SideFileImport.h"
 
 #include <array>
 #include <exception>
-#include <memory>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarnwick;
-    static TSilentDialogs dialogs;
-    static std::unique_ptr<TMapData> map = [] {
-        auto made = std::make_unique<TMapData>((fuzz::GameDir() / "DATA").string(), dialogs);
-        made->SetDefaults();
-        made->NewMap(32, 0);
-        return made;
-    }();
+    TMapData& map = fuzz::DemoDocument();
+    if (!map.HasMap())
+        map.NewMap(32, 0);
     if (size == 0)
         return 0;
     static const std::array<const char*, 7> names = {"a.unt", "a.un",  "a.up", "a.pl",
                                                      "a.alo", "a.alw", "a.txt"};
     TMemoryReadFile file(std::vector<std::uint8_t>(data + 1, data + size));
     try {
-        ImportSideFileFrom(*map, file, names[data[0] % names.size()]);
+        ImportSideFileFrom(map, file, names[data[0] % names.size()]);
     } catch (const std::exception&) {
     }
     return 0;

@@ -4,7 +4,9 @@
 // the document, the units and walls follow a race change, the undo step and the modified flag
 // are kept right. The rules of the values themselves are in scenario/ScenarioProperties.
 
+#include "scenario/RestrictionProperties.h"
 #include "scenario/ScenarioProperties.h"
+#include "scenario/UnitProperties.h"
 
 namespace tarnwick {
 
@@ -19,5 +21,11 @@ bool ApplyMapPropertiesCommand(TMapEditor& editor, const TMapProperties& values)
 void ApplyPlayerPropertiesCommand(TMapEditor& editor, const TPlayerProperties& values);
 
 void ApplyStartingConditionsCommand(TMapEditor& editor, const TStartingConditions& values);
+
+// Unit, upgrade and restriction data: the working copy into the document, and its chunk saved
+// (the restrictions only without "Use Default Data").
+void ApplyUnitPropertiesCommand(TMapEditor& editor, const TUnitProperties& values);
+void ApplyUpgradePropertiesCommand(TMapEditor& editor, const TUpgradeProperties& values);
+void ApplyRestrictionPropertiesCommand(TMapEditor& editor, const TRestrictionProperties& values);
 
 } // namespace tarnwick

@@ -49,6 +49,19 @@ void PutPlayerWords(std::array<std::uint8_t, kAlowSize>& alow, std::size_t secti
         PutU32(&alow[section + 4 * static_cast<std::size_t>(player)], value);
 }
 
+} // namespace
+
+std::array<std::uint8_t, kAlowSize> DefaultRestrictions() {
+    std::array<std::uint8_t, kAlowSize> alow{};
+    PutPlayerWords(alow, 0, 0xFFFFFFFF);      // allowed units and buildings
+    PutPlayerWords(alow, 64, kSpellsAtStart); // spells at start
+    PutPlayerWords(alow, 128, 0xFFFFFFFF);    // allowed spells
+    PutPlayerWords(alow, 256, 0xFFFFFFFF);    // allowed upgrades
+    return alow;
+}
+
+namespace {
+
 template <typename TRecord>
 void CopyEntryInto(TRecord& record, const TEntryBytes& entry) {
     record.Flag = 1;
@@ -169,11 +182,7 @@ void TMapData::SetDefaults() {
     PutU16(UGRD.data(), DefaultUpgradeData.Flag);
     std::copy(DefaultUpgradeData.Data.begin(), DefaultUpgradeData.Data.begin() + kUgrdBodyLength,
               UGRD.begin() + 2);
-    ALOW.fill(0);
-    PutPlayerWords(ALOW, 0, 0xFFFFFFFF);      // allowed units and buildings
-    PutPlayerWords(ALOW, 64, kSpellsAtStart); // spells at start
-    PutPlayerWords(ALOW, 128, 0xFFFFFFFF);    // allowed spells
-    PutPlayerWords(ALOW, 256, 0xFFFFFFFF);    // allowed upgrades
+    ALOW = DefaultRestrictions();
     for (int player = 0; player < kPlayers; ++player) {
         const auto p = static_cast<std::size_t>(player);
         SIDE[p] = player == kNeutralPlayer ? kRaceNeutral : 0;

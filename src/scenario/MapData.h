@@ -26,6 +26,10 @@ inline constexpr std::size_t kAlowSize = 384;
 inline constexpr int kPlayers = 16;
 inline constexpr int kMaxMapSize = 128;
 
+// The restrictions of a new scenario: every unit, spell and upgrade allowed, the spells of bits 5
+// and 14 known from the start, the two sections no dialog shows zero.
+std::array<std::uint8_t, kAlowSize> DefaultRestrictions();
+
 // The game's default data as read from MAINDAT.WAR: the use-default flag and the body behind it.
 struct TUnitDataRecord {
     std::uint16_t Flag = 0;

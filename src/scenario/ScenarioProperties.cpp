@@ -1,6 +1,7 @@
 #include "scenario/ScenarioProperties.h"
 
 #include "scenario/MapData.h"
+#include "scenario/UnitProperties.h"
 
 #include <algorithm>
 #include <cctype>
@@ -146,23 +147,10 @@ void TStartingConditions::Duplicate() {
 }
 
 std::optional<std::uint16_t> ParseResource(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    const std::size_t digits = i;
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = std::min<long long>(value * 10 + (text[i] - '0'), 1'000'000); // a long text
-    if (i == digits)
+    const std::optional<long long> value = ParseInteger(text);
+    if (!value)
         return std::nullopt;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    if (i != text.size())
-        return std::nullopt;
-    return static_cast<std::uint16_t>(std::clamp<long long>(negative ? -value : value, 0, 65535));
+    return static_cast<std::uint16_t>(std::clamp<long long>(*value, 0, 65535));
 }
 
 } // namespace tarnwick

@@ -3,8 +3,11 @@
 
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
+#include "platform/BinaryFile.h"
 #include "scenario/MapData.h"
+#include "scenario/ui/RestrictionPropertiesForm.h"
 #include "scenario/ui/ScenarioPropertiesForms.h"
+#include "scenario/ui/UnitPropertiesForm.h"
 #include "support/Files.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
@@ -12,10 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -63,6 +70,10 @@ TEST_F(PropertyDialogsTest, TheItemsAreInTheirMenus) {
     EXPECT_EQ(form->Action("PlayerProperties1")->text().toStdString(), "&Player Properties...");
     EXPECT_EQ(form->Action("StartingConditions1")->text().toStdString(), "&Starting Conditions...");
     EXPECT_EQ(form->Action("Import1")->text().toStdString(), "&Import...");
+    EXPECT_EQ(form->Action("UnitProperties1")->text().toStdString(), "&Unit Properties...");
+    EXPECT_EQ(form->Action("UpgradeProperties1")->text().toStdString(), "Up&grade Properties...");
+    EXPECT_EQ(form->Action("RestrictionProperties1")->text().toStdString(),
+              "&Restriction Properties...");
 }
 
 TEST_F(PropertyDialogsTest, MapPropertiesChangeTheEraAndDescription) {
@@ -139,6 +150,103 @@ TEST_F(PropertyDialogsTest, StartingConditionsRefuseTextAndClampNumbers) {
         EXPECT_EQ(Map().SOIL[p], 250) << p;
     }
     EXPECT_EQ(Map().SGLD[8], 0);
+}
+
+// Types into a grid field and leaves it, as a user tabbing on does.
+void TypeInto(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+TEST_F(PropertyDialogsTest, UnitPropertiesStoreTypedValuesOnOkOnly) {
+    const std::array<std::uint8_t, kUdtaBufferSize> before = Map().UDTA;
+    WithDialog<TUnitPropertiesForm>("UnitProperties1", [&](TUnitPropertiesForm& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "Unit Properties");
+        EXPECT_EQ(d.LbCol(1)->text().toStdString(), "Footman");
+        EXPECT_TRUE(d.CbUseDefaultData()->isChecked());
+        TypeInto(d.Edit(21), "1234"); // gold cost of the footman
+        TypeInto(d.Edit(1), "x");     // leaving it for the next field finds the error
+        d.Edit(2)->setFocus();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().text, "Please enter an integer from 1 to 9.");
+        EXPECT_EQ(d.Edit(21)->text().toStdString(), "1230");
+        d.reject();
+    });
+    EXPECT_EQ(Map().UDTA, before) << "Cancel changes nothing";
+    EXPECT_FALSE(form->Editor()->Modified());
+
+    WithDialog<TUnitPropertiesForm>("UnitProperties1", [&](TUnitPropertiesForm& d) {
+        d.ScrollBar()->setValue(d.ScrollBar()->maximum());
+        EXPECT_EQ(d.ScrollBar()->maximum(), 86);
+        EXPECT_EQ(d.LbCol(1)->text().toStdString(), "Fortress");
+        EXPECT_EQ(d.LbCol(5)->text().toStdString(), "Orc Cannon Tower");
+        TypeInto(d.Edit(25), "3000"); // gold cost of type 99
+        d.CbUseDefaultData()->click();
+        TypeInto(d.Edit(1), "abc");
+        d.BtOK()->click();
+        EXPECT_TRUE(d.isVisible()) << "the wrong text keeps the dialog open";
+        TypeInto(d.Edit(1), "12");
+        d.BtOK()->click();
+    });
+    EXPECT_EQ(Map().UDTA[2118 + 99], 255);
+    EXPECT_EQ(GetU32(&Map().UDTA[1238 + 4 * 91]), 9u);
+    EXPECT_EQ(Map().UDTA[0], 0);
+    EXPECT_TRUE(form->Editor()->Modified());
+}
+
+TEST_F(PropertyDialogsTest, UpgradePropertiesDefaultBringsBackTheGamesData) {
+    PutU16(&Map().UGRD[54], 9999);
+    Map().UgrdPresent = false;
+    WithDialog<TUpgradePropertiesForm>("UpgradeProperties1", [&](TUpgradePropertiesForm& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "Upgrade Properties");
+        EXPECT_EQ(d.ScrollBar()->maximum(), 47);
+        EXPECT_EQ(d.Edit(6)->text().toStdString(), "9999");
+        d.ScrollBar()->setValue(10);
+        d.BtDefault()->click();
+        EXPECT_EQ(d.ScrollBar()->value(), 0);
+        EXPECT_EQ(d.Edit(6)->text().toStdString(),
+                  QString::number(GetU16(&Map().DefaultUpgradeData.Data[52])).toStdString());
+        d.BtOK()->click();
+    });
+    EXPECT_EQ(GetU16(&Map().UGRD[54]), GetU16(&Map().DefaultUpgradeData.Data[52]));
+    EXPECT_TRUE(Map().UgrdPresent);
+}
+
+TEST_F(PropertyDialogsTest, RestrictionCellsToggleWhereTheUserClicks) {
+    WithDialog<TRestrictionPropertiesForm>(
+        "RestrictionProperties1", [&](TRestrictionPropertiesForm& d) {
+            EXPECT_EQ(d.GroupBox()->title().toStdString(), "Allowed Units/Buildings");
+            EXPECT_TRUE(d.UseDefaultData()->isChecked());
+            EXPECT_FALSE(d.BtPrev()->isEnabled());
+            EXPECT_TRUE(d.LbBits(30)->isVisibleTo(&d));
+            EXPECT_FALSE(d.LbBits(31)->isVisibleTo(&d));
+            EXPECT_EQ(d.LbText(13)->text().toStdString(), "Unused");
+            QTest::mouseClick(d.LbBits(0), Qt::LeftButton, {}, QPoint(1, 5));
+            EXPECT_EQ(d.LbBits(0)->text().toStdString(), "-  X  X  X  X  X  X  X");
+            EXPECT_FALSE(d.UseDefaultData()->isChecked());
+            d.reject();
+        });
+    EXPECT_FALSE(Map().AlowPresent) << "Cancel changes nothing";
+    EXPECT_EQ(Map().ALOW, DefaultRestrictions());
+
+    WithDialog<TRestrictionPropertiesForm>(
+        "RestrictionProperties1", [&](TRestrictionPropertiesForm& d) {
+            d.BtNext()->click();
+            d.BtNext()->click();
+            EXPECT_EQ(d.GroupBox()->title().toStdString(), "Spells Players have at the beginning");
+            EXPECT_FALSE(d.LbBits(21)->isVisibleTo(&d));
+            const int w = d.CharWidth();
+            ASSERT_GT(w, 0);
+            QTest::mouseClick(d.LbBits(17), Qt::LeftButton, {}, QPoint(21 * w + 1, 5));
+            d.CbOrcNames()->click();
+            EXPECT_EQ(d.LbText(20)->text().toStdString(), "Upgrade Ogres to Ogre-Mages");
+            d.accept();
+        });
+    EXPECT_TRUE(Map().AlowPresent);
+    EXPECT_EQ(GetU32(&Map().ALOW[64 + 4 * 7]), 0x4020u | 1u << 17);
+    EXPECT_EQ(GetU32(&Map().ALOW[64]), 0x4020u);
+    EXPECT_TRUE(form->Editor()->Modified());
 }
 
 TEST_F(PropertyDialogsTest, ImportThroughTheFileMenu) {

@@ -170,6 +170,10 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "PlayerProperties1", "&Player Properties...", "", 0, &F::PlayerProperties1Click},
         {'I', "StartingConditions1", "&Starting Conditions...", "", 0,
          &F::StartingConditions1Click},
+        {'I', "UnitProperties1", "&Unit Properties...", "", 0, &F::UnitProperties1Click},
+        {'I', "UpgradeProperties1", "Up&grade Properties...", "", 0, &F::UpgradeProperties1Click},
+        {'I', "RestrictionProperties1", "&Restriction Properties...", "", 0,
+         &F::RestrictionProperties1Click},
 
         {'M', "PlugIns1", "Plu&gIn's", "", H}, // running plug-ins comes with the plug-in exchange
 

@@ -140,6 +140,9 @@ private slots:
     void MapProperties1Click();
     void PlayerProperties1Click();
     void StartingConditions1Click();
+    void UnitProperties1Click();
+    void UpgradeProperties1Click();
+    void RestrictionProperties1Click();
     // Options menu (OptionsMenu.cpp)
     void SmoothTerrain1Click();
     void SmoothEdges1Click();

@@ -8,7 +8,9 @@
 #include "editor/ui/MapView.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
+#include "scenario/ui/RestrictionPropertiesForm.h"
 #include "scenario/ui/ScenarioPropertiesForms.h"
+#include "scenario/ui/UnitPropertiesForm.h"
 
 #include <QAction>
 #include <QMenu>
@@ -86,6 +88,30 @@ void TMapEdForm::StartingConditions1Click() {
     if (form.exec() != QDialog::Accepted)
         return;
     ApplyStartingConditionsCommand(*editor_, form.Values());
+}
+
+void TMapEdForm::UnitProperties1Click() {
+    if (!editor_)
+        return;
+    TUnitPropertiesForm form(this, dialogs_, *map_);
+    if (form.exec() == QDialog::Accepted)
+        ApplyUnitPropertiesCommand(*editor_, form.Values());
+}
+
+void TMapEdForm::UpgradeProperties1Click() {
+    if (!editor_)
+        return;
+    TUpgradePropertiesForm form(this, dialogs_, *map_);
+    if (form.exec() == QDialog::Accepted)
+        ApplyUpgradePropertiesCommand(*editor_, form.Values());
+}
+
+void TMapEdForm::RestrictionProperties1Click() {
+    if (!editor_)
+        return;
+    TRestrictionPropertiesForm form(this, *map_);
+    if (form.exec() == QDialog::Accepted)
+        ApplyRestrictionPropertiesCommand(*editor_, form.Values());
 }
 
 } // namespace tarnwick

@@ -6,9 +6,12 @@
 #include "editor/ui/MapView.h"
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
+#include "scenario/ui/RestrictionPropertiesForm.h"
 #include "scenario/ui/ScenarioPropertiesForms.h"
+#include "scenario/ui/UnitPropertiesForm.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -99,9 +102,27 @@ void BM_OpenPropertyDialogs(benchmark::State& state) {
             QApplication::processEvents();
             break;
         }
-        default: {
+        case 2: {
             TStartingConditionsForm dialog(&form, dialogs);
             dialog.Show(TStartingConditions::Read(map));
+            dialog.show();
+            QApplication::processEvents();
+            break;
+        }
+        case 3: {
+            TUnitPropertiesForm dialog(&form, dialogs, map);
+            dialog.show();
+            QApplication::processEvents();
+            break;
+        }
+        case 4: {
+            TUpgradePropertiesForm dialog(&form, dialogs, map);
+            dialog.show();
+            QApplication::processEvents();
+            break;
+        }
+        default: {
+            TRestrictionPropertiesForm dialog(&form, map);
             dialog.show();
             QApplication::processEvents();
             break;
@@ -110,7 +131,25 @@ void BM_OpenPropertyDialogs(benchmark::State& state) {
     }
     form.close();
 }
-BENCHMARK(BM_OpenPropertyDialogs)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// 0 Map, 1 Player, 2 Starting Conditions, 3 Unit, 4 Upgrade, 5 Restriction Properties.
+BENCHMARK(BM_OpenPropertyDialogs)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Unit Properties: one step of the scroll bar shows the next unit type in every field.
+void BM_UnitPropertiesScrollStep(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapEdForm form(dialogs, {GameDir().string(), ""});
+    form.show();
+    TUnitPropertiesForm dialog(&form, dialogs, *form.Map());
+    dialog.show();
+    QApplication::processEvents();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 1) % 87;
+        dialog.ScrollBar()->setValue(position);
+        QApplication::processEvents(); // the fields repaint
+    }
+}
+BENCHMARK(BM_UnitPropertiesScrollStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tarnwick

@@ -166,10 +166,10 @@ TEST_F(PropertyDialogsTest, UnitPropertiesStoreTypedValuesOnOkOnly) {
         EXPECT_EQ(d.LbCol(1)->text().toStdString(), "Footman");
         EXPECT_TRUE(d.CbUseDefaultData()->isChecked());
         TypeInto(d.Edit(21), "1234"); // gold cost of the footman
-        TypeInto(d.Edit(1), "x");     // leaving it for the next field finds the error
-        d.Edit(2)->setFocus();
-        ASSERT_FALSE(dialogs.messages.empty());
-        EXPECT_EQ(dialogs.messages.back().text, "Please enter an integer from 1 to 9.");
+        TypeInto(d.Edit(1), "x");     // typing on in the next field finds the error
+        TypeInto(d.Edit(2), "5");
+        EXPECT_EQ(dialogs.messages.empty() ? "" : dialogs.messages.back().text,
+                  "Please enter an integer from 1 to 9.");
         EXPECT_EQ(d.Edit(21)->text().toStdString(), "1230");
         d.reject();
     });

@@ -201,6 +201,8 @@ TEST_F(SearchTest, ReplacementSetsTypeOwnerAndTheValueWordByTheRules) {
         {"from a building", kFarm, 0, 0, to(kFootman), kFootman, 0, 1},
         {"from the critter, the last mobile type", kCritter, 15, 0, to(kFootman), kFootman, 15, 0},
         {"unit to unit keeps the value", kFootman, 0, 1, to(kGrunt), kGrunt, 0, 1},
+        {"to the critter keeps value and facing", kFootman, 0x20, 0, to(kCritter, 15), kCritter,
+         0x2F, 0},
     };
     for (const TCase& c : cases) {
         Units() = {{12, 12, c.type, c.owner, c.value}};

@@ -1,10 +1,11 @@
 // The Edit menu: undo, the unit commands and the unit clipboard, the terrain selection and
-// the terrain clipboard, decorating, heroes.
+// the terrain clipboard, decorating, heroes, find and replace.
 
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
 #include "editor/ui/ToolWindows.h"
+#include "search/ui/TarnwickSearch.h"
 #include "terrain/ui/DecorateTerrain.h"
 
 #include <QAction>
@@ -59,6 +60,11 @@ void TMapEdForm::ChangeHeroes1Click() {
     UpdateMenus();
 }
 
+void TMapEdForm::FindandReplace1Click() {
+    ShowToolWindow(search_, this);
+    UpdateMenus();
+}
+
 void TMapEdForm::DecorateTerrain1Click() {
     ShowToolWindow(decorate_, this);
     UpdateMenus();
@@ -104,6 +110,30 @@ void TMapEdForm::FillTerrain1Click() {
     if (editor_)
         editor_->Terrain().Fill();
     UpdateMenus();
+}
+
+// Find and Replace runs its actions on the editor.
+void TMapEdForm::ConnectSearchWindow() {
+    search_ = new TTarnwickSearchForm(this);
+    search_->TypeItems = [this] {
+        return map_ ? UnitTypeItems(*map_) : std::vector<std::pair<std::string, int>>{};
+    };
+    search_->UnitActionRequested = [this](TUnitAction action, const TUnitCriteria& search,
+                                          const TUnitReplacement& replace) {
+        if (editor_)
+            RunUnitAction(*editor_, action, search, replace);
+        UpdateMenus();
+    };
+    search_->TerrainReplaceRequested = [this](const TTerrainCriteria& search,
+                                              const TTerrainReplacement& replace) {
+        if (editor_)
+            RunTerrainReplace(*editor_, search, replace);
+        UpdateMenus();
+    };
+    search_->GridToggled = [this](bool on) {
+        Action("MovementGrid1")->setChecked(on);
+        MovementGrid1Click();
+    };
 }
 
 } // namespace tarnwick

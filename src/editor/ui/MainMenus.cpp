@@ -8,6 +8,7 @@
 #include "editor/LayerView.h"
 #include "platform/TextCodec.h"
 #include "scenario/MapData.h"
+#include "search/ui/TarnwickSearch.h"
 #include "terrain/ui/CustomTileForm.h"
 #include "terrain/ui/DecorateTerrain.h"
 
@@ -64,10 +65,16 @@ QString FromCodePage437(const std::string& bytes) {
 }
 
 // Kinds: M a top-level menu, I an item, S a separator, U a submenu, E its end, B items built
-// from data. Flags: C checkable, O checked, D disabled, H hidden.
+// from data. Flags: C checkable, O checked, D disabled, H hidden, K shortcut shown only.
 std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
     using F = TMapEdForm;
-    enum : int { C = kCheckable, O = kCheckable | kChecked, D = kDisabled, H = kHidden };
+    enum : int {
+        C = kCheckable,
+        O = kCheckable | kChecked,
+        D = kDisabled,
+        H = kHidden,
+        K = kShortcutShown
+    };
     static const TMenuEntry table[] = {
         {'M', "", "&File"},
         {'I', "New1", "&New...", "Ctrl+N", 0, &F::New1Click},
@@ -82,6 +89,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'M', "", "&Edit"},
         {'I', "Undo1", "&Undo", "Ctrl+Z", 0, &F::Undo1Click},
         {'S'},
+        {'I', "FindandReplace1", "&Find and Replace...", "Ctrl+N", K, &F::FindandReplace1Click},
         {'I', "DecorateTerrain1", "Decorate Terrain...", "", 0, &F::DecorateTerrain1Click},
         {'S'},
         {'I', "SelectAllUnits1", "Select &All Units", "Ctrl+A", 0, &F::SelectAllUnits1Click},
@@ -254,10 +262,16 @@ void TMapEdForm::BuildMenus() {
 }
 
 QAction* TMapEdForm::AddMenuItem(QMenu* menu, const TMenuEntry& entry, QActionGroup*& radio) {
-    QAction* action = AddAction(menu, entry.Name, QString::fromUtf8(entry.Caption),
-                                entry.Shortcut == std::string("Del") ? QKeySequence(Qt::Key_Delete)
-                                                                     : QKeySequence(entry.Shortcut),
-                                (entry.Flags & kCheckable) != 0, (entry.Flags & kChecked) != 0);
+    const bool shownOnly = (entry.Flags & kShortcutShown) != 0;
+    QString caption = QString::fromUtf8(entry.Caption);
+    if (shownOnly)
+        caption += '\t' + QKeySequence(entry.Shortcut).toString(QKeySequence::NativeText);
+    QAction* action =
+        AddAction(menu, entry.Name, caption,
+                  shownOnly                              ? QKeySequence()
+                  : entry.Shortcut == std::string("Del") ? QKeySequence(Qt::Key_Delete)
+                                                         : QKeySequence(entry.Shortcut),
+                  (entry.Flags & kCheckable) != 0, (entry.Flags & kChecked) != 0);
     action->setEnabled((entry.Flags & kDisabled) == 0);
     action->setVisible((entry.Flags & kHidden) == 0);
     if (entry.Data != 0 || entry.Handler == &TMapEdForm::ShowLayerClick)
@@ -433,6 +447,8 @@ void TMapEdForm::UpdateMenus() {
                      (e.Tools().Tool() == etTerrain || e.Tools().Tool() == etMovement));
     if (decorate_)
         decorate_->SetSelectionExists(selection);
+    if (search_)
+        search_->SetSelectionState(e.Status().SelectedCount(), selection);
     const auto checks = e.Status().PlayerChecks();
     for (int p = 0; p < 16; ++p)
         if (QAction* item = playerItems_[static_cast<std::size_t>(p)])

@@ -39,6 +39,7 @@ class TSelectUnitForm;
 class TCustomTileForm;
 class TMovementPropertiesForm;
 class TDecorateTerrainForm;
+class TTarnwickSearchForm;
 enum class TMapLayer;
 
 // How the program was started.
@@ -103,6 +104,7 @@ private slots:
     // Edit menu (EditMenu.cpp)
     void Undo1Click();
     void DecorateTerrain1Click();
+    void FindandReplace1Click();
     void SelectAllUnits1Click();
     void CutSelectedUnits1Click();
     void CopySelectedUnits1Click();
@@ -164,7 +166,9 @@ private slots:
 
 private:
     // One row of the menu table (MainMenus.cpp).
-    static constexpr int kCheckable = 1, kChecked = 2, kDisabled = 4, kHidden = 8;
+    // kShortcutShown: the shortcut is only shown beside the caption; another item owns the key.
+    static constexpr int kCheckable = 1, kChecked = 2, kDisabled = 4, kHidden = 8,
+                         kShortcutShown = 16;
     struct TMenuEntry {
         char Kind; // M menu, I item, S separator, U submenu, E its end, B built from data
         const char* Name = "";
@@ -193,6 +197,7 @@ private:
     QAction* UnitItem(QMenu* menu, int type, const QString& caption = {});
     void BuildToolbar();
     void ConnectToolWindows();
+    void ConnectSearchWindow();
     void ConnectMapView();
 
     // Keeping the menus and the toolbar in step.
@@ -286,6 +291,7 @@ private:
     TCustomTileForm* customTile_ = nullptr;
     TMovementPropertiesForm* movement_ = nullptr;
     TDecorateTerrainForm* decorate_ = nullptr;
+    TTarnwickSearchForm* search_ = nullptr;
     QTimer* idle_ = nullptr;
     std::string lastDialogFile_;
     bool updatingMenus_ = false;

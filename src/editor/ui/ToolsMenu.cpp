@@ -144,6 +144,7 @@ void TMapEdForm::ConnectToolWindows() {
             editor_->Terrain().Decorate(options, onlySelection);
         UpdateMenus();
     };
+    ConnectSearchWindow();
     movement_ = new TMovementPropertiesForm(this);
     movement_->BrushChanged = [this](std::uint16_t value) {
         if (editor_)

@@ -7,6 +7,7 @@
 #include "dialogs/MapEdMiniMap.h"
 #include "editor/ui/MapView.h"
 #include "scenario/MapData.h"
+#include "search/ui/TarnwickSearch.h"
 #include "terrain/ui/CustomTileForm.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ void TMapEdForm::UnitFilter1Click() {
 void TMapEdForm::MovementGrid1Click() {
     view_->Options().MovementGrid = Action("MovementGrid1")->isChecked();
     movement_->SetGrid(view_->Options().MovementGrid);
+    search_->SetMovementGrid(view_->Options().MovementGrid);
     view_->update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demodata/DemoData.h"
+#include "editor/EditorView.h"
 
 #include <filesystem>
 #include <string>
@@ -20,5 +21,23 @@ inline std::filesystem::path BenchGameDir(const char* name) {
 inline std::string BenchDataDir(const char* name) {
     return (BenchGameDir(name) / "DATA").string();
 }
+
+// A screen that does nothing: the step's own work is what is measured.
+class TQuietView : public TEditorView {
+public:
+    int ScrollX() const override { return 0; }
+    int ScrollY() const override { return 0; }
+    int ViewWidth() const override { return 4096; }
+    int ViewHeight() const override { return 4096; }
+    bool ScrollBy(int, int) override { return false; }
+    void InvalidateMap(const TRect&) override {}
+    void MiniMapUpdateCells(const TTileRect&) override {}
+    void MiniMapRebuild() override {}
+    void MiniMapRepaint() override {}
+    void CaptionChanged() override {}
+    void StatusChanged(const std::string&) override {}
+    void PointerTileChanged(const std::string&) override {}
+    void MenusChanged() override {}
+};
 
 } // namespace tarnwick

@@ -87,24 +87,6 @@ void BM_IsValidUnitPositionAmong600Units(benchmark::State& state) {
 }
 BENCHMARK(BM_IsValidUnitPositionAmong600Units)->Unit(benchmark::kMicrosecond);
 
-// A screen that does nothing: the step's own work is what is measured.
-class TQuietView : public TEditorView {
-public:
-    int ScrollX() const override { return 0; }
-    int ScrollY() const override { return 0; }
-    int ViewWidth() const override { return 4096; }
-    int ViewHeight() const override { return 4096; }
-    bool ScrollBy(int, int) override { return false; }
-    void InvalidateMap(const TRect&) override {}
-    void MiniMapUpdateCells(const TTileRect&) override {}
-    void MiniMapRebuild() override {}
-    void MiniMapRepaint() override {}
-    void CaptionChanged() override {}
-    void StatusChanged(const std::string&) override {}
-    void PointerTileChanged(const std::string&) override {}
-    void MenusChanged() override {}
-};
-
 // One mouse-move step of a 5 x 5 water brush dragged across a 128 x 128 map with 600 units:
 // the stroke, the re-check of the units it touches and the invalidation.
 void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {

@@ -130,6 +130,7 @@ QWidget* TTarnwickSearchForm::BuildUnitsTab() {
     keepValid_ = new QCheckBox("If Position is invalid, don't replace", tab);
     keepValid_->setChecked(true);
     layout->addWidget(keepValid_);
+    layout->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(
         AddButton(tab, "BtUnitReplace", "&Replace", &TTarnwickSearchForm::BtUnitReplaceClick));

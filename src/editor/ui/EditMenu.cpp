@@ -18,6 +18,12 @@ void TMapEdForm::Undo1Click() {
     UpdateMenus();
 }
 
+void TMapEdForm::Redo1Click() {
+    if (editor_ && editor_->History().CanRedo())
+        editor_->History().Redo();
+    UpdateMenus();
+}
+
 void TMapEdForm::SelectAllUnits1Click() {
     if (editor_)
         editor_->Units().SelectAll();

@@ -88,6 +88,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
 
         {'M', "", "&Edit"},
         {'I', "Undo1", "&Undo", "Ctrl+Z", 0, &F::Undo1Click},
+        {'I', "Redo1", "&Redo", "Ctrl+Y|Ctrl+Shift+Z", 0, &F::Redo1Click},
         {'S'},
         {'I', "FindandReplace1", "&Find and Replace...", "Ctrl+N", K, &F::FindandReplace1Click},
         {'I', "DecorateTerrain1", "Decorate Terrain...", "", 0, &F::DecorateTerrain1Click},
@@ -261,17 +262,25 @@ void TMapEdForm::BuildMenus() {
     }
 }
 
+// A table shortcut: "Del", or key sequences separated by "|".
+QList<QKeySequence> TMapEdForm::Shortcuts(const char* text) {
+    if (text == std::string("Del"))
+        return {QKeySequence(Qt::Key_Delete)};
+    QList<QKeySequence> keys;
+    for (const QString& key : QString(text).split('|', Qt::SkipEmptyParts))
+        keys.append(QKeySequence(key));
+    return keys;
+}
+
 QAction* TMapEdForm::AddMenuItem(QMenu* menu, const TMenuEntry& entry, QActionGroup*& radio) {
     const bool shownOnly = (entry.Flags & kShortcutShown) != 0;
     QString caption = QString::fromUtf8(entry.Caption);
     if (shownOnly)
         caption += '\t' + QKeySequence(entry.Shortcut).toString(QKeySequence::NativeText);
-    QAction* action =
-        AddAction(menu, entry.Name, caption,
-                  shownOnly                              ? QKeySequence()
-                  : entry.Shortcut == std::string("Del") ? QKeySequence(Qt::Key_Delete)
-                                                         : QKeySequence(entry.Shortcut),
-                  (entry.Flags & kCheckable) != 0, (entry.Flags & kChecked) != 0);
+    QAction* action = AddAction(menu, entry.Name, caption, {}, (entry.Flags & kCheckable) != 0,
+                                (entry.Flags & kChecked) != 0);
+    if (!shownOnly)
+        action->setShortcuts(Shortcuts(entry.Shortcut));
     action->setEnabled((entry.Flags & kDisabled) == 0);
     action->setVisible((entry.Flags & kHidden) == 0);
     if (entry.Data != 0 || entry.Handler == &TMapEdForm::ShowLayerClick)
@@ -429,6 +438,9 @@ void TMapEdForm::UpdateMenus() {
     QAction* undo = Action("Undo1");
     undo->setText(QString::fromStdString(e.History().Caption()));
     undo->setEnabled(e.History().CanUndo());
+    QAction* redo = Action("Redo1");
+    redo->setText(QString::fromStdString(e.History().RedoCaption()));
+    redo->setEnabled(e.History().CanRedo());
     const bool selected = e.Status().SelectedCount() > 0;
     Action("CutSelectedUnits1")->setEnabled(selected);
     Action("CopySelectedUnits1")->setEnabled(selected);

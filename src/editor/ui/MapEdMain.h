@@ -103,6 +103,7 @@ private slots:
     void Exit1Click();
     // Edit menu (EditMenu.cpp)
     void Undo1Click();
+    void Redo1Click();
     void DecorateTerrain1Click();
     void FindandReplace1Click();
     void SelectAllUnits1Click();
@@ -185,6 +186,7 @@ private:
     void BuildWindow();
     void BuildMenus();
     QAction* AddMenuItem(QMenu* menu, const TMenuEntry& entry, QActionGroup*& radio);
+    static QList<QKeySequence> Shortcuts(const char* text);
     QAction* AddAction(QMenu* menu, const char* objectName, const QString& caption,
                        const QKeySequence& shortcut = {}, bool checkable = false,
                        bool checked = false);

@@ -207,6 +207,14 @@ TEST_F(UndoHistoryTest, TheHistoryIsBoundedAndKeepsOnlyWhatChanged) {
     editor.History().Undo();
     EXPECT_EQ(editor.History().UndoSteps(), TUndoHistory::kMaxSteps - 1);
     EXPECT_EQ(editor.History().RedoSteps(), 1u);
+
+    // A change of the oil layer alone (the owner of a wall) is a change too.
+    editor.History().Take("Editing Terrain");
+    doc->setOILM(3, 3, 5);
+    editor.History().Undo();
+    EXPECT_EQ(doc->getOILM(3, 3), 0);
+    editor.History().Redo();
+    EXPECT_EQ(doc->getOILM(3, 3), 5);
 }
 
 TEST_F(UndoHistoryTest, UndoingARandomSequenceGivesTheStartingMapByteForByte) {

@@ -119,6 +119,64 @@ void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseMoveStep5x5With600Units)->Unit(benchmark::kMicrosecond);
 
+// Undo and redo of one 5 x 5 water stroke on a 128 x 128 map with 600 units.
+void BM_UndoRedo5x5Stroke(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapData map(DataDir(), dialogs);
+    map.SetDefaults();
+    map.NewMap(128, 0);
+    for (int i = 0; i < 600; ++i)
+        map.Units.push_back({static_cast<std::uint16_t>(2 * (i % 60) + 1),
+                             static_cast<std::uint16_t>(2 * (i / 60) + 100), 0, 0, 0});
+    TQuietView view;
+    TMapEditor editor(map, dialogs, view);
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().Brush().Size = 5;
+    editor.Tools().MouseDown(TMouseButton::Left, 32 * 20 + 16, 32 * 20 + 16, false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, 32 * 20 + 16, 32 * 20 + 16, false, false);
+    const bool undo = state.range(0) == 0;
+    for (auto _ : state) {
+        if (undo) {
+            editor.History().Undo();
+            state.PauseTiming();
+            editor.History().Redo();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            editor.History().Undo();
+            state.ResumeTiming();
+            editor.History().Redo();
+        }
+    }
+}
+// 0 undo, 1 redo.
+BENCHMARK(BM_UndoRedo5x5Stroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The memory of 100 steps: 5 x 5 water strokes at 100 places of a 128 x 128 map.
+void BM_HistoryOf100Strokes(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapData map(DataDir(), dialogs);
+    map.SetDefaults();
+    TQuietView view;
+    TMapEditor editor(map, dialogs, view);
+    for (auto _ : state) {
+        state.PauseTiming();
+        map.NewMap(128, 0);
+        editor.History().Forget();
+        editor.Tools().ChooseTerrain(0x10);
+        editor.Tools().Brush().Size = 5;
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i) {
+            const int x = 32 * (4 + 12 * (i % 10)) + 16, y = 32 * (4 + 12 * (i / 10)) + 16;
+            editor.Tools().MouseDown(TMouseButton::Left, x, y, false, false);
+            editor.Tools().MouseUp(TMouseButton::Left, x, y, false, false);
+        }
+    }
+    state.counters["steps"] = static_cast<double>(editor.History().UndoSteps());
+    state.counters["bytes"] = static_cast<double>(editor.History().Bytes());
+}
+BENCHMARK(BM_HistoryOf100Strokes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 } // namespace tarnwick
 

@@ -45,6 +45,7 @@ void TEditTools::ClearFeedback() {
                             pointerFrame_->Right + 1, pointerFrame_->Bottom + 1});
     const bool preview = rubberBand_ || PasteOrigin() || editor_.Terrain().Outline();
     pointerFrame_.reset();
+    pointerRefusal_ = TPlacementRefusal::None;
     rubberBand_.reset();
     pasteOrigin_ = {map.Width(), map.Height()}; // no preview until the pointer comes back
     editor_.Terrain().ClearOutline();
@@ -264,26 +265,39 @@ void TEditTools::MouseMove(int x, int y, bool, bool) {
     pointerTile_ = {tileX, tileY};
 }
 
+// The cells the terrain brush paints around a tile (the movement brush paints one), on the map,
+// in map pixels.
+TRect TEditTools::BrushFootprint(int tileX, int tileY) const {
+    const TMapData& map = editor_.Map();
+    const int r = tool_ == etTerrain ? brush_.Size / 2 : 0;
+    const int left = std::max(tileX - r, 0), top = std::max(tileY - r, 0);
+    const int right = std::min(tileX + r + 1, static_cast<int>(map.Width())),
+              bottom = std::min(tileY + r + 1, static_cast<int>(map.Height()));
+    return {left * kTile, top * kTile, right * kTile, bottom * kTile};
+}
+
 // The frame at the pointer, the paste preview and the rubber band after a move.
 void TEditTools::UpdateFeedback(int tileX, int tileY, int mapX, int mapY) {
     const TMapData& map = editor_.Map();
     TEditorView& view = editor_.View();
     const std::optional<TRect> oldFrame = pointerFrame_;
     pointerFrame_.reset();
+    pointerRefusal_ = TPlacementRefusal::None;
     if (tool_ == etTerrain || tool_ == etMovement) {
-        pointerFrame_ =
-            TRect{tileX * kTile, tileY * kTile, (tileX + 1) * kTile, (tileY + 1) * kTile};
+        pointerFrame_ = BrushFootprint(tileX, tileY);
     } else if (tool_ == etPlaceUnit) {
         const auto [w, h] = map.UnitTileSize(unitType_);
-        pointerFrame_ =
-            TRect{tileX * kTile, tileY * kTile, (tileX + w) * kTile, (tileY + h) * kTile};
-        pointerFrameInvalid_ =
-            !editor_.Valid(unitType_, tileX, tileY, nullptr, editor_.Units().CurrentPlayer());
+        pointerFrame_ = TRect{tileX * kTile, tileY * kTile, (tileX + std::max(w, 1)) * kTile,
+                              (tileY + std::max(h, 1)) * kTile};
+        pointerRefusal_ = CheckUnitPosition(map, editor_.Placement(), unitType_, tileX, tileY,
+                                            nullptr, editor_.Units().CurrentPlayer());
     } else if (tool_ == etPasteUnits && !editor_.Clipboard().Empty()) {
         UpdatePasteOrigin(tileX, tileY);
     }
-    if (oldFrame && (!pointerFrame_ || oldFrame->Left != pointerFrame_->Left ||
-                     oldFrame->Top != pointerFrame_->Top))
+    if (oldFrame &&
+        (!pointerFrame_ || oldFrame->Left != pointerFrame_->Left ||
+         oldFrame->Top != pointerFrame_->Top || oldFrame->Right != pointerFrame_->Right ||
+         oldFrame->Bottom != pointerFrame_->Bottom))
         view.InvalidateMap(
             {oldFrame->Left - 1, oldFrame->Top - 1, oldFrame->Right + 1, oldFrame->Bottom + 1});
     if (pointerFrame_)

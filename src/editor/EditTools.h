@@ -7,6 +7,7 @@
 // TerrainCommands.
 
 #include "editor/EditorView.h"
+#include "editor/PlacementRules.h"
 #include "terrain/BrushStroke.h"
 
 #include <cstdint>
@@ -69,7 +70,9 @@ public:
     // Feedback the view draws: the frame at the pointer (map pixels), red when the placement
     // fails; the rubber band; the unit paste preview's origin in tiles.
     std::optional<TRect> PointerFrame() const { return pointerFrame_; }
-    bool PointerFrameInvalid() const { return pointerFrameInvalid_; }
+    bool PointerFrameInvalid() const { return pointerRefusal_ != TPlacementRefusal::None; }
+    // Why the unit tool's unit may not stand at the pointer (None when it may).
+    TPlacementRefusal PointerRefusal() const { return pointerRefusal_; }
     std::optional<TRect> RubberBand() const;
     std::optional<std::pair<int, int>> PasteOrigin() const;
     // Takes all feedback off the map.
@@ -84,6 +87,7 @@ private:
     bool InsideMap(int tileX, int tileY) const;
     void ForgetStroke();
     void UpdateFeedback(int tileX, int tileY, int mapX, int mapY);
+    TRect BrushFootprint(int tileX, int tileY) const;
     void PaintStep(int tileX, int tileY);
     void PlaceStep(int tileX, int tileY);
     void FinishPlacement(int tileX, int tileY);
@@ -104,7 +108,7 @@ private:
     int lastPlacementType_ = -1;
     std::optional<TRect> rubberBand_;
     std::optional<TRect> pointerFrame_;
-    bool pointerFrameInvalid_ = false;
+    TPlacementRefusal pointerRefusal_ = TPlacementRefusal::None;
     std::pair<int, int> selectionStart_{0, 0};
     int pasteAnchor_ = 1;
     std::pair<int, int> pasteOrigin_{0, 0};

@@ -44,15 +44,21 @@ bool IsOilKind(int type, std::uint32_t flags) {
     return (flags & ufOilPatchKind) != 0 || HasRole(type, roleOilPlatform);
 }
 
-// The distance a unit of type t must keep from unit type u (0: none).
-int RequiredDistance(int t, std::uint32_t tFlags, int u, std::uint32_t uFlags) {
-    if ((HasRole(t, roleGoldMine) && HasRole(u, roleKeepsFromGold)) ||
-        (HasRole(t, roleKeepsFromGold) && HasRole(u, roleGoldMine)))
-        return kGoldDistance;
-    if ((IsOilKind(t, tFlags) && HasRole(u, roleKeepsFromOil)) ||
-        (HasRole(t, roleKeepsFromOil) && IsOilKind(u, uFlags)))
-        return kOilDistance;
-    return 0;
+// The distance a unit of type t must keep from unit type u (0: none), and what it is kept from.
+struct TDistanceRule {
+    int Distance;
+    TPlacementRefusal Refusal;
+};
+TDistanceRule RequiredDistance(int t, std::uint32_t tFlags, int u, std::uint32_t uFlags) {
+    if (HasRole(t, roleGoldMine) && HasRole(u, roleKeepsFromGold))
+        return {kGoldDistance, TPlacementRefusal::NearTownHall};
+    if (HasRole(t, roleKeepsFromGold) && HasRole(u, roleGoldMine))
+        return {kGoldDistance, TPlacementRefusal::NearGoldMine};
+    if (IsOilKind(t, tFlags) && HasRole(u, roleKeepsFromOil))
+        return {kOilDistance, TPlacementRefusal::NearOilBuilding};
+    if (HasRole(t, roleKeepsFromOil) && IsOilKind(u, uFlags))
+        return {kOilDistance, TPlacementRefusal::NearOil};
+    return {0, TPlacementRefusal::None};
 }
 
 bool OverlapAllowed(const TPlacementOptions& options, int t, std::uint32_t tFlags,
@@ -72,6 +78,15 @@ bool OverlapAllowed(const TPlacementOptions& options, int t, std::uint32_t tFlag
     if (HasRole(t, roleOilPlatform) && (uFlags & ufOilPatchKind) && u.x == x && u.y == y)
         return true; // a platform replaces the patch it stands on
     return ((tFlags & ufFlying) != 0) != ((uFlags & ufFlying) != 0);
+}
+
+// Why a land unit or a building may not stand on a cell with this movement value.
+TPlacementRefusal CellRefusal(std::uint16_t s) {
+    if (s & kRestrictionBits)
+        return TPlacementRefusal::Restricted;
+    if ((s & 0xFF) == 0x40)
+        return TPlacementRefusal::OnWater;
+    return TPlacementRefusal::Impassable;
 }
 
 bool ShoreTerrainAllows(const TMapData& map, const TFootprint& f) {
@@ -95,22 +110,32 @@ bool ShoreTerrainAllows(const TMapData& map, const TFootprint& f) {
     return water && land;
 }
 
-bool EveryTile(const TMapData& map, const TFootprint& f, auto&& allowed) {
+// The reason the first cell of the footprint that `allowed` refuses gives, or None.
+TPlacementRefusal FirstRefusedCell(const TMapData& map, const TFootprint& f, auto&& allowed) {
     for (int j = f.y; j < f.y + f.h; ++j)
-        for (int i = f.x; i < f.x + f.w; ++i)
-            if (!allowed(map.getSQM(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j))))
-                return false;
-    return true;
+        for (int i = f.x; i < f.x + f.w; ++i) {
+            const std::uint16_t s =
+                map.getSQM(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j));
+            if (!allowed(s))
+                return CellRefusal(s);
+        }
+    return TPlacementRefusal::None;
 }
 
-bool TerrainAllows(const TMapData& map, int t, std::uint32_t flags, const TFootprint& f) {
+TPlacementRefusal TerrainRefusal(const TMapData& map, int t, std::uint32_t flags,
+                                 const TFootprint& f) {
     if (flags & ufBuilding) {
         if (flags & ufShore)
-            return ShoreTerrainAllows(map, f);
+            return ShoreTerrainAllows(map, f) ? TPlacementRefusal::None
+                                              : TPlacementRefusal::NotOnCoast;
         if ((flags & ufOilPatchKind) || HasRole(t, roleOilPlatform))
-            return EveryTile(map, f,
-                             [](std::uint16_t s) { return (s & 0xFF) == 0x40 || (s & 0xFF) == 0; });
-        return EveryTile(map, f, [](std::uint16_t s) {
+            return FirstRefusedCell(map, f,
+                                    [](std::uint16_t s) {
+                                        return (s & 0xFF) == 0x40 || (s & 0xFF) == 0;
+                                    }) == TPlacementRefusal::None
+                       ? TPlacementRefusal::None
+                       : TPlacementRefusal::NotOnOpenWater;
+        return FirstRefusedCell(map, f, [](std::uint16_t s) {
             return (s & kRestrictionBits) == 0 && ((s & 0xFF) == 1 || (s & 0xFF) == 0);
         });
     }
@@ -118,28 +143,50 @@ bool TerrainAllows(const TMapData& map, int t, std::uint32_t flags, const TFootp
         map.getSQM(static_cast<std::uint16_t>(f.x), static_cast<std::uint16_t>(f.y));
     if (((flags & ufLand) || HasRole(t, roleStartLocation)) && (s & kMovementBits))
         if ((s & 0x0980) || !(s & 0x01))
-            return false;
+            return CellRefusal(s);
     if ((flags & ufWater) && (s & kMovementBits) && (s & kMovementBits) != 0x40)
-        return false;
+        return TPlacementRefusal::OnLand;
     if ((flags & ufFlying) && (s & 0x0200))
-        return false;
-    return true;
+        return TPlacementRefusal::NoFlyers;
+    return TPlacementRefusal::None;
 }
 
 } // namespace
 
-bool IsValidUnitPosition(const TMapData& map, const TPlacementOptions& options, int type, int x,
-                         int y, const TPudUnit* self, int owner) {
+const char* RefusalText(TPlacementRefusal refusal) {
+    static constexpr std::array<const char*, 16> kTexts = {
+        "",
+        "at the map edge",
+        "not on an even cell",
+        "not on an odd cell",
+        "too close to a gold mine",
+        "too close to a town hall",
+        "too close to oil",
+        "too close to a shipyard or refinery",
+        "over another unit",
+        "on water",
+        "on land",
+        "not on a coast",
+        "not on open water",
+        "where no units may stand",
+        "where no flyers may go",
+        "on impassable terrain",
+    };
+    return kTexts[static_cast<std::size_t>(refusal)];
+}
+
+TPlacementRefusal CheckUnitPosition(const TMapData& map, const TPlacementOptions& options, int type,
+                                    int x, int y, const TPudUnit* self, int owner) {
     const auto [w, h] = map.UnitTileSize(type);
     const TFootprint f{x, y, w, h};
     // A type without a size still stands on its own cell, which must be on the map.
     if (x < 0 || y < 0 || x + std::max(w, 1) > map.Width() || y + std::max(h, 1) > map.Height())
-        return false;
+        return TPlacementRefusal::MapEdge;
     const std::uint32_t flags = map.UnitFlags(type);
     if ((flags & (ufFlying | ufWater)) && ((x | y) & 1))
-        return false;
+        return TPlacementRefusal::EvenCell;
     if (IsOilKind(type, flags) && !((x & 1) && (y & 1)))
-        return false;
+        return TPlacementRefusal::OddCell;
     const TTypeTable& types = TypeTableOf(map);
     for (const TPudUnit& u : map.Units) {
         if (&u == self)
@@ -151,16 +198,21 @@ bool IsValidUnitPosition(const TMapData& map, const TPlacementOptions& options, 
             continue;
         const std::uint32_t uFlags = info.flags;
         if (!options.AllowIllegalPositions) {
-            const int distance = RequiredDistance(type, flags, u.type, uFlags);
-            if (distance > 0 && f.Meets(other, distance))
-                return false;
+            const TDistanceRule rule = RequiredDistance(type, flags, u.type, uFlags);
+            if (rule.Distance > 0 && f.Meets(other, rule.Distance))
+                return rule.Refusal;
         }
         if (!OverlapAllowed(options, type, flags, u, uFlags, x, y, owner) && f.Meets(other))
-            return false;
+            return TPlacementRefusal::OverUnit;
     }
     if (options.AllowIllegalPositions)
-        return true;
-    return TerrainAllows(map, type, flags, f);
+        return TPlacementRefusal::None;
+    return TerrainRefusal(map, type, flags, f);
+}
+
+bool IsValidUnitPosition(const TMapData& map, const TPlacementOptions& options, int type, int x,
+                         int y, const TPudUnit* self, int owner) {
+    return CheckUnitPosition(map, options, type, x, y, self, owner) == TPlacementRefusal::None;
 }
 
 } // namespace tarnwick

@@ -12,6 +12,33 @@ struct TPlacementOptions {
     bool AllowStacking = false;         // "Allow even placing units on top of each other"
 };
 
+// Why a unit may not stand somewhere, as the status bar says it.
+enum class TPlacementRefusal {
+    None,
+    MapEdge,
+    EvenCell,
+    OddCell,
+    NearGoldMine,
+    NearTownHall,
+    NearOil,
+    NearOilBuilding,
+    OverUnit,
+    OnWater,
+    OnLand,
+    NotOnCoast,
+    NotOnOpenWater,
+    Restricted,
+    NoFlyers,
+    Impassable,
+};
+
+// "too close to a gold mine", "on water", ...; empty for None.
+const char* RefusalText(TPlacementRefusal refusal);
+
+// The first rule that refuses a unit of `type` with its top-left cell at (x, y), or None.
+TPlacementRefusal CheckUnitPosition(const TMapData& map, const TPlacementOptions& options, int type,
+                                    int x, int y, const TPudUnit* self, int owner);
+
 // Whether a unit of `type` may stand with its top-left cell at (x, y) for `owner`: map edges,
 // coordinate parity, the distance rules, overlaps with the other units and the terrain. `self`
 // is the unit being tested when it is already on the map (never compared with itself).

@@ -4,6 +4,9 @@
 #include "editor/TextFormat.h"
 #include "editor/UnitRoles.h"
 #include "scenario/MapData.h"
+#include "terrain/CustomBrush.h"
+
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -108,6 +111,99 @@ std::array<bool, 16> TStatusTexts::PlayerChecks() const {
         checks[static_cast<std::size_t>(owner)] =
             (selectedOwners_ & (1u << owner)) != 0 && (owner <= 7 || owner == kNeutral);
     return checks;
+}
+
+namespace {
+
+constexpr std::array<const char*, 8> kPlayerColours = {"Red",    "Blue",  "Green", "Violet",
+                                                       "Orange", "Black", "White", "Yellow"};
+
+// The terrain brushes by their tile group, with the era's names of dirt and grass.
+std::string BrushName(std::uint16_t tile, int era) {
+    static constexpr std::array<const char*, 4> kDirt = {"Dirt", "Ice", "Mud", "Mud"};
+    static constexpr std::array<const char*, 4> kGrass = {"Grass", "Snow", "Dry Mud", "Dry Mud"};
+    const auto e = static_cast<std::size_t>(std::clamp(era, 0, 3));
+    switch (tile >> 4) {
+    case 1:
+    case 2:
+        return "Water";
+    case 3:
+    case 4:
+        return kDirt[e];
+    case 5:
+    case 6:
+        return kGrass[e];
+    case 7:
+        return "Tree";
+    case 8:
+        return "Rock";
+    case 0xB:
+        return "Human Wall";
+    case 0xC:
+        return "Orc Wall";
+    default:
+        return "Tile " + std::to_string(tile);
+    }
+}
+
+std::string TerrainText(const TEditTools& tools, int era) {
+    const TBrushSettings& b = tools.Brush();
+    if (b.CustomBrush)
+        return "Custom brush: tile " + std::to_string(b.Tile);
+    std::string text = BrushName(b.Tile, era);
+    if (tools.FillerAvailable())
+        text += b.Dark ? " (dark)" : " (light)";
+    static constexpr std::array<const char*, 3> kVariants = {"plain", "filler", "random"};
+    text += ", " + std::string(kVariants[static_cast<std::size_t>(b.Variant)]);
+    text += ", " + std::to_string(b.Size) + " x " + std::to_string(b.Size);
+    return text;
+}
+
+std::string PlayerText(int player) {
+    if (player < 0 || player > 7)
+        return "Neutral";
+    return "Player " + std::to_string(player + 1) + " (" +
+           kPlayerColours[static_cast<std::size_t>(player)] + ")";
+}
+
+} // namespace
+
+std::string TStatusTexts::ToolText() const {
+    const TEditTools& tools = editor_.Tools();
+    const TMapData& map = editor_.Map();
+    std::string text;
+    switch (tools.Tool()) {
+    case etSelectUnits:
+        text = "Select Units";
+        break;
+    case etTerrain:
+        text = TerrainText(tools, map.Era());
+        break;
+    case etPlaceUnit: {
+        const int type = tools.CurrentUnitType();
+        text = map.UnitText(type + 1);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        if (text.empty())
+            text = "Unit #" + std::to_string(type);
+        break;
+    }
+    case etSelectTerrain:
+        text = "Select Terrain";
+        break;
+    case etPasteTerrain:
+        text = "Paste Terrain";
+        break;
+    case etPasteUnits:
+        text = "Paste Units";
+        break;
+    case etMovement:
+        text = "Movement: " + MovementTypeName(tools.MovementBrush);
+        break;
+    }
+    text += " - " + PlayerText(editor_.Units().CurrentPlayer());
+    if (tools.Tool() == etPlaceUnit && tools.PointerRefusal() != TPlacementRefusal::None)
+        text += " - refused: " + std::string(RefusalText(tools.PointerRefusal()));
+    return text;
 }
 
 } // namespace tarnwick

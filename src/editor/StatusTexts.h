@@ -19,6 +19,9 @@ public:
     void UpdateStatus();
     std::string StatusText() const;
     std::string MapStatsText() const;
+    // The third panel: the active tool with its brush or unit, the current player, and why the
+    // unit under the pointer may not stand there.
+    std::string ToolText() const;
     int SelectedCount() const { return selectedCount_; }
     std::uint16_t SelectedOwners() const { return selectedOwners_; }
     // Player menu check marks: the owners of the selection, or the current player.

@@ -466,6 +466,7 @@ void TMapEdForm::UpdateMenus() {
         if (QAction* item = playerItems_[static_cast<std::size_t>(p)])
             item->setChecked(checks[static_cast<std::size_t>(p)]);
     SyncToolState();
+    UpdateToolText();
     updatingMenus_ = false;
 }
 

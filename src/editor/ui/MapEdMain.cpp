@@ -137,7 +137,7 @@ void TMapEdForm::BuildWindow() {
         statusBar()->addWidget(statusPanels_[i], i == 0 ? 1 : 0);
     }
     statusPanels_[1]->setFixedWidth(kStatusPanel2Width);
-    statusPanels_[2]->setFixedWidth(kStatusPanel3Width);
+    statusPanels_[2]->setMinimumWidth(kStatusPanel3Width); // grows with the tool text
 }
 
 void TMapEdForm::showEvent(QShowEvent* event) {

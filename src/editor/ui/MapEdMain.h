@@ -80,6 +80,7 @@ public:
     const TPlugInManager& PlugIns() const { return plugIns_; }
     const std::string& GameDirectory() const { return gameDirectory_; }
     QAction* Action(const QString& objectName) const;
+    QLabel* StatusPanel(int i) const { return statusPanels_[static_cast<std::size_t>(i)]; }
 
     // The caption for the current file name and modified flag.
     void UpdateCaption();
@@ -200,6 +201,7 @@ private:
     void BuildToolbar();
     void ConnectToolWindows();
     void ConnectSearchWindow();
+    void UpdateToolText();
     void ConnectMapView();
 
     // Keeping the menus and the toolbar in step.

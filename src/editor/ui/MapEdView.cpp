@@ -219,10 +219,12 @@ void TMapEdForm::ConnectMapView() {
                 button == 0 ? TMouseButton::Left
                             : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
                 x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+        UpdateToolText();
     };
     view_->MouseMoved = [this](int x, int y, Qt::KeyboardModifiers m) {
         if (editor_)
             editor_->Tools().MouseMove(x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+        UpdateToolText();
     };
     view_->MouseReleased = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
         if (editor_)
@@ -230,11 +232,20 @@ void TMapEdForm::ConnectMapView() {
                 button == 0 ? TMouseButton::Left
                             : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
                 x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+        UpdateToolText();
     };
     view_->MouseLeft = [this] {
         if (editor_)
             editor_->Tools().MouseLeave();
+        UpdateToolText();
     };
+}
+
+// The third status panel: tool, brush or unit, player, and a refused placement's reason.
+void TMapEdForm::UpdateToolText() {
+    const QString text = editor_ ? QString::fromStdString(editor_->Status().ToolText()) : QString();
+    if (statusPanels_[2]->text() != text)
+        statusPanels_[2]->setText(text);
 }
 
 } // namespace tarnwick

@@ -196,5 +196,51 @@ TEST(UnitRolesTest, TheRoleTable) {
     EXPECT_EQ(UnitRoles(-1), 0);
 }
 
+TEST_F(PlacementTest, EachRuleNamesItsReason) {
+    using R = TPlacementRefusal;
+    Add(kTownHall, 10, 10);
+    Add(kGoldMine, 40, 10);
+    Add(kFootman, 30, 30);
+    Sqm(0, 50, 64, 64, 0x40);    // water from row 50
+    Sqm(20, 20, 22, 22, 0x0901); // grass no unit may stand on
+    Sqm(24, 20, 26, 22, 0x0281); // rough ground flyers may not cross
+    struct TCase {
+        int type, x, y;
+        R refusal;
+        const char* text;
+    };
+    const TCase cases[] = {
+        {kFarm, 63, 5, R::MapEdge, "at the map edge"},
+        {kGryphon, 5, 5, R::EvenCell, "not on an even cell"},
+        {kOilPatch, 10, 52, R::OddCell, "not on an odd cell"},
+        {kGoldMine, 15, 10, R::NearTownHall, "too close to a town hall"},
+        {kTownHall, 42, 14, R::NearGoldMine, "too close to a gold mine"},
+        {kFootman, 30, 30, R::OverUnit, "over another unit"},
+        {kPeasant, 5, 55, R::OnWater, "on water"},
+        {kDestroyer, 4, 4, R::OnLand, "on land"},
+        {kShipyard, 4, 4, R::NotOnCoast, "not on a coast"},
+        {kOilPlatform, 5, 5, R::NotOnOpenWater, "not on open water"},
+        {kFootman, 21, 21, R::Restricted, "where no units may stand"},
+        {kGryphon, 24, 20, R::NoFlyers, "where no flyers may go"},
+        {kFarm, 24, 20, R::Impassable, "on impassable terrain"},
+        {kFootman, 5, 5, R::None, ""},
+    };
+    for (const TCase& c : cases) {
+        const R refusal = CheckUnitPosition(*doc.map, options, c.type, c.x, c.y, nullptr, 0);
+        EXPECT_EQ(refusal, c.refusal) << c.type << " at " << c.x << "," << c.y;
+        EXPECT_STREQ(RefusalText(refusal), c.text);
+        EXPECT_EQ(Valid(c.type, c.x, c.y), c.refusal == R::None);
+    }
+    // Oil and the buildings that keep from it.
+    doc->Units.clear();
+    Sqm(0, 0, 64, 64, 0x40);
+    Sqm(19, 0, 23, 64, 0x02);
+    Add(kOilPatch, 23, 11);
+    EXPECT_EQ(CheckUnitPosition(*doc.map, options, kShipyard, 17, 11, nullptr, 0), R::NearOil);
+    doc->Units = {{17, 11, static_cast<std::uint8_t>(kShipyard), 0, 0}};
+    EXPECT_EQ(CheckUnitPosition(*doc.map, options, kOilPatch, 23, 11, nullptr, 0),
+              R::NearOilBuilding);
+}
+
 } // namespace
 } // namespace tarnwick

@@ -115,6 +115,7 @@ std::array<bool, 16> TStatusTexts::PlayerChecks() const {
 
 namespace {
 
+constexpr std::uint16_t kFirstTreeTile = 0x70, kFirstWallTile = 0x90;
 constexpr std::array<const char*, 8> kPlayerColours = {"Red",    "Blue",  "Green", "Violet",
                                                        "Orange", "Black", "White", "Yellow"};
 
@@ -151,10 +152,11 @@ std::string TerrainText(const TEditTools& tools, int era) {
     if (b.CustomBrush)
         return "Custom brush: tile " + std::to_string(b.Tile);
     std::string text = BrushName(b.Tile, era);
-    if (tools.FillerAvailable())
+    if (b.Tile < kFirstTreeTile) // water, dirt and grass come light and dark
         text += b.Dark ? " (dark)" : " (light)";
     static constexpr std::array<const char*, 3> kVariants = {"plain", "filler", "random"};
-    text += ", " + std::string(kVariants[static_cast<std::size_t>(b.Variant)]);
+    if (b.Tile < kFirstWallTile && tools.FillerAvailable())
+        text += ", " + std::string(kVariants[static_cast<std::size_t>(b.Variant)]);
     text += ", " + std::to_string(b.Size) + " x " + std::to_string(b.Size);
     return text;
 }

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -251,6 +252,23 @@ TEST_F(MapEdFormEditingTest, PaintingThroughTheViewAndUndo) {
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form->Map()->getMTXM(3, 3) >> 4, 1);
     EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "&Redo");
+}
+
+TEST_F(MapEdFormEditingTest, TheStatusBarNamesTheToolAndWhyAPlacementIsRefused) {
+    QLabel* panel = form->StatusPanel(2);
+    EXPECT_EQ(panel->text().toStdString(), "Select Units - Player 1 (Red)");
+    form->Action("unit01")->trigger(); // Footman
+    for (std::uint16_t y = 0; y < 4; ++y)
+        for (std::uint16_t x = 0; x < 4; ++x)
+            form->Map()->setSQM(x, y, 0x40);
+    QTest::mouseMove(form->View(), QPoint(16 + 32 * 2, 16 + 32 * 2));
+    EXPECT_EQ(panel->text().toStdString(), "Footman - Player 1 (Red) - refused: on water");
+    QTest::mouseMove(form->View(), QPoint(16 + 32 * 8, 16 + 32 * 8));
+    EXPECT_EQ(panel->text().toStdString(), "Footman - Player 1 (Red)");
+    form->Action("Water1")->trigger();
+    form->Action("Player31")->trigger();
+    EXPECT_TRUE(panel->text().startsWith("Water (light)")) << panel->text().toStdString();
+    EXPECT_TRUE(panel->text().endsWith(" - Player 3 (Green)")) << panel->text().toStdString();
 }
 
 TEST_F(MapEdFormEditingTest, DecorateTerrainWindowDecoratesTheSelectionAndUndoes) {

@@ -1,0 +1,98 @@
+// What the editor shows around the pointer: the frame of the brush or unit footprint, and the
+// status bar's tool text with the player and why a placement is refused.
+
+#include "editor/MapEditor.h"
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+#include "support/RecordingView.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using testing::TDocument;
+
+class EditorFeedbackTest : public ::testing::Test {
+protected:
+    TDocument doc;
+    testing::TRecordingView view;
+    TMapEditor editor{*doc.map, doc.dialogs, view};
+    EditorFeedbackTest() {
+        doc->NewMap(32, 0);
+        view.width = view.height = 32 * 32;
+    }
+    void Hover(int tileX, int tileY) {
+        editor.Tools().MouseMove(tileX * 32 + 16, tileY * 32 + 16, false, false);
+    }
+    std::optional<TRect> FrameInTiles() const {
+        auto f = editor.Tools().PointerFrame();
+        if (f)
+            *f = {f->Left / 32, f->Top / 32, f->Right / 32, f->Bottom / 32};
+        return f;
+    }
+};
+
+bool operator==(const TRect& a, const TRect& b) {
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+TEST_F(EditorFeedbackTest, TheFrameCoversTheBrushOrUnitFootprint) {
+    editor.Tools().ChooseTerrain(0x10);
+    struct TCase {
+        int size, x, y;
+        TRect frame;
+    };
+    const TCase cases[] = {
+        {1, 10, 10, {10, 10, 11, 11}}, {3, 10, 10, {9, 9, 12, 12}},   {5, 10, 10, {8, 8, 13, 13}},
+        {5, 0, 1, {0, 0, 3, 4}},       {5, 31, 30, {29, 28, 32, 32}},
+    };
+    for (const TCase& c : cases) {
+        editor.Tools().Brush().Size = c.size;
+        Hover(c.x, c.y);
+        ASSERT_TRUE(FrameInTiles());
+        EXPECT_TRUE(*FrameInTiles() == c.frame) << c.size << " at " << c.x << "," << c.y;
+    }
+    editor.Tools().ChooseMovementTool(); // the movement brush paints one cell
+    Hover(10, 10);
+    EXPECT_TRUE(*FrameInTiles() == (TRect{10, 10, 11, 11}));
+    editor.Tools().ChooseUnit(74); // a town hall: 4 x 4
+    Hover(3, 4);
+    EXPECT_TRUE(*FrameInTiles() == (TRect{3, 4, 7, 8}));
+}
+
+TEST_F(EditorFeedbackTest, TheToolTextNamesToolBrushPlayerAndRefusal) {
+    EXPECT_EQ(editor.Status().ToolText(), "Select Units - Player 1 (Red)");
+    editor.Tools().ChooseTerrain(0x30);
+    editor.Tools().Brush().Size = 3;
+    editor.Tools().Brush().Dark = true;
+    EXPECT_EQ(editor.Status().ToolText(), "Dirt (dark), plain, 3 x 3 - Player 1 (Red)");
+    editor.Tools().ChooseTerrain(0xB0);
+    editor.Units().ChoosePlayer(4);
+    EXPECT_EQ(editor.Status().ToolText(), "Human Wall, 3 x 3 - Player 5 (Orange)");
+    editor.Units().ChoosePlayer(15);
+    editor.Tools().ChooseUnit(92);
+    EXPECT_EQ(editor.Status().ToolText(), "Gold Mine - Neutral");
+
+    editor.Units().ChoosePlayer(0);
+    editor.Tools().ChooseUnit(0);
+    for (std::uint16_t y = 0; y < 4; ++y)
+        for (std::uint16_t x = 0; x < 4; ++x)
+            doc->setSQM(x, y, 0x40);
+    Hover(2, 2);
+    EXPECT_EQ(editor.Status().ToolText(), "Footman - Player 1 (Red) - refused: on water");
+    EXPECT_TRUE(editor.Tools().PointerFrameInvalid());
+    Hover(8, 8);
+    EXPECT_EQ(editor.Status().ToolText(), "Footman - Player 1 (Red)");
+    Hover(2, 2);
+    editor.Tools().MouseLeave();
+    EXPECT_EQ(editor.Status().ToolText(), "Footman - Player 1 (Red)") << "no pointer, no refusal";
+
+    doc->ChangeEra(1);
+    editor.Tools().ChooseTerrain(0x50);
+    editor.Tools().Brush().Dark = false;
+    EXPECT_EQ(editor.Status().ToolText(), "Snow (light), plain, 3 x 3 - Player 1 (Red)");
+}
+
+} // namespace
+} // namespace tarnwick

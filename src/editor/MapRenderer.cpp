@@ -66,6 +66,18 @@ void Diagonal(TRgbImage& out, int x0, int y0, int dx, int length, std::uint32_t 
     }
 }
 
+// The letter or player number written over a special unit.
+void AddMark(const TMapData& map, const TPudUnit& unit, int x, int y,
+             std::vector<TUnitMark>& marks) {
+    if (MarkedByLetter(unit.type)) {
+        const std::string name = map.getUnitString(unit.type + 1);
+        if (!name.empty())
+            marks.push_back({x, y, Cp437ToUtf8(name.substr(0, 1))});
+    } else if (HasRole(unit.type, roleNeutralKind) && unit.Player() <= 7) {
+        marks.push_back({x, y, std::to_string(unit.Player() + 1)});
+    }
+}
+
 } // namespace
 
 std::uint8_t PlayerColorIndex(std::uint8_t index, int owner) {
@@ -113,6 +125,8 @@ bool UnitShown(const TMapData& map, int type, const TViewOptions& options) {
 void TMapRenderer::Invalidate() {
     tilesSource_ = nullptr;
     tiles_.clear();
+    for (auto& scaled : scaledTiles_)
+        scaled.clear();
     sprites_.clear();
 }
 
@@ -151,6 +165,8 @@ void TMapRenderer::PrepareTiles(const TMapData& map) {
     sprites_.clear(); // the colours may have changed with the tileset
     colors_ = map.Terrain().ColorTable();
     tiles_.clear();
+    for (auto& scaled : scaledTiles_)
+        scaled.clear();
     tileRows_ = 0;
     if (bmp == nullptr)
         return;
@@ -264,15 +280,8 @@ void TMapRenderer::DrawUnits(const TMapData& map, int left, int top, const TView
         if (unit.Selected())
             FrameRect(out, p.BoxLeft - left, p.BoxTop - top, p.BoxLeft - left + p.BoxWidth,
                       p.BoxTop - top + p.BoxHeight, kWhite);
-        if (marks == nullptr || !options.MarkSpecialUnits)
-            continue;
-        if (MarkedByLetter(unit.type)) {
-            const std::string name = map.getUnitString(unit.type + 1);
-            if (!name.empty())
-                marks->push_back({p.Left - left, p.Top - top, Cp437ToUtf8(name.substr(0, 1))});
-        } else if (HasRole(unit.type, roleNeutralKind) && unit.Player() <= 7) {
-            marks->push_back({p.Left - left, p.Top - top, std::to_string(unit.Player() + 1)});
-        }
+        if (marks != nullptr && options.MarkSpecialUnits)
+            AddMark(map, unit, p.Left - left, p.Top - top, *marks);
     }
 }
 
@@ -288,6 +297,122 @@ void TMapRenderer::Render(const TMapData& map, int left, int top, int width, int
     DrawTiles(map, left, top, options, out);
     DrawUnits(map, left, top, options, out, marks, true);
     DrawUnits(map, left, top, options, out, marks, false);
+}
+
+// ---- scaled drawing ----
+
+const std::vector<std::uint32_t>& TMapRenderer::ScaledTiles(int shift) {
+    std::vector<std::uint32_t>& scaled = scaledTiles_[static_cast<std::size_t>(shift)];
+    if (!scaled.empty() || tiles_.empty())
+        return scaled;
+    const int size = kTile >> shift, block = 1 << shift, count = block * block;
+    const int rows = tileRows_ >> shift;
+    scaled.resize(static_cast<std::size_t>(rows) * size);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < size; ++x) {
+            std::uint32_t r = 0, g = 0, b = 0;
+            for (int j = 0; j < block; ++j)
+                for (int i = 0; i < block; ++i) {
+                    const std::uint32_t c =
+                        tiles_[static_cast<std::size_t>((y << shift) + j) * kTile + (x << shift) +
+                               i];
+                    r += (c >> 16) & 0xFF;
+                    g += (c >> 8) & 0xFF;
+                    b += c & 0xFF;
+                }
+            scaled[static_cast<std::size_t>(y) * size + x] =
+                kOpaque | (r / count) << 16 | (g / count) << 8 | (b / count);
+        }
+    return scaled;
+}
+
+void TMapRenderer::DrawTilesScaled(const TMapData& map, int left, int top, int shift,
+                                   const TViewOptions& options, TRgbImage& out) {
+    const std::vector<std::uint32_t>& tiles = ScaledTiles(shift);
+    const int size = kTile >> shift, rows = static_cast<int>(tiles.size()) / size;
+    const int firstColumn = std::max(0, left / size), firstRow = std::max(0, top / size);
+    const int lastColumn = std::min<int>(map.Width() - 1, (left + out.Width - 1) / size);
+    const int lastRow = std::min<int>(map.Height() - 1, (top + out.Height - 1) / size);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const auto cx = static_cast<std::uint16_t>(column),
+                       cy = static_cast<std::uint16_t>(row);
+            const std::uint16_t tile = map.getMTXM(cx, cy);
+            const int ty = (tile <= kLastTileWithPicture ? tileRow_[tile] : 0) >> shift;
+            const int x0 = column * size - left, y0 = row * size - top;
+            const int from = std::max(0, -x0), to = std::min(size, out.Width - x0);
+            for (int j = std::max(0, -y0); j < size && y0 + j < out.Height && ty + j < rows; ++j)
+                std::memcpy(&out.Pixels[static_cast<std::size_t>(y0 + j) * out.Width + x0 + from],
+                            &tiles[static_cast<std::size_t>(ty + j) * size + from],
+                            sizeof(std::uint32_t) * static_cast<std::size_t>(to - from));
+            if (options.MovementGrid && size >= 8)
+                FrameRect(out, x0 + 1, y0 + 1, x0 + size - 1, y0 + size - 1,
+                          MovementGridColor(map.getSQM(cx, cy)));
+        }
+    }
+}
+
+void TMapRenderer::DrawUnitsScaled(const TMapData& map, int left, int top, int shift,
+                                   const TViewOptions& options, TRgbImage& out,
+                                   std::vector<TUnitMark>* marks, bool buildings) {
+    for (const TPudUnit& unit : map.Units) {
+        if ((unit.type >= kMobileUnitTypes) != buildings || !UnitShown(map, unit.type, options))
+            continue;
+        const TUnitGfx* gfx = map.UnitGfx(unit.type);
+        if (gfx == nullptr)
+            continue;
+        const TUnitPlacement p = PlaceUnitPicture(map, unit, *gfx);
+        const std::vector<std::uint32_t>& sprite = Sprite(*gfx, unit.type, unit.Player(), p.Frame);
+        const int rows = std::min<int>(p.Height, gfx->CellHeight),
+                  columns = std::min<int>(p.Width, gfx->CellWidth);
+        // Every device pixel whose map pixel falls inside the picture takes that pixel.
+        const int x0 = (p.Left >> shift) - left, y0 = (p.Top >> shift) - top;
+        const int x1 = ((p.Left + columns - 1) >> shift) - left,
+                  y1 = ((p.Top + rows - 1) >> shift) - top;
+        for (int y = std::max(0, y0); y <= std::min(y1, out.Height - 1); ++y) {
+            const int j = ((y + top) << shift) - p.Top;
+            if (j < 0 || j >= rows)
+                continue;
+            std::uint32_t* row = &out.Pixels[static_cast<std::size_t>(y) * out.Width];
+            for (int x = std::max(0, x0); x <= std::min(x1, out.Width - 1); ++x) {
+                const int m = ((x + left) << shift) - p.Left;
+                if (m < 0 || m >= columns)
+                    continue;
+                const int i = p.Mirrored ? p.Width - 1 - m : m;
+                if (i < 0 || i >= columns)
+                    continue;
+                const std::uint32_t color =
+                    sprite[static_cast<std::size_t>(j) * gfx->CellWidth + i];
+                if (color != 0)
+                    row[x] = color;
+            }
+        }
+        if (unit.Selected())
+            FrameRect(out, (p.BoxLeft >> shift) - left, (p.BoxTop >> shift) - top,
+                      ((p.BoxLeft + p.BoxWidth) >> shift) - left,
+                      ((p.BoxTop + p.BoxHeight) >> shift) - top, kWhite);
+        if (marks != nullptr && options.MarkSpecialUnits)
+            AddMark(map, unit, (p.Left >> shift) - left, (p.Top >> shift) - top, *marks);
+    }
+}
+
+void TMapRenderer::RenderScaled(const TMapData& map, int left, int top, int width, int height,
+                                int shift, const TViewOptions& options, TRgbImage& out,
+                                std::vector<TUnitMark>* marks) {
+    shift = std::clamp(shift, 0, 3);
+    if (shift == 0) {
+        Render(map, left, top, width, height, options, out, marks);
+        return;
+    }
+    out.Resize(std::max(0, width), std::max(0, height));
+    if (marks != nullptr)
+        marks->clear();
+    if (!map.HasMap())
+        return;
+    PrepareTiles(map);
+    DrawTilesScaled(map, left, top, shift, options, out);
+    DrawUnitsScaled(map, left, top, shift, options, out, marks, true);
+    DrawUnitsScaled(map, left, top, shift, options, out, marks, false);
 }
 
 } // namespace tarnwick

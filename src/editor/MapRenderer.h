@@ -72,6 +72,13 @@ public:
                 const TViewOptions& options, TRgbImage& out,
                 std::vector<TUnitMark>* marks = nullptr);
 
+    // The same at a smaller scale: 1 / 2^shift (shift 1 to 3: 50 %, 25 %, 12.5 %). The
+    // rectangle is in pixels of the scaled map; tiles come from pictures scaled once per
+    // tileset (each pixel the average of the pixels it stands for), units are sampled.
+    void RenderScaled(const TMapData& map, int left, int top, int width, int height, int shift,
+                      const TViewOptions& options, TRgbImage& out,
+                      std::vector<TUnitMark>* marks = nullptr);
+
     // Forgets cached tiles and pictures (new tileset or era).
     void Invalidate();
 
@@ -85,12 +92,20 @@ private:
                   TRgbImage& out);
     void DrawUnitPixelByPixel(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx,
                               int left, int top, TRgbImage& out);
+    // The scaled drawing: tiles from the scaled pictures, units sampled every 2^shift pixels.
+    const std::vector<std::uint32_t>& ScaledTiles(int shift);
+    void DrawTilesScaled(const TMapData& map, int left, int top, int shift,
+                         const TViewOptions& options, TRgbImage& out);
+    void DrawUnitsScaled(const TMapData& map, int left, int top, int shift,
+                         const TViewOptions& options, TRgbImage& out, std::vector<TUnitMark>* marks,
+                         bool buildings);
 
     const void* tilesSource_ = nullptr;
     unsigned tilesGeneration_ = 0;
     std::array<std::uint32_t, 256> colors_{};
     std::vector<std::uint32_t> tiles_; // TilesBmp in true colour
     std::vector<int> tileRow_;         // the row of each tile number's picture in tiles_
+    std::array<std::vector<std::uint32_t>, 4> scaledTiles_; // tiles_ at 1 / 2^shift
     // Unit pictures in true colour for an owner, transparent pixels 0; by type, owner, frame
     // and graphics number.
     const std::vector<std::uint32_t>& Sprite(const TUnitGfx& gfx, int type, int owner, int frame);

@@ -6,6 +6,8 @@
 #include "editor/ui/MapEdMain.h"
 
 #include "editor/LayerView.h"
+#include "editor/ui/MapView.h"
+#include "editor/ViewZoom.h"
 #include "platform/TextCodec.h"
 #include "scenario/MapData.h"
 #include "search/ui/TarnwickSearch.h"
@@ -140,6 +142,10 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "Buildings1", "&Buildings", "Ctrl+B", O, &F::UnitFilter1Click},
         {'E'},
         {'I', "MovementGrid1", "Mo&vement Grid", "Ctrl+M", C, &F::MovementGrid1Click},
+        {'S'},
+        {'I', "ZoomIn1", "Zoom &In", "Ctrl++|Ctrl+=", 0, &F::ZoomIn1Click},
+        {'I', "ZoomOut1", "Zoom &Out", "Ctrl+-", 0, &F::ZoomOut1Click},
+        {'I', "ActualSize1", "A&ctual Size", "Ctrl+0", 0, &F::ActualSize1Click},
         {'S'},
         {'I', "Refresh1", "&Refresh", "Ctrl+R", 0, &F::Refresh1Click},
 
@@ -467,6 +473,9 @@ void TMapEdForm::UpdateMenus() {
             item->setChecked(checks[static_cast<std::size_t>(p)]);
     SyncToolState();
     UpdateToolText();
+    Action("ZoomIn1")->setEnabled(view_->ZoomShift() > 0);
+    Action("ZoomOut1")->setEnabled(view_->ZoomShift() < kMaxZoomShift);
+    Action("ActualSize1")->setEnabled(view_->ZoomShift() > 0);
     updatingMenus_ = false;
 }
 

@@ -14,6 +14,7 @@
 namespace tarnwick {
 
 inline constexpr int kTile = 32;
+inline constexpr int kWheelPixels = 96; // view pixels scrolled by one notch of the wheel
 inline constexpr int kNewScenarioSize = 128;
 inline constexpr const char* kPudFilter = "Scenario Files (*.pud)|*.pud|All Files (*.*)|*.*";
 

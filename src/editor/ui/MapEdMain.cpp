@@ -2,7 +2,9 @@
 // minimap's place. Menus, toolbar and handlers live in the files named after them.
 
 #include "editor/ui/MapEdMain.h"
+
 #include "editor/ui/MainWindowParts.h"
+#include "editor/ViewZoom.h"
 
 #include "dialogs/AIProperties.h"
 #include "dialogs/GoldOilAmount.h"
@@ -90,7 +92,9 @@ TMapEdForm::TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplas
     ConnectToolWindows();
     ConnectMapView();
     miniMap_ = new TMapEdMiniMapForm(this);
-    miniMap_->SetScrollHandler([this](int x, int y) { ScrollViewTo(x, y); });
+    miniMap_->SetScrollHandler([this](int x, int y) {
+        ScrollViewTo(MapToView(x, view_->ZoomShift()), MapToView(y, view_->ZoomShift()));
+    });
     miniMap_->SetScaleHandler([this](int scale) { ChooseMiniMapSize(scale); });
     miniMap_->SetClosedHandler([this] { Action("MiniMap1")->setChecked(false); });
     info_ = new TInfoForm(this);
@@ -274,8 +278,9 @@ void TMapEdForm::UpdateCaption() {
 }
 
 void TMapEdForm::UpdateScrollBars() {
-    const int mapWidth = map_ && map_->HasMap() ? map_->Width() * kTile : 1024;
-    const int mapHeight = map_ && map_->HasMap() ? map_->Height() * kTile : 1024;
+    const int zoom = view_->ZoomShift();
+    const int mapWidth = MapToView(map_ && map_->HasMap() ? map_->Width() * kTile : 1024, zoom);
+    const int mapHeight = MapToView(map_ && map_->HasMap() ? map_->Height() * kTile : 1024, zoom);
     horizontal_->blockSignals(true);
     vertical_->blockSignals(true);
     horizontal_->setPageStep(view_->width());
@@ -305,7 +310,7 @@ void TMapEdForm::ScrollViewTo(int x, int y) {
 }
 
 void TMapEdForm::UpdateMiniMapView() {
-    miniMap_->SetViewRect(view_->OffsetX(), view_->OffsetY(), view_->width(), view_->height());
+    miniMap_->SetViewRect(ScrollX(), ScrollY(), ViewWidth(), ViewHeight());
     miniMap_->Repaint();
 }
 

@@ -131,6 +131,9 @@ private slots:
     void UnitFilter1Click();
     void MovementGrid1Click();
     void Refresh1Click();
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void ActualSize1Click();
     // Tools menu (ToolsMenu.cpp)
     void Select1Click();
     void CheckedMenuItemClick();
@@ -202,6 +205,14 @@ private:
     void ConnectToolWindows();
     void ConnectSearchWindow();
     void UpdateToolText();
+    void ViewWheel(int x, int y, QPoint angle, Qt::KeyboardModifiers modifiers);
+    QPoint ZoomCentre() const;
+
+public:
+    // The zoom shift (0: 100 %, 3: 12.5 %), kept with the map point at `pointer` in place.
+    void ZoomTo(int shift, QPoint pointer);
+
+private:
     void ConnectMapView();
 
     // Keeping the menus and the toolbar in step.

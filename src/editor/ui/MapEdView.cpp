@@ -11,8 +11,10 @@
 #include "dialogs/SelectUnit.h"
 #include "editor/ui/MapView.h"
 #include "editor/UnitDialogs.h"
+#include "editor/ViewZoom.h"
 #include "scenario/MapData.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -115,26 +117,31 @@ void TMapEdForm::DrawOverlay(QPainter& painter) {
     }
 }
 
+// The editing core sees map pixels at 100 %; the view's pixels are scaled by the zoom.
 int TMapEdForm::ScrollX() const {
-    return view_->OffsetX();
+    return ViewToMap(view_->OffsetX(), view_->ZoomShift());
 }
 
 int TMapEdForm::ScrollY() const {
-    return view_->OffsetY();
+    return ViewToMap(view_->OffsetY(), view_->ZoomShift());
 }
 
 int TMapEdForm::ViewWidth() const {
-    return view_->width();
+    return ViewToMap(view_->width(), view_->ZoomShift());
 }
 
 int TMapEdForm::ViewHeight() const {
-    return view_->height();
+    return ViewToMap(view_->height(), view_->ZoomShift());
 }
 
 bool TMapEdForm::ScrollBy(int dx, int dy) {
-    const int x = view_->OffsetX(), y = view_->OffsetY();
-    ScrollViewTo(std::clamp(x + dx, 0, horizontal_->maximum()),
-                 std::clamp(y + dy, 0, vertical_->maximum()));
+    const int x = view_->OffsetX(), y = view_->OffsetY(), zoom = view_->ZoomShift();
+    // At least one view pixel, so that auto-scrolling moves at every zoom.
+    const auto step = [zoom](int d) {
+        return d == 0 ? 0 : (d > 0 ? 1 : -1) * std::max(1, MapToView(std::abs(d), zoom));
+    };
+    ScrollViewTo(std::clamp(x + step(dx), 0, horizontal_->maximum()),
+                 std::clamp(y + step(dy), 0, vertical_->maximum()));
     const bool moved = x != view_->OffsetX() || y != view_->OffsetY();
     if (moved && !idle_->isActive())
         idle_->start();
@@ -146,8 +153,12 @@ void TMapEdForm::InvalidateMap(const TRect& pixels) {
         view_->update();
         return;
     }
-    view_->update(QRect(pixels.Left - view_->OffsetX(), pixels.Top - view_->OffsetY(),
-                        pixels.Right - pixels.Left, pixels.Bottom - pixels.Top));
+    const int zoom = view_->ZoomShift(), round = (1 << zoom) - 1;
+    const int left = MapToView(pixels.Left, zoom), top = MapToView(pixels.Top, zoom);
+    const int right = MapToView(pixels.Right + round, zoom),
+              bottom = MapToView(pixels.Bottom + round, zoom);
+    view_->update(
+        QRect(left - view_->OffsetX(), top - view_->OffsetY(), right - left, bottom - top));
 }
 
 void TMapEdForm::MiniMapUpdateCells(const TTileRect& cells) {
@@ -213,25 +224,27 @@ void TMapEdForm::ConnectMapView() {
     idle_->setInterval(80); // auto-scroll steps while a button is held near an edge
     connect(idle_, &QTimer::timeout, this, &TMapEdForm::IdleTimer);
     view_->Overlay = [this](QPainter& painter) { DrawOverlay(painter); };
-    view_->MousePressed = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
+    const auto map = [this](int pixels) { return ViewToMap(pixels, view_->ZoomShift()); };
+    view_->MousePressed = [this, map](int button, int x, int y, Qt::KeyboardModifiers m) {
         if (editor_)
             editor_->Tools().MouseDown(
                 button == 0 ? TMouseButton::Left
                             : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
-                x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+                map(x), map(y), m & Qt::ShiftModifier, m & Qt::ControlModifier);
         UpdateToolText();
     };
-    view_->MouseMoved = [this](int x, int y, Qt::KeyboardModifiers m) {
+    view_->MouseMoved = [this, map](int x, int y, Qt::KeyboardModifiers m) {
         if (editor_)
-            editor_->Tools().MouseMove(x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+            editor_->Tools().MouseMove(map(x), map(y), m & Qt::ShiftModifier,
+                                       m & Qt::ControlModifier);
         UpdateToolText();
     };
-    view_->MouseReleased = [this](int button, int x, int y, Qt::KeyboardModifiers m) {
+    view_->MouseReleased = [this, map](int button, int x, int y, Qt::KeyboardModifiers m) {
         if (editor_)
             editor_->Tools().MouseUp(
                 button == 0 ? TMouseButton::Left
                             : (button == 1 ? TMouseButton::Right : TMouseButton::Middle),
-                x, y, m & Qt::ShiftModifier, m & Qt::ControlModifier);
+                map(x), map(y), m & Qt::ShiftModifier, m & Qt::ControlModifier);
         UpdateToolText();
     };
     view_->MouseLeft = [this] {
@@ -239,6 +252,62 @@ void TMapEdForm::ConnectMapView() {
             editor_->Tools().MouseLeave();
         UpdateToolText();
     };
+    view_->WheelTurned = [this](int x, int y, QPoint angle, Qt::KeyboardModifiers m) {
+        ViewWheel(x, y, angle, m);
+    };
+}
+
+// The wheel scrolls (Shift: sideways); with Ctrl it zooms around the pointer.
+void TMapEdForm::ViewWheel(int x, int y, QPoint angle, Qt::KeyboardModifiers modifiers) {
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    if (delta == 0)
+        return;
+    if (modifiers & Qt::ControlModifier) {
+        ZoomTo(view_->ZoomShift() + (delta > 0 ? -1 : 1), QPoint(x, y));
+        return;
+    }
+    const int pixels = -delta * kWheelPixels / 120;
+    const bool sideways = (modifiers & Qt::ShiftModifier) || angle.y() == 0;
+    ScrollViewTo(std::clamp(view_->OffsetX() + (sideways ? pixels : 0), 0, horizontal_->maximum()),
+                 std::clamp(view_->OffsetY() + (sideways ? 0 : pixels), 0, vertical_->maximum()));
+}
+
+// A new zoom with the map point under `pointer` (view pixels) staying where it is.
+void TMapEdForm::ZoomTo(int shift, QPoint pointer) {
+    shift = ClampZoom(shift);
+    const int old = view_->ZoomShift();
+    if (shift == old)
+        return;
+    const int x = ZoomedOffset(view_->OffsetX(), pointer.x(), old, shift);
+    const int y = ZoomedOffset(view_->OffsetY(), pointer.y(), old, shift);
+    if (editor_)
+        editor_->Tools().ClearFeedback();
+    view_->SetZoomShift(shift);
+    view_->SetOffset(-1, -1); // nothing of the old picture is kept
+    UpdateScrollBars();
+    ScrollViewTo(std::clamp(x, 0, horizontal_->maximum()), std::clamp(y, 0, vertical_->maximum()));
+    view_->update();
+    if (initialised_)
+        UpdateMiniMapView();
+    UpdateMenus();
+}
+
+// The menu and keys zoom around the pointer when it is over the view, else around its centre.
+QPoint TMapEdForm::ZoomCentre() const {
+    const QPoint pointer = view_->mapFromGlobal(QCursor::pos());
+    return view_->rect().contains(pointer) ? pointer : view_->rect().center();
+}
+
+void TMapEdForm::ZoomIn1Click() {
+    ZoomTo(view_->ZoomShift() - 1, ZoomCentre());
+}
+
+void TMapEdForm::ZoomOut1Click() {
+    ZoomTo(view_->ZoomShift() + 1, ZoomCentre());
+}
+
+void TMapEdForm::ActualSize1Click() {
+    ZoomTo(0, ZoomCentre());
 }
 
 // The third status panel: tool, brush or unit, player, and a refused placement's reason.

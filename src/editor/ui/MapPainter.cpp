@@ -23,11 +23,11 @@ QImage ToImage(const TRgbImage& image) {
 } // namespace
 
 QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& mapArea,
-                    const TViewOptions& options) {
+                    const TViewOptions& options, int zoomShift) {
     TRgbImage pixels;
     std::vector<TUnitMark> marks;
-    renderer.Render(map, mapArea.x(), mapArea.y(), mapArea.width(), mapArea.height(), options,
-                    pixels, &marks);
+    renderer.RenderScaled(map, mapArea.x(), mapArea.y(), mapArea.width(), mapArea.height(),
+                          zoomShift, options, pixels, &marks);
     QImage image = ToImage(pixels);
     if (marks.empty())
         return image;

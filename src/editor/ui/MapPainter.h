@@ -8,9 +8,10 @@
 namespace tarnwick {
 
 // The picture of a map rectangle as the map view shows it, with the letters and numbers of
-// special units written on white. Shared by the view and the command line.
+// special units written on white. Shared by the view and the command line. At a zoom shift
+// above 0 the rectangle is in pixels of the scaled map.
 QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& mapArea,
-                    const TViewOptions& options);
+                    const TViewOptions& options, int zoomShift = 0);
 
 // The minimap picture with units and the view frame.
 QImage PaintMiniMap(const class TMiniMap& miniMap, const TMapData& map, int scrollX, int scrollY,

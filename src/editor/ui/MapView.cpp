@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QWheelEvent>
 
 namespace tarnwick {
 
@@ -24,6 +25,11 @@ void TMapView::ScrollTo(int x, int y) {
     scroll(dx, dy);
 }
 
+void TMapView::SetZoomShift(int shift) {
+    zoomShift_ = shift;
+    update();
+}
+
 void TMapView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (map_ == nullptr || !map_->HasMap()) {
@@ -33,10 +39,13 @@ void TMapView::paintEvent(QPaintEvent* event) {
     // Only what is invalid is drawn; units reaching into it are drawn again with it.
     for (const QRect& rect : event->region()) {
         const QRect area(rect.x() + offsetX_, rect.y() + offsetY_, rect.width(), rect.height());
-        painter.drawImage(rect.topLeft(), PaintMapArea(renderer_, *map_, area, options_));
+        painter.drawImage(rect.topLeft(),
+                          PaintMapArea(renderer_, *map_, area, options_, zoomShift_));
     }
     if (Overlay) {
         painter.translate(-offsetX_, -offsetY_);
+        const double scale = 1.0 / (1 << zoomShift_);
+        painter.scale(scale, scale);
         Overlay(painter);
     }
 }
@@ -57,6 +66,13 @@ void TMapView::mouseMoveEvent(QMouseEvent* event) {
     if (MouseMoved)
         MouseMoved(event->position().toPoint().x(), event->position().toPoint().y(),
                    event->modifiers());
+}
+
+void TMapView::wheelEvent(QWheelEvent* event) {
+    if (WheelTurned)
+        WheelTurned(event->position().toPoint().x(), event->position().toPoint().y(),
+                    event->angleDelta(), event->modifiers());
+    event->accept();
 }
 
 void TMapView::leaveEvent(QEvent* event) {

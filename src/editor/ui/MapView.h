@@ -24,18 +24,24 @@ public:
     }
     int OffsetX() const { return offsetX_; }
     int OffsetY() const { return offsetY_; }
+    // The zoom: 0 for 100 %, 1 to 3 for 50 %, 25 % and 12.5 %. Offsets and the view's pixels
+    // are pixels of the map at this zoom.
+    int ZoomShift() const { return zoomShift_; }
+    void SetZoomShift(int shift);
     TViewOptions& Options() { return options_; }
     TMapRenderer& Renderer() { return renderer_; }
     // Moves the shown pixels and repaints only the uncovered strips.
     void ScrollTo(int x, int y);
 
-    // What the editor draws over the map (frames, rubber band, previews), and where the mouse
-    // goes: button 0 left, 1 right, 2 other.
+    // What the editor draws over the map (frames, rubber band, previews) in map pixels at 100 %,
+    // and where the mouse goes (view pixels): button 0 left, 1 right, 2 other. The wheel: its
+    // angle and the modifiers, at a view position.
     std::function<void(class QPainter&)> Overlay;
     std::function<void(int button, int x, int y, Qt::KeyboardModifiers)> MousePressed,
         MouseReleased;
     std::function<void(int x, int y, Qt::KeyboardModifiers)> MouseMoved;
     std::function<void()> MouseLeft;
+    std::function<void(int x, int y, QPoint angle, Qt::KeyboardModifiers)> WheelTurned;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,10 +49,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     const TMapData* map_ = nullptr;
     int offsetX_ = 0, offsetY_ = 0;
+    int zoomShift_ = 0;
     TViewOptions options_;
     TMapRenderer renderer_;
 };

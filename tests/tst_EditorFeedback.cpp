@@ -2,6 +2,7 @@
 // status bar's tool text with the player and why a placement is refused.
 
 #include "editor/MapEditor.h"
+#include "editor/ViewZoom.h"
 #include "scenario/MapData.h"
 #include "support/GameData.h"
 #include "support/RecordingView.h"
@@ -92,6 +93,24 @@ TEST_F(EditorFeedbackTest, TheToolTextNamesToolBrushPlayerAndRefusal) {
     editor.Tools().ChooseTerrain(0x50);
     editor.Tools().Brush().Dark = false;
     EXPECT_EQ(editor.Status().ToolText(), "Snow (light), plain, 3 x 3 - Player 1 (Red)");
+}
+
+TEST(ViewZoomTest, ZoomingKeepsTheMapPointUnderThePointer) {
+    // Offset and pointer in view pixels; the map pixel under the pointer stays the same.
+    for (int from = 0; from <= kMaxZoomShift; ++from)
+        for (int to = 0; to <= kMaxZoomShift; ++to)
+            for (int pointer : {0, 17, 300}) {
+                const int offset = 800 >> from;
+                const int mapPixel = ViewToMap(offset + pointer, from);
+                const int zoomed = ZoomedOffset(offset, pointer, from, to);
+                EXPECT_EQ(MapToView(mapPixel, to), zoomed + pointer) << from << "->" << to;
+            }
+    EXPECT_EQ(ZoomedOffset(100, 50, 0, 1), 25); // map pixel 150 is view pixel 75 at 50 %
+    EXPECT_EQ(ZoomedOffset(25, 50, 1, 0), 100);
+    EXPECT_EQ(ViewToMap(5, 3), 40);
+    EXPECT_EQ(MapToView(-1, 2), -1) << "left of the map stays left of it";
+    EXPECT_EQ(ClampZoom(7), kMaxZoomShift);
+    EXPECT_EQ(ClampZoom(-1), 0);
 }
 
 } // namespace

@@ -167,5 +167,54 @@ TEST_F(RendererTest, MiniMapFollowsTheTilesetAndDrawsFlyersOnTop) {
     EXPECT_EQ(out.At(11, 11), MiniMapUnitColor(58, 1));
 }
 
+TEST_F(RendererTest, ScaledViewsAverageTilesAndSampleUnits) {
+    doc->setMTXM(3, 2, 0x0123);
+    TRgbImage tilesOnly, full;
+    renderer.Render(*doc.map, 0, 0, 32 * 32, 32 * 32, {}, tilesOnly);
+    doc->Units.push_back({5, 5, 0, 2, 0});   // a footman of player 3
+    doc->Units.push_back({12, 8, 74, 0, 0}); // a town hall
+    doc->PrepareUnitPictures();
+    renderer.Render(*doc.map, 0, 0, 32 * 32, 32 * 32, {}, full);
+    for (int shift = 1; shift <= 3; ++shift) {
+        const int size = 1024 >> shift, block = 1 << shift;
+        renderer.RenderScaled(*doc.map, 0, 0, size, size, shift, {}, image);
+        ASSERT_EQ(image.Width, size);
+        int unitPixels = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int mx = x << shift, my = y << shift;
+                if (full.At(mx, my) != tilesOnly.At(mx, my)) {
+                    // A unit pixel: the full view's pixel at the block's corner.
+                    ++unitPixels;
+                    ASSERT_EQ(image.At(x, y), full.At(mx, my)) << shift << ": " << x << "," << y;
+                    continue;
+                }
+                bool unitInBlock = false;
+                std::uint32_t r = 0, g = 0, b = 0;
+                for (int j = 0; j < block; ++j)
+                    for (int i = 0; i < block; ++i) {
+                        const std::uint32_t c = tilesOnly.At(mx + i, my + j);
+                        unitInBlock = unitInBlock || full.At(mx + i, my + j) != c;
+                        r += c >> 16 & 0xFF;
+                        g += c >> 8 & 0xFF;
+                        b += c & 0xFF;
+                    }
+                const int n = block * block;
+                if (!unitInBlock) { // a tile pixel: the average of its block
+                    ASSERT_EQ(image.At(x, y), 0xFF000000u | (r / n) << 16 | (g / n) << 8 | (b / n))
+                        << shift << ": " << x << "," << y;
+                }
+            }
+        EXPECT_GT(unitPixels, 20) << shift;
+    }
+    // A window inside the scaled map is the same as that part of the whole.
+    TRgbImage whole, part;
+    renderer.RenderScaled(*doc.map, 0, 0, 256, 256, 2, {}, whole);
+    renderer.RenderScaled(*doc.map, 37, 21, 50, 60, 2, {}, part);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 50; ++x)
+            ASSERT_EQ(part.At(x, y), whole.At(37 + x, 21 + y)) << x << "," << y;
+}
+
 } // namespace
 } // namespace tarnwick

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,53 @@ TEST_F(MapEdFormEditingTest, TheStatusBarNamesTheToolAndWhyAPlacementIsRefused) 
     form->Action("Player31")->trigger();
     EXPECT_TRUE(panel->text().startsWith("Water (light)")) << panel->text().toStdString();
     EXPECT_TRUE(panel->text().endsWith(" - Player 3 (Green)")) << panel->text().toStdString();
+}
+
+// Sends one notch of the wheel to the view at a position.
+void TurnWheel(QWidget* view, QPoint at, int notches, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+}
+
+TEST_F(MapEdFormEditingTest, EveryZoomMapsThePointerToItsCell) {
+    form->Action("Water1")->trigger();
+    EXPECT_FALSE(form->Action("ZoomIn1")->isEnabled());
+    EXPECT_EQ(form->Action("ZoomIn1")->shortcuts().size(), 2);
+    for (int shift = 0; shift <= 3; ++shift) {
+        EXPECT_EQ(form->View()->ZoomShift(), shift);
+        // View pixel (40 + 8 * shift, 20): the cell it shows at this zoom.
+        const QPoint at(40 + 8 * shift, 20);
+        const int cellX = (at.x() << shift) / 32, cellY = (at.y() << shift) / 32;
+        QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(form->Map()->getMTXM(static_cast<std::uint16_t>(cellX),
+                                       static_cast<std::uint16_t>(cellY)) >>
+                      4,
+                  1)
+            << "zoom shift " << shift;
+        EXPECT_EQ(form->StatusPanel(1)->text().toStdString(),
+                  std::to_string(cellX) + "," + std::to_string(cellY));
+        if (shift < 3)
+            form->Action("ZoomOut1")->trigger();
+    }
+    EXPECT_FALSE(form->Action("ZoomOut1")->isEnabled());
+    form->Action("ActualSize1")->trigger();
+    EXPECT_EQ(form->View()->ZoomShift(), 0);
+
+    // The wheel scrolls down, with Shift sideways; with Ctrl it zooms around the pointer.
+    form->ZoomTo(0, QPoint(0, 0));
+    const int x0 = form->View()->OffsetX(), y0 = form->View()->OffsetY();
+    TurnWheel(form->View(), QPoint(100, 100), -1, Qt::NoModifier);
+    EXPECT_EQ(form->View()->OffsetY(), y0 + 96);
+    TurnWheel(form->View(), QPoint(100, 100), 2, Qt::ShiftModifier);
+    EXPECT_EQ(form->View()->OffsetX(), x0 - 192);
+    const int x1 = form->View()->OffsetX();
+    TurnWheel(form->View(), QPoint(100, 100), -1, Qt::ControlModifier);
+    EXPECT_EQ(form->View()->ZoomShift(), 1);
+    EXPECT_EQ(form->View()->OffsetX(), (x1 + 100) / 2 - 100) << "the map pixel stays at 100";
+    TurnWheel(form->View(), QPoint(100, 100), 1, Qt::ControlModifier);
+    EXPECT_EQ(form->View()->ZoomShift(), 0);
+    EXPECT_NEAR(form->View()->OffsetX(), x1, 1);
 }
 
 TEST_F(MapEdFormEditingTest, DecorateTerrainWindowDecoratesTheSelectionAndUndoes) {

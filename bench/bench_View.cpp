@@ -53,6 +53,22 @@ void BM_RepaintView1280x1024(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintView1280x1024)->Unit(benchmark::kMillisecond);
 
+// The whole 128 x 128 map with its 600 units at 50 %, 25 % and 12.5 % (2048, 1024 and 512
+// pixels square), as a zoomed-out view repaints it.
+void BM_RepaintWholeMapZoomed(benchmark::State& state) {
+    TBusyMap busy;
+    TMapRenderer renderer;
+    TRgbImage image;
+    std::vector<TUnitMark> marks;
+    const int shift = static_cast<int>(state.range(0)), size = (128 * 32) >> shift;
+    renderer.RenderScaled(busy.map, 0, 0, size, size, shift, TViewOptions{}, image, &marks);
+    for (auto _ : state) {
+        renderer.RenderScaled(busy.map, 0, 0, size, size, shift, TViewOptions{}, image, &marks);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+}
+BENCHMARK(BM_RepaintWholeMapZoomed)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
 void BM_MiniMapRebuildAndCompose(benchmark::State& state) {
     TBusyMap busy;
     TMiniMap miniMap;

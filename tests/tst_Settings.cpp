@@ -151,6 +151,9 @@ TEST(EditorSettingsTest, SavedSettingsReadBackTheSame) {
     out.W = 1000;
     out.H = 700;
     out.Maxed = true;
+    out.Zoom = 2;
+    out.MiniMapSize = 3;
+    out.MiniMapPlace = std::make_pair(700, 80);
     TIniFile ini(dir.Path() / "s.ini");
     out.Save(ini);
     ini.UpdateFile();
@@ -162,6 +165,17 @@ TEST(EditorSettingsTest, SavedSettingsReadBackTheSame) {
     EXPECT_EQ(in.OwnNeutrals, true);
     EXPECT_EQ(std::tie(in.X, in.Y, in.W, in.H, in.Maxed),
               std::tie(out.X, out.Y, out.W, out.H, out.Maxed));
+    EXPECT_EQ(std::tie(in.Zoom, in.MiniMapSize), std::tie(out.Zoom, out.MiniMapSize));
+    EXPECT_EQ(in.MiniMapPlace, out.MiniMapPlace);
+    // Values out of range fall back: the zoom and size to their limits, a place off the screen
+    // to none.
+    ini.WriteInteger("layout", "zoom", 9);
+    ini.WriteInteger("layout", "minimapsize", 0);
+    ini.WriteInteger("layout", "minimapx", 5000);
+    in.Load(ini, nullptr, 1920, 1080);
+    EXPECT_EQ(in.Zoom, 3);
+    EXPECT_EQ(in.MiniMapSize, 1);
+    EXPECT_FALSE(in.MiniMapPlace);
     EXPECT_EQ(RecentFileCaption(10, in.RecentFiles[9]), "&0 /maps/tenth.pud");
     EXPECT_EQ(RecentFileCaption(3, "a.pud"), "&3 a.pud");
 }

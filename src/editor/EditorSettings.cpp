@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tarnwick {
@@ -28,6 +29,13 @@ void TEditorSettings::Load(const TIniFile& ini, const TIniFile* war2r, int scree
     if (Y < 0 || Y >= screenHeight)
         Y = 0;
     Maxed = ini.ReadBool("misc", "maxed", false);
+    Zoom = std::clamp(ini.ReadInteger("layout", "zoom", 0), 0, 3);
+    MiniMapSize = std::clamp(ini.ReadInteger("layout", "minimapsize", 1), 1, 3);
+    const int mx = ini.ReadInteger("layout", "minimapx", -1),
+              my = ini.ReadInteger("layout", "minimapy", -1);
+    MiniMapPlace.reset();
+    if (mx >= 0 && mx < screenWidth && my >= 0 && my < screenHeight)
+        MiniMapPlace = std::make_pair(mx, my);
 }
 
 void TEditorSettings::Save(TIniFile& ini) const {
@@ -45,6 +53,10 @@ void TEditorSettings::Save(TIniFile& ini) const {
     ini.WriteInteger("misc", "w", W);
     ini.WriteInteger("misc", "h", H);
     ini.WriteBool("misc", "maxed", Maxed);
+    ini.WriteInteger("layout", "zoom", Zoom);
+    ini.WriteInteger("layout", "minimapsize", MiniMapSize);
+    ini.WriteInteger("layout", "minimapx", MiniMapPlace ? MiniMapPlace->first : -1);
+    ini.WriteInteger("layout", "minimapy", MiniMapPlace ? MiniMapPlace->second : -1);
 }
 
 std::string RecentFileCaption(int n, const std::string& path) {

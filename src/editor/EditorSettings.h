@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tarnwick {
 
@@ -25,6 +26,11 @@ struct TEditorSettings {
     int W = kDesignWidth, H = kDesignHeight;
     int X = 0, Y = 0;
     bool Maxed = false;
+    // The layout kept between runs beyond the original's keys: the view's zoom shift (0 to 3),
+    // the minimap's size (1 to 3) and place (none: beside the main window as on a first start).
+    int Zoom = 0;
+    int MiniMapSize = 1;
+    std::optional<std::pair<int, int>> MiniMapPlace;
 
     // Reads every key; the window position defaults to the centre of the screen and falls back
     // to 0 on an axis where it lies off the screen. When war2path is empty, the game's own

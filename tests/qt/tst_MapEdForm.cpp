@@ -124,6 +124,25 @@ TEST_F(MapEdFormTest, SettingsAreReadAndWrittenBack) {
     EXPECT_EQ(written.ReadString("plugins", "2.name", ""), "War2Unit");
 }
 
+TEST_F(MapEdFormTest, ZoomAndMiniMapLayoutAreKeptBetweenRuns) {
+    {
+        TMapEdForm form(dialogs, {testing::GameDir().string(), ""});
+        ASSERT_TRUE(form.StartUp());
+        form.Action("ZoomOut1")->trigger();
+        form.Action("ZoomOut1")->trigger();
+        form.Action("MiniMapSize2")->trigger();
+        form.close();
+    }
+    const TIniFile written(config.Path() / "tarnwick.ini");
+    EXPECT_EQ(written.ReadInteger("layout", "zoom", -1), 2);
+    EXPECT_EQ(written.ReadInteger("layout", "minimapsize", -1), 2);
+    TMapEdForm again(dialogs, {testing::GameDir().string(), ""});
+    ASSERT_TRUE(again.StartUp());
+    EXPECT_EQ(again.View()->ZoomShift(), 2);
+    EXPECT_TRUE(again.Action("MiniMapSize2")->isChecked());
+    EXPECT_TRUE(again.Action("ZoomIn1")->isEnabled());
+}
+
 TEST_F(MapEdFormTest, StoredWar2UnitKeepsItsPath) {
     WriteSettings("[plugins]\nnumber=1\n1.name=war2unit\n1.path=/opt/war2unit\n1.note=old\n");
     TMapEdForm form(dialogs, {testing::GameDir().string(), ""});

@@ -224,8 +224,10 @@ bool TMapEdForm::StartUp() {
     NewScenario(kNewScenarioSize, 0);
     if (splash_ != nullptr)
         splash_->close();
+    ChooseMiniMapSize(settings_.MiniMapSize);
     PlaceMiniMap();
     initialised_ = true;
+    ZoomTo(settings_.Zoom, QPoint(0, 0));
     miniMap_->Rebuild();
     UpdateMiniMapView();
     miniMap_->setVisible(Action("MiniMap1")->isChecked());
@@ -260,6 +262,11 @@ std::unique_ptr<TMapData> TMapEdForm::LoadGameData(const std::string& directory)
 }
 
 void TMapEdForm::PlaceMiniMap() {
+    if (settings_.MiniMapPlace) { // where the user left it last time
+        const auto [x, y] = *settings_.MiniMapPlace;
+        miniMap_->move(KeptOnScreen(QRect(QPoint(x, y), miniMap_->size())));
+        return;
+    }
     const QSize screen = ScreenSize();
     int left = x() + width() - miniMap_->width() - 13;
     int top = y() + 107;
@@ -336,6 +343,10 @@ void TMapEdForm::WriteSettings() {
     settings_.W = normal.width();
     settings_.H = normal.height();
     settings_.Maxed = isMaximized();
+    settings_.Zoom = view_->ZoomShift();
+    settings_.MiniMapSize = miniMap_->Scale();
+    if (initialised_)
+        settings_.MiniMapPlace = std::make_pair(miniMap_->x(), miniMap_->y());
     if (options_.War2Path) {
         // The directory of this run only: keep what the file had.
         settings_.War2Path = TIniFile(SettingsFile()).ReadString("path", "war2path", "");

@@ -267,9 +267,16 @@ TEST_F(MapEditorTest, SaveChecksInOrder) {
     Add(0, 59, 59, 0);
     EXPECT_EQ(check(), "Player 1 has too many units! Please remove 1 of them.");
     doc->Units.resize(10);
+    std::fill(doc->OWNR.begin() + 8, doc->OWNR.end(), 5);
     EXPECT_EQ(check(), "passed");
     EXPECT_EQ(doc->OWNR[1], 3);
+    for (std::size_t p = 8; p < 15; ++p)
+        EXPECT_EQ(doc->OWNR[p], 3) << "players 9 to 15 are nobody";
     EXPECT_EQ(doc->OWNR[15], 2);
+    Add(0, 40, 40, 7); // player 8 has a unit and no start location
+    EXPECT_EQ(check(), "There is no start location for Player 8 !");
+    doc->Units.back().owner = 8; // player 9's units are not checked
+    EXPECT_EQ(check(), "passed");
     doc->Units = {{5, 5, 92, 15, 6}};
     EXPECT_EQ(check(), "passed") << "only neutral units: no division by zero";
 }
@@ -296,6 +303,9 @@ TEST_F(MapEditorTest, InvalidPositionCheckAndNoToAll) {
         << "Cancel stops the save";
     EXPECT_NE(doc.dialogs.messages[0].text.find("[&Yes|&No|N&o to all|&Cancel]"),
               std::string::npos);
+    // Escape presses Cancel where there is one, else No; Return presses Yes.
+    EXPECT_EQ(doc.dialogs.lastCancelIndex, 3);
+    EXPECT_EQ(doc.dialogs.lastDefaultIndex, 0);
     EXPECT_EQ(doc->Units.size(), 3u);
 
     doc.dialogs.myMessageAnswers = {-1}; // the box closed with its close button
@@ -305,6 +315,7 @@ TEST_F(MapEditorTest, InvalidPositionCheckAndNoToAll) {
     doc.dialogs.myMessageAnswers = {-1, -1, -1};
     EXPECT_TRUE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, false))
         << "without a Cancel button closing keeps the unit";
+    EXPECT_EQ(doc.dialogs.lastCancelIndex, 1);
     EXPECT_EQ(doc->Units.size(), 3u);
 }
 

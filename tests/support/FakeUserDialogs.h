@@ -23,6 +23,7 @@ public:
     std::deque<int> myMessageAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     std::vector<std::string> fileTitles; // the titles of the file choosers shown
+    int lastCancelIndex = -1, lastDefaultIndex = -1; // of the last multi-button box
 
     TModalResult MessageDlg(const std::string& text, TMsgDlgType kind,
                             TMsgDlgButtons buttons) override {
@@ -36,9 +37,11 @@ public:
     }
 
     int MyMessage(const std::string& caption, const std::string& text, const std::string& buttons,
-                  int, int defaultIndex) override {
+                  int cancelIndex, int defaultIndex) override {
         messages.push_back({caption + ": " + text + " [" + buttons + "]",
                             TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK});
+        lastCancelIndex = cancelIndex;
+        lastDefaultIndex = defaultIndex;
         if (!myMessageAnswers.empty()) {
             int answer = myMessageAnswers.front();
             myMessageAnswers.pop_front();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarnwick {
 namespace {
 
@@ -93,6 +95,64 @@ TEST_F(EditorFeedbackTest, TheToolTextNamesToolBrushPlayerAndRefusal) {
     editor.Tools().ChooseTerrain(0x50);
     editor.Tools().Brush().Dark = false;
     EXPECT_EQ(editor.Status().ToolText(), "Snow (light), plain, 3 x 3 - Player 1 (Red)");
+}
+
+// Whether a repaint rectangle (not the whole view) covers the middle of a cell.
+bool Repainted(const testing::TRecordingView& view, int cellX, int cellY) {
+    const int x = cellX * 32 + 16, y = cellY * 32 + 16;
+    return std::any_of(view.invalidated.begin(), view.invalidated.end(), [&](const TRect& r) {
+        return !r.Empty() && r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom;
+    });
+}
+
+TEST_F(EditorFeedbackTest, UnitCommandsRepaintWhatTheyChange) {
+    auto add = [&](int type, int x, int y, int owner) {
+        doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                              static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
+                              0});
+    };
+    add(0, 10, 10, 0);  // a footman
+    add(94, 5, 5, 1);   // the start location of player 2
+    add(94, 20, 20, 0); // the start location of player 1
+    add(23, 28, 4, 0);  // a hero
+    editor.Units().SelectAll();
+    EXPECT_TRUE(Repainted(view, 10, 10) && Repainted(view, 20, 20)) << "select all";
+    view.invalidated.clear();
+    editor.Units().DeselectAll();
+    EXPECT_TRUE(Repainted(view, 28, 4)) << "deselect all";
+
+    // Giving the footman and player 1's start location to player 2, whose own start location
+    // the user deletes.
+    doc->Units[0].owner |= kOwnerSelectedBit;
+    doc->Units[2].owner |= kOwnerSelectedBit;
+    editor.Status().UpdateStatus();
+    view.invalidated.clear();
+    doc.dialogs.answers = {TModalResult::mrYes};
+    editor.Units().ChoosePlayer(1);
+    EXPECT_TRUE(Repainted(view, 10, 10)) << "the footman";
+    EXPECT_TRUE(Repainted(view, 20, 20)) << "the start location given";
+    EXPECT_TRUE(Repainted(view, 5, 5)) << "the start location deleted";
+
+    view.invalidated.clear();
+    doc.dialogs.answers = {TModalResult::mrYes};
+    editor.Units().ChangeHeroes();
+    EXPECT_TRUE(Repainted(view, 28, 4)) << "the hero";
+
+    // Player 2 becomes orc: its footman turns into a grunt.
+    view.invalidated.clear();
+    doc->SIDE[1] = 1;
+    editor.Units().AdjustUnitRaces();
+    EXPECT_EQ(doc->Units[0].type, 1);
+    EXPECT_TRUE(Repainted(view, 10, 10)) << "the footman of a new race";
+
+    // Player 2's human wall becomes an orc wall.
+    doc->setMTXM(15, 15, 0xB0);
+    doc->setOILM(15, 15, 0xF9);
+    view.invalidated.clear();
+    doc.dialogs.answers = {TModalResult::mrYes};
+    EXPECT_TRUE(editor.Units().ReplaceWalls(1));
+    EXPECT_EQ(doc->getMTXM(15, 15), 0xC0);
+    EXPECT_TRUE(Repainted(view, 15, 15)) << "the wall";
 }
 
 TEST(ViewZoomTest, ZoomingKeepsTheMapPointUnderThePointer) {

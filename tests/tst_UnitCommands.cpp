@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarnwick {
 namespace {
 
@@ -85,6 +87,28 @@ TEST_F(UnitCommandsTest, TheCleanUpKeepsOneStartLocationPerPlayerAndNoneForOther
     EXPECT_EQ(doc.dialogs.messages.size(), 1u);
     editor.Units().StartLocationCleanUp(true);
     EXPECT_EQ(doc.dialogs.messages.size(), 1u) << "nothing wrong: no message";
+}
+
+TEST_F(UnitCommandsTest, CutKeepsTheUnitsForPastingAndAPasteRepaintsThem) {
+    Add(0, 10, 10);
+    Add(2, 12, 10);
+    Add(58, 30, 30);
+    doc->Units[0].owner |= kOwnerSelectedBit;
+    doc->Units[1].owner |= kOwnerSelectedBit;
+    editor.Status().UpdateStatus();
+    editor.Clipboard().Cut();
+    ASSERT_EQ(doc->Units.size(), 1u);
+    ASSERT_EQ(editor.Clipboard().Units.size(), 2u);
+    EXPECT_EQ(editor.Clipboard().Units[1].x, 2);
+    EXPECT_EQ(editor.History().Caption(), "&Undo Deleting Unit(s)");
+    view.invalidated.clear();
+    editor.Clipboard().Paste(40, 20);
+    ASSERT_EQ(doc->Units.size(), 3u);
+    EXPECT_EQ(doc->Units[2].x, 42);
+    const int x = 42 * 32 + 16, y = 20 * 32 + 16;
+    EXPECT_TRUE(std::any_of(view.invalidated.begin(), view.invalidated.end(), [&](const TRect& r) {
+        return !r.Empty() && r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom;
+    })) << "the pasted peasant is drawn";
 }
 
 } // namespace

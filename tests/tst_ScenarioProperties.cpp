@@ -133,6 +133,25 @@ TEST_F(PropertiesTest, LevelsFollowTheAIsInUse) {
     doc->AIPL[4] = 26;
     doc->AIPL[5] = 7;
     EXPECT_EQ(TPlayerProperties::Read(*doc.map).Level, 1);
+
+    // The level each A.I. needs: the four standard ones, the rest of the original's, the
+    // expansion's.
+    const std::pair<int, int> needs[] = {{0, 0},  {1, 0},  {25, 0}, {26, 0}, {2, 1},
+                                         {24, 1}, {27, 1}, {31, 1}, {32, 2}, {82, 2}};
+    for (auto [ai, level] : needs) {
+        TPlayerProperties one;
+        one.AI.fill(0);
+        one.ChooseAI(6, ai);
+        EXPECT_EQ(one.RequiredLevel(), level) << "A.I. " << ai;
+        EXPECT_EQ(one.AI[6], ai);
+    }
+    TPlayerProperties back;
+    back.AI.fill(7);
+    back.ChooseAI(2, 0);
+    EXPECT_EQ(back.AI[2], 0) << "A.I. 0 can be chosen";
+    back.ChooseAI(2, 83);
+    back.ChooseAI(8, 1);
+    EXPECT_EQ(back.AI[2], 0) << "no A.I. beyond 82, no player beyond 8";
 }
 
 TEST_F(PropertiesTest, RaceChangeConvertsWallsUndoablyAndUnitsFollow) {

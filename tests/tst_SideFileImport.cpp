@@ -105,17 +105,24 @@ TEST_F(ImportTest, UpgradePlayerAndRestrictionParts) {
     EXPECT_EQ(doc->UGRD[781], 0x66);
     ASSERT_TRUE(Import("p.pl", PlayerPart()));
     EXPECT_EQ(doc->OWNR[15], 1);
-    EXPECT_EQ(doc->SIDE[0], 2);
-    EXPECT_EQ(doc->SGLD[3], 0x0303);
-    EXPECT_EQ(doc->SLBR[0], 0x0404);
-    EXPECT_EQ(doc->SOIL[15], 0x0505);
-    EXPECT_EQ(doc->AIPL[7], 6);
+    // Every entry of every chunk, the last ones too.
+    for (std::size_t p = 0; p < 16; ++p) {
+        EXPECT_EQ(doc->OWNR[p], 1) << p;
+        EXPECT_EQ(doc->SIDE[p], 2) << p;
+        EXPECT_EQ(doc->SGLD[p], 0x0303) << p;
+        EXPECT_EQ(doc->SLBR[p], 0x0404) << p;
+        EXPECT_EQ(doc->SOIL[p], 0x0505) << p;
+        EXPECT_EQ(doc->AIPL[p], 6) << p;
+    }
     doc->AlowPresent = false;
     ASSERT_TRUE(Import("a.alo", Chunk("ALOW", 384, 0x77)));
     EXPECT_EQ(doc->ALOW[383], 0x77);
     EXPECT_TRUE(doc->AlowPresent);
+    doc->AlowPresent = false;
     ASSERT_TRUE(Import("a.alw", TBytes(384, 0x88)));
     EXPECT_EQ(doc->ALOW[0], 0x88);
+    EXPECT_EQ(doc->ALOW[383], 0x88);
+    EXPECT_TRUE(doc->AlowPresent) << "an imported .ALW is saved with the scenario";
 }
 
 TEST_F(ImportTest, RefusedFilesSayWhyAndChangeNothing) {

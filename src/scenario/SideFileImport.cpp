@@ -25,18 +25,14 @@ constexpr std::uint32_t kUdtaExpansionLength = 5950;
 constexpr std::uint64_t kUntSize = 6478;
 constexpr std::uint64_t kPlSize = 192;
 
-// The chunks of a .PL file: name, offset of the header, content length, and where it goes.
+// The chunks of a .PL file: name and offset of the header (the contents are 16 bytes or 16
+// words, one per player).
 struct TPlayerChunk {
     const char* Name;
     std::size_t Offset;
-    std::size_t Length;
 };
-constexpr std::array<TPlayerChunk, 6> kPlayerChunks = {{{"OWNR", 0, 16},
-                                                        {"SIDE", 24, 16},
-                                                        {"SGLD", 48, 32},
-                                                        {"SLBR", 88, 32},
-                                                        {"SOIL", 128, 32},
-                                                        {"AIPL", 168, 16}}};
+constexpr std::array<TPlayerChunk, 6> kPlayerChunks = {
+    {{"OWNR", 0}, {"SIDE", 24}, {"SGLD", 48}, {"SLBR", 88}, {"SOIL", 128}, {"AIPL", 168}}};
 
 std::string UpperExtension(const std::string& fileName) {
     std::string ext = std::filesystem::path(fileName).extension().string();

@@ -15,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <optional>
+
+#include <map>
+
 #include <fstream>
 
 namespace tarnwick {
@@ -113,6 +119,48 @@ TEST(IniFileTest, AFailedWriteKeepsTheOldSettings) {
     }
     ini.UpdateFile();
     EXPECT_EQ(TIniFile(path).ReadInteger("misc", "w", 0), 800);
+}
+
+// The environment variables of a test, put back as they were afterwards.
+class TEnvironment {
+public:
+    void Set(const char* name, const char* value) {
+        if (!saved_.contains(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~TEnvironment() {
+        for (const auto& [name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SettingsDirectoryTest, FollowsTheXdgRules) {
+    TEnvironment env;
+    env.Set("TARNWICK_CONFIG_DIR", "/tmp/own");
+    env.Set("XDG_CONFIG_HOME", "/tmp/xdg");
+    env.Set("HOME", "/tmp/home");
+    EXPECT_EQ(SettingsDirectory(), std::filesystem::path("/tmp/own"));
+    env.Set("TARNWICK_CONFIG_DIR", "");
+    EXPECT_EQ(SettingsDirectory(), std::filesystem::path("/tmp/xdg/tarnwick"));
+    env.Set("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(SettingsDirectory(), std::filesystem::path("/tmp/home/.config/tarnwick"));
+    env.Set("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(SettingsDirectory(), std::filesystem::path("/tmp/home/.config/tarnwick"))
+        << "an empty XDG_CONFIG_HOME counts as unset";
+    env.Set("HOME", "");
+    EXPECT_EQ(SettingsDirectory(), std::filesystem::current_path());
 }
 
 TEST(EditorSettingsTest, FirstStartDefaultsAndWindowRules) {

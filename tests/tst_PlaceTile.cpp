@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -207,6 +208,59 @@ TEST(PlaceTileTest, PlacingLandClearsTheOilMark) {
     doc->setOILM(9, 9, 0x55);
     doc->PlaceTile(9, 9, 0x10, 0);
     EXPECT_EQ(doc->getOILM(9, 9), 0) << "water on land";
+}
+
+// SetTile on a cell whose settled neighbours are given: the group it ends up with.
+int GroupAfterSetTile(TMapData& map, std::uint16_t own,
+                      const std::vector<std::pair<int, std::uint16_t>>& fixed) {
+    constexpr std::array<std::pair<int, int>, 4> kOffsets = {{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}};
+    for (std::uint16_t y = 0; y < map.Height(); ++y)
+        for (std::uint16_t x = 0; x < map.Width(); ++x)
+            map.setVis(x, y, false);
+    map.setMTXM(5, 5, own);
+    for (const auto& [side, tile] : fixed) {
+        const auto [dx, dy] = kOffsets[static_cast<std::size_t>(side)];
+        const auto x = static_cast<std::uint16_t>(5 + dx), y = static_cast<std::uint16_t>(5 + dy);
+        map.setMTXM(x, y, tile);
+        map.setVis(x, y, true);
+    }
+    map.SetTile(5, 5);
+    return map.getMTXM(5, 5) >> 4;
+}
+
+TEST(PlaceTileTest, AFreeSideTakesItsCodesFromTheSettledSidesStepByStep) {
+    TDocument doc;
+    doc->NewMap(16, 0);
+    enum { left, up, right, down };
+    // Light water / light dirt boundaries (block 2): a set corner bit is water. 0x200: water at
+    // NW, 0x210: NE, 0x230: SW, 0x270: SE.
+    struct TCase {
+        const char* rule;
+        std::uint16_t own;
+        std::vector<std::pair<int, std::uint16_t>> fixed;
+        int group;
+    };
+    const TCase cases[] = {
+        // Attempt 2: a free side copies the corner of the settled side next to it.
+        {"above: water at its SW, dirt at its SE", 0x30, {{up, 0x230}}, 0x20},
+        {"below: dirt at its NW, water at its NE", 0x30, {{down, 0x210}}, 0x27},
+        {"left: water at its NE, dirt at its SE", 0x30, {{left, 0x210}}, 0x20},
+        {"right: dirt at its NW, water at its SW", 0x30, {{right, 0x230}}, 0x27},
+        // Attempts 3 and 4: water above grass needs dirt between; the far corners step from
+        // water towards grass, and the sides facing the fixed one follow.
+        {"water above grass", 0x50, {{up, 0x10}}, 0x22},
+        {"water left of grass", 0x50, {{left, 0x10}}, 0x24},
+        {"water right of grass", 0x50, {{right, 0x10}}, 0x29},
+        {"water below grass", 0x50, {{down, 0x10}}, 0x2B},
+        {"water and dirt left of grass", 0x50, {{left, 0x210}}, 0x20},
+        // Free sides facing a wall become grass: a human wall joined on one side.
+        {"a wall joined downwards above dirt", 0x30, {{up, 0x800}}, 0x83},
+        {"a wall joined to the right, left of dirt", 0x30, {{left, 0x810}}, 0x87},
+        // Everything settled as it is: attempt 1.
+        {"dirt between dirt", 0x50, {{left, 0x30}, {up, 0x30}, {right, 0x30}, {down, 0x30}}, 3},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(GroupAfterSetTile(*doc.map, c.own, c.fixed), c.group) << c.rule;
 }
 
 TEST(TileRectTest, IncludeAndUniteGrowToCoverEveryCell) {

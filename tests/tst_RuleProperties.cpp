@@ -240,6 +240,48 @@ TEST_F(RulePropertiesTest, ChangedUnitUpgradeAndRestrictionSurviveSaveAndOpen) {
     EXPECT_EQ(GetU32(&other->ALOW[256 + 16]), 0xFFFFFFFEu);
 }
 
+TEST_F(RulePropertiesTest, EveryRowReachesItsOwnBytesWithItsOwnRange) {
+    // The rows as the game lays them out: offset, width, lowest and highest input, and the
+    // factor between the input and the stored number.
+    struct TRow {
+        int offset, width, low, high, scale;
+    };
+    const TRow unitRows[] = {{1238, 4, 1, 9, 1},     {1678, 2, 0, 65535, 1}, {1898, 1, 0, 255, 1},
+                             {2008, 1, 0, 255, 1},   {2118, 1, 0, 2550, 10}, {2228, 1, 0, 2550, 10},
+                             {2338, 1, 0, 2550, 10}, {3328, 1, 0, 255, 1},   {3658, 1, 0, 255, 1},
+                             {3988, 1, 0, 255, 1},   {4098, 1, 0, 255, 1}};
+    const TRow upgradeRows[] = {
+        {2, 1, 0, 255, 1}, {54, 2, 0, 65535, 1}, {158, 2, 0, 65535, 1}, {262, 2, 0, 65535, 1}};
+    auto check = [](TPropertyGrid& grid, const TRow* rows, int count, int entry) {
+        ASSERT_EQ(grid.Rows(), count);
+        for (int r = 0; r < count; ++r) {
+            const TRow& row = rows[r];
+            for (const auto& [typed, value] :
+                 {std::pair{"99999999", row.high}, std::pair{"-99999999", row.low}}) {
+                const std::vector<std::uint8_t> before = grid.Buffer();
+                const TFieldEntry result = grid.Enter(r, 0, typed);
+                ASSERT_TRUE(result.Valid);
+                EXPECT_EQ(result.Text, std::to_string(value)) << "row " << r;
+                const auto at = static_cast<std::size_t>(row.offset + entry * row.width);
+                std::uint32_t stored = 0;
+                for (int b = row.width - 1; b >= 0; --b)
+                    stored = stored << 8 | grid.Buffer()[at + static_cast<std::size_t>(b)];
+                EXPECT_EQ(stored, static_cast<std::uint32_t>(value / row.scale)) << "row " << r;
+                for (std::size_t i : ChangedBytes(before, grid.Buffer()))
+                    EXPECT_TRUE(i >= at && i < at + static_cast<std::size_t>(row.width))
+                        << "row " << r << " changed byte " << i;
+            }
+        }
+    };
+    TUnitProperties units = TUnitProperties::Read(Map());
+    units.SetScroll(40); // column 0 shows type 43 (34, 36 and 37 are not listed)
+    ASSERT_EQ(units.EntryAt(0), 43);
+    check(units, unitRows, 11, 43);
+    TUpgradeProperties upgrades = TUpgradeProperties::Read(Map());
+    upgrades.SetScroll(30);
+    check(upgrades, upgradeRows, 4, 30);
+}
+
 // ---- restrictions ----
 
 TEST_F(RulePropertiesTest, EachPageShowsItsRowsAndNames) {
@@ -285,6 +327,33 @@ TEST_F(RulePropertiesTest, EachPageShowsItsRowsAndNames) {
         r.OrcNames = n.orc;
         EXPECT_EQ(r.RowName(Map(), n.bit), n.name) << n.page << "/" << n.bit;
     }
+    // Every bit of every page names the table entry the game's lists give it.
+    const std::array<std::array<int, 32>, 6> indexes = {{
+        {1,  3,   5,  7,  9,  11,  244, 31, 246, 33, 39, 41, 43, 0,   15,  71,
+         59, 248, 77, 67, 81, 252, 256, 69, 63,  65, 75, 89, 91, 254, 250, 0},
+        {2,  4,   6,  8,  10, 12,  245, 32, 247, 34, 40, 42, 44, 0,   16,  72,
+         60, 249, 78, 68, 82, 253, 257, 70, 64,  66, 76, 90, 92, 255, 251, 0},
+        {140, 141, 0,   142, 143, 144, 145, 146, 147, 148, 149,
+         150, 0,   151, 152, 153, 154, 155, 156, 157, 139},
+        {140, 141, 0,   142, 143, 144, 145, 146, 147, 148, 149,
+         150, 0,   151, 152, 153, 154, 155, 156, 157, 138},
+        {110, 111, 106, 107, 114, 115, 118, 119, 122, 123,
+         0,   0,   128, 129, 0,   0,   130, 131, 132, 133},
+        {112, 113, 108, 109, 116, 117, 120, 121, 124, 125,
+         0,   0,   126, 127, 0,   0,   134, 135, 136, 137},
+    }};
+    const std::array<int, 6> pages = {0, 0, 1, 1, 3, 3};
+    for (std::size_t list = 0; list < 6; ++list) {
+        r.SetPage(pages[list]);
+        r.OrcNames = list % 2 == 1;
+        for (int bit = 0; bit < 32; ++bit)
+            EXPECT_EQ(r.NameIndex(bit), indexes[list][static_cast<std::size_t>(bit)])
+                << "list " << list << ", bit " << bit;
+    }
+    r.SetPage(2);
+    EXPECT_EQ(r.NameIndex(20), 138) << "the spells at the start use the spell list";
+    EXPECT_EQ(r.NameIndex(32), 0);
+
     Map().UnitNames.clear();
     r.SetPage(0);
     EXPECT_EQ(r.RowName(Map(), 3), "Item #3");

@@ -72,6 +72,16 @@ TEST_F(SearchTest, TypeListIsSortedWithTheRaceMovedBehindTheName) {
         std::transform(b.begin(), b.end(), b.begin(), ::tolower);
         EXPECT_LE(a, b) << i;
     }
+    // The owner lists: item k for player k, "Neutral" for owner 15.
+    ASSERT_EQ(kOwnerItems.size(), 10u);
+    EXPECT_EQ(kOwnerItems[0].second, -1);
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(kOwnerItems[static_cast<std::size_t>(k)].second, k - 1) << k;
+    EXPECT_EQ(kOwnerItems[5].first, std::string("Player 5 (Orange)"));
+    EXPECT_EQ(kOwnerItems[9], (std::pair<const char*, int>{kOwnerItems[9].first, 15}));
+    for (int type = 80; type < 100; ++type)
+        EXPECT_EQ(IsResourceType(type), type == 86 || type == 87 || type == 92 || type == 93)
+            << type;
     const auto replaceMovement = MovementItems(true);
     EXPECT_EQ(replaceMovement[1].first, "- default for type -");
     EXPECT_EQ(replaceMovement.size(), 11u);
@@ -236,6 +246,21 @@ TEST_F(SearchTest, AReplacementAtAnInvalidPositionIsUndoneOrCountedAsTheBoxSays)
     EXPECT_EQ(Units()[2].type, kPeasant);
 }
 
+TEST_F(SearchTest, OnlyAReplacementTidiesTheStartLocations) {
+    // A file may bring two start locations of one player; selecting or giving units to
+    // player 1 leaves them to the save check.
+    Units() = {{2, 2, kStartLocation, 1, 0}, {10, 10, kStartLocation, 1, 0}, {20, 20, 0, 3, 0}};
+    RunUnitAction(editor, TUnitAction::Select, TUnitCriteria{}, {});
+    EXPECT_EQ(Units().size(), 3u);
+    TUnitCriteria footmen;
+    footmen.Type = kFootman;
+    TUnitReplacement toPlayer1;
+    toPlayer1.Owner = 0;
+    RunUnitAction(editor, TUnitAction::Replace, footmen, toPlayer1);
+    ASSERT_EQ(Units().size(), 2u) << "a replacement tidies them";
+    EXPECT_EQ(Units()[1].Player(), 0) << "player 1 is owner 0";
+}
+
 TEST_F(SearchTest, GivingStartLocationsToOnePlayerLeavesOnlyOne) {
     Units() = {{2, 2, kStartLocation, 0, 0}, {10, 10, kStartLocation, 1, 0}};
     TUnitReplacement toPlayer3;
@@ -387,6 +412,14 @@ TEST_F(TerrainSearchTest, MovementReplacementFollowsTheBoxesAndKeepsTiles) {
     EXPECT_EQ(Map().getSQM(20, 5), 0x81);
     EXPECT_EQ(Map().getMTXM(20, 5), 0x50);
 
+    // "Bridge (all units)" is movement value 0.
+    TTerrainCriteria rough;
+    rough.Movement = 0x81;
+    TTerrainReplacement bridge;
+    bridge.Movement = 0x00;
+    EXPECT_EQ(RunTerrainReplace(editor, rough, bridge), 1);
+    EXPECT_EQ(Map().getSQM(20, 5), 0x00);
+
     // Others "No" finds the cell with 0x0100; "Yes" on the replace side clears 0x0900.
     TTerrainCriteria noOthers;
     noOthers.Others = TYesNo::No;
@@ -404,7 +437,7 @@ TEST_F(TerrainSearchTest, MovementReplacementFollowsTheBoxesAndKeepsTiles) {
     byType.Movement = kDefaultForType;
     EXPECT_EQ(RunTerrainReplace(editor, water, byType), 1);
     EXPECT_EQ(Map().getSQM(30, 30), Map().GroupFlags(0x50) & kMovementTileBits);
-    EXPECT_EQ(doc.dialogs.messages.size(), 3u) << "no question without a replacement type";
+    EXPECT_EQ(doc.dialogs.messages.size(), 4u) << "no question without a replacement type";
 }
 
 TEST_F(TerrainSearchTest, ConfinedReplacementStaysInTheSelectionAndClearsIllegalUnits) {

@@ -208,6 +208,13 @@ TEST_F(UndoHistoryTest, TheHistoryIsBoundedAndKeepsOnlyWhatChanged) {
     EXPECT_EQ(editor.History().UndoSteps(), TUndoHistory::kMaxSteps - 1);
     EXPECT_EQ(editor.History().RedoSteps(), 1u);
 
+    // A unit's value word alone (a gold mine's amount) is a change too.
+    doc->Units = {{4, 4, 92, 15, 10}};
+    editor.History().Take("Search/Replace");
+    doc->Units[0].value = 20;
+    editor.History().Undo();
+    EXPECT_EQ(doc->Units[0].value, 10);
+
     // A change of the oil layer alone (the owner of a wall) is a change too.
     editor.History().Take("Editing Terrain");
     doc->setOILM(3, 3, 5);

@@ -40,6 +40,8 @@ public:
     // The name of a row: "Unused" for a bit with no item, else the table's name on one line,
     // without the "Spell - " of the spell pages or the race of the upgrade page.
     std::string RowName(const TMapData& map, int bit) const;
+    // The unit-name table index that names a row on the current page and race (0: none).
+    int NameIndex(int bit) const;
     // "X" for a set bit, "-" for a clear one, for players 1 to 8, two blanks apart.
     std::string CellText(int bit) const;
     bool Allowed(int player, int bit) const;
@@ -62,7 +64,6 @@ public:
 private:
     std::uint32_t Word(int player) const;
     void SetWord(int player, std::uint32_t value);
-    int NameIndex(int bit) const;
 
     std::array<std::uint8_t, kAlowSize> alow_{};
     int page_ = 0;

@@ -4,9 +4,11 @@
 #include "platform/Random.h"
 #include "scenario/MapData.h"
 #include "support/GameData.h"
+#include "terrain/TileMatching.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -261,6 +263,49 @@ TEST(PlaceTileTest, AFreeSideTakesItsCodesFromTheSettledSidesStepByStep) {
     };
     for (const TCase& c : cases)
         EXPECT_EQ(GroupAfterSetTile(*doc.map, c.own, c.fixed), c.group) << c.rule;
+}
+
+TEST(NextCodeTest, EveryEntryIsTheNextStepAlongTheCodeTree) {
+    // The tree of terrain codes: which codes a boundary tile can join.
+    const std::vector<std::pair<int, int>> edges = {{1, 2}, {2, 4}, {3, 4}, {4, 6}, {4, 8},
+                                                    {5, 6}, {6, 7}, {6, 9}, {6, 10}};
+    auto adjacent = [&](int a, int b) {
+        return std::any_of(edges.begin(), edges.end(), [&](auto e) {
+            return (e.first == a && e.second == b) || (e.first == b && e.second == a);
+        });
+    };
+    // The distance between two codes in the tree.
+    std::array<std::array<int, 11>, 11> distance{};
+    for (auto& row : distance)
+        row.fill(99);
+    for (int a = 1; a <= 10; ++a) {
+        distance[static_cast<std::size_t>(a)][static_cast<std::size_t>(a)] = 0;
+        for (int b = 1; b <= 10; ++b)
+            if (adjacent(a, b))
+                distance[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 1;
+    }
+    for (int k = 1; k <= 10; ++k)
+        for (int i = 1; i <= 10; ++i)
+            for (int j = 1; j <= 10; ++j) {
+                auto& d = distance[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+                d = std::min(
+                    d, distance[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] +
+                           distance[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)]);
+            }
+    for (int a = 1; a <= 10; ++a)
+        for (int b = 1; b <= 10; ++b) {
+            const int next = NextCode(10 * a + b);
+            if (a == b) {
+                EXPECT_EQ(next, a) << a << "->" << b;
+                continue;
+            }
+            EXPECT_TRUE(adjacent(a, next)) << a << "->" << b << " gives " << next;
+            EXPECT_EQ(distance[static_cast<std::size_t>(next)][static_cast<std::size_t>(b)],
+                      distance[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] - 1)
+                << a << "->" << b << " gives " << next;
+        }
+    for (int outside : {-1, 0, 5, 10, 111, 200})
+        EXPECT_EQ(NextCode(outside), 0) << outside;
 }
 
 TEST(TileRectTest, IncludeAndUniteGrowToCoverEveryCell) {

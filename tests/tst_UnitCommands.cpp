@@ -46,6 +46,8 @@ TEST_F(UnitCommandsTest, EveryHeroBecomesItsCounterpartOfTheOwnersRace) {
         Add(heroes[i][0], static_cast<int>(2 * i + 2), 2, 0);
         Add(heroes[i][0], static_cast<int>(2 * i + 2), 6, 1);
     }
+    for (std::size_t i = 0; i < heroes.size(); ++i) // a neutral owner has no race
+        Add(heroes[i][0], static_cast<int>(2 * i + 2), 10, 15);
     Add(26, 40, 40, 0); // an oil tanker is no hero
     EXPECT_TRUE(editor.Units().HeroesExist());
     doc.dialogs.answers = {TModalResult::mrYes};
@@ -54,6 +56,11 @@ TEST_F(UnitCommandsTest, EveryHeroBecomesItsCounterpartOfTheOwnersRace) {
         EXPECT_EQ(doc->Units[2 * i].type, heroes[i][1]) << "hero " << heroes[i][0] << ", human";
         EXPECT_EQ(doc->Units[2 * i + 1].type, heroes[i][2]) << "hero " << heroes[i][0] << ", orc";
     }
+    // The table's own counterparts, as the game lists them.
+    const std::array<int, 10> counterparts = {8, 11, 42, 7, 10, 1, 43, 6, 0, 1};
+    for (std::size_t i = 0; i < heroes.size(); ++i)
+        EXPECT_EQ(doc->Units[2 * heroes.size() + i].type, counterparts[i])
+            << "hero " << heroes[i][0] << ", neutral";
     EXPECT_EQ(doc->Units.back().type, 26);
     EXPECT_FALSE(editor.Units().HeroesExist());
 }

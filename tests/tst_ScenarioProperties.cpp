@@ -31,6 +31,11 @@ protected:
 
 // ---- Map Properties ----
 
+TEST_F(PropertiesTest, TheDialogOpensOnTheScenariosEra) {
+    doc->ChangeEra(2);
+    EXPECT_EQ(TMapProperties::Read(*doc.map).Era, 2);
+}
+
 TEST_F(PropertiesTest, DescriptionIsCutTo31CharactersAndAlwaysEndsInZero) {
     TMapProperties values = TMapProperties::Read(*doc.map);
     EXPECT_EQ(values.Era, 0);
@@ -123,6 +128,7 @@ TEST_F(PropertiesTest, LevelsFollowTheAIsInUse) {
     EXPECT_FALSE(values.LevelAvailable(1));
     values.ChooseLevel(0);
     EXPECT_EQ(values.Level, 2) << "an unavailable level cannot be chosen";
+    EXPECT_EQ(names[32].first, "Orc Exp. 4") << "the game's own name, without its _";
     values.Zer2uZo = true;
     names = values.AIList(*doc.map);
     EXPECT_EQ(names[32].first, "Expansion 1");

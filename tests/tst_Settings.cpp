@@ -56,6 +56,7 @@ TEST(IniFileTest, IntegerEdgesAndMalformedLines) {
                     "[n]\n"
                     "max=2147483647\nover=2147483648\nmin=-2147483648\nunder=-2147483649\n"
                     "hexmax=0xFFFFFFFF\nhexover=0x100000000\nhexneg=0x-1\nblank=  \n"
+                    "notzero=1x5\nbare=0x\n"
                     "spaced =  12  \n"
                     "no equals sign\n"
                     "; comment=5\n"
@@ -65,7 +66,8 @@ TEST(IniFileTest, IntegerEdgesAndMalformedLines) {
     const std::vector<std::pair<std::string, int>> cases = {
         {"max", 2147483647}, {"over", -7},           {"min", -2147483647 - 1}, {"under", -7},
         {"hexmax", -1},      {"hexover", -7},        {"hexneg", -7},           {"blank", -7},
-        {"spaced", 12},      {"no equals sign", -7}, {"; comment", -7}};
+        {"spaced", 12},      {"no equals sign", -7}, {"; comment", -7},        {"notzero", -7},
+        {"bare", -7}};
     for (const auto& [key, expected] : cases)
         EXPECT_EQ(ini.ReadInteger("n", key, -7), expected) << key;
     EXPECT_EQ(ini.ReadInteger("", "key before any section", -7), -7)

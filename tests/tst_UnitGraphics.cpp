@@ -53,6 +53,32 @@ TEST(SpriteRowTest, LiteralFillAndSkipRunsWithTheirMaskBits) {
     EXPECT_EQ(mask[0], 0);
 }
 
+TEST(SpriteRowTest, LongRunsSetExactlyTheirMaskBits) {
+    // A fill of 11 from bit 13 (into the middle of a byte, then a whole byte), and a fill of
+    // 12 from bit 32 (a whole byte, then half of the next).
+    struct TCase {
+        int width;
+        std::size_t first;
+        TBytes row;
+        std::array<std::uint8_t, 6> mask;
+    };
+    const TCase cases[] = {
+        {11, 13, {0x4B, 5}, {0, 0b00000111, 0xFF, 0, 0, 0}},
+        {12, 32, {0x4C, 5}, {0, 0, 0, 0, 0xFF, 0b11110000}},
+        {1, 13, {0x41, 6}, {0, 0b00000100, 0, 0, 0, 0}}, // a fill of one
+    };
+    for (const TCase& c : cases) {
+        std::array<std::uint8_t, 16> dest{};
+        std::array<std::uint8_t, 6> mask{};
+        EXPECT_EQ(DecodeSpriteRow(c.width, c.row.data(), c.row.size(), dest.data(), dest.size(),
+                                  mask.data(), c.first, 100),
+                  c.row.size())
+            << c.first;
+        EXPECT_EQ(mask, c.mask) << "from bit " << c.first;
+        EXPECT_EQ(dest[0], c.row[1]);
+    }
+}
+
 TEST(SpriteRowTest, SkipLeavesPixelsAndMaskUntouched) {
     const TBytes row = {0x85};
     std::array<std::uint8_t, 5> dest;

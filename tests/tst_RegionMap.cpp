@@ -159,5 +159,27 @@ TEST_F(RegionMapTest, CoastWithoutLandKeepsItsMark) {
     EXPECT_EQ(At(2, 1), 0xFFFA);
 }
 
+TEST_F(RegionMapTest, RoughGroundTakesTheKindOfAnyOfItsCorners) {
+    // A rough cell on a boundary tile with rock or tree at one corner only joins the area of the
+    // plain rock or tree beside it: the kind counts at each of the four corners.
+    const std::pair<std::uint16_t, std::uint16_t> cells[] = {
+        {0x400, 0x80}, {0x410, 0x80}, {0x430, 0x80}, {0x470, 0x80}, // rock at NW, NE, SW, SE
+        {0x700, 0x70}, {0x710, 0x70}, {0x730, 0x70}, {0x770, 0x70}, // tree at NW, NE, SW, SE
+    };
+    for (const auto& [tile, plain] : cells) {
+        Draw({});
+        for (const auto& [x, t] :
+             {std::pair{3, tile}, std::pair{4, plain}, std::pair{6, std::uint16_t{0x50}}}) {
+            doc->setMTXM(static_cast<std::uint16_t>(x), 3, t);
+            doc->setSQM(static_cast<std::uint16_t>(x), 3, 0x81);
+        }
+        doc->setMTXM(7, 3, plain);
+        doc->setSQM(7, 3, 0x81);
+        doc->RebuildRegions();
+        EXPECT_EQ(At(3, 3), At(4, 3)) << std::hex << tile;
+        EXPECT_NE(At(6, 3), At(7, 3)) << "rough grass is other blocked ground";
+    }
+}
+
 } // namespace
 } // namespace tarnwick

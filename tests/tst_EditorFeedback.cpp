@@ -62,6 +62,13 @@ TEST_F(EditorFeedbackTest, TheFrameCoversTheBrushOrUnitFootprint) {
     editor.Tools().ChooseUnit(74); // a town hall: 4 x 4
     Hover(3, 4);
     EXPECT_TRUE(*FrameInTiles() == (TRect{3, 4, 7, 8}));
+    editor.Tools().ChooseUnit(0); // a footman: one cell
+    Hover(6, 2);
+    EXPECT_TRUE(*FrameInTiles() == (TRect{6, 2, 7, 3}));
+    // Below the map (the view is larger than the map): no pointer tile.
+    view.height = 48 * 32;
+    Hover(5, 40);
+    EXPECT_EQ(view.pointer, "");
 }
 
 TEST_F(EditorFeedbackTest, TheToolTextNamesToolBrushPlayerAndRefusal) {

@@ -1,0 +1,109 @@
+// The file commands' checks before a save: the rules of the scenario in their order, and the
+// question for each unit at an invalid position.
+
+#include "editor/FileCommands.h"
+#include "editor/MapEditor.h"
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+#include "support/RecordingView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+using testing::TDocument;
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    TDocument doc;
+    testing::TRecordingView view;
+    TMapEditor editor{*doc.map, doc.dialogs, view};
+    FileCommandsTest() { doc->NewMap(64, 0); }
+    void Add(int type, int x, int y, int owner = 0) {
+        doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                              static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
+                              0});
+    }
+};
+
+TEST_F(FileCommandsTest, SaveChecksInOrder) {
+    auto check = [&] {
+        doc.dialogs.messages.clear();
+        const bool passed = RunSaveChecks(*doc.map, doc.dialogs);
+        return passed ? std::string("passed") : doc.dialogs.messages.at(0).text;
+    };
+    EXPECT_EQ(check(), "The map is empty. Place one or more units and then try saving again.");
+    Add(0, 1, 1, 0);
+    doc->OWNR.fill(4);
+    EXPECT_EQ(check().substr(0, 35), "There are no human controlled playe");
+    doc->OWNR[0] = 5;
+    EXPECT_EQ(check(), "There is no start location for Player 1 !");
+    Add(94, 2, 2, 0);
+    Add(95, 3, 3, 2);
+    doc->OWNR[2] = 0;
+    for (int i = 0; i < 349; ++i)
+        Add(0, i % 60, 10 + i / 60, 0);
+    EXPECT_EQ(check(), "Player 1 has too many units! Please remove 51 of them.");
+    EXPECT_EQ(doc->OWNR[2], 5) << "a player with a start location and controller 0 becomes human";
+    doc->Units.resize(301); // player 1 at exactly 600 / 2 units
+    EXPECT_EQ(check(), "passed") << "the limit itself is allowed";
+    Add(0, 59, 59, 0);
+    EXPECT_EQ(check(), "Player 1 has too many units! Please remove 1 of them.");
+    doc->Units.resize(10);
+    std::fill(doc->OWNR.begin() + 8, doc->OWNR.end(), 5);
+    EXPECT_EQ(check(), "passed");
+    EXPECT_EQ(doc->OWNR[1], 3);
+    for (std::size_t p = 8; p < 15; ++p)
+        EXPECT_EQ(doc->OWNR[p], 3) << "players 9 to 15 are nobody";
+    EXPECT_EQ(doc->OWNR[15], 2);
+    Add(0, 40, 40, 7); // player 8 has a unit and no start location
+    EXPECT_EQ(check(), "There is no start location for Player 8 !");
+    doc->Units.back().owner = 8; // player 9's units are not checked
+    EXPECT_EQ(check(), "passed");
+    doc->Units = {{5, 5, 92, 15, 6}};
+    EXPECT_EQ(check(), "passed") << "only neutral units: no division by zero";
+}
+
+TEST_F(FileCommandsTest, InvalidPositionCheckAndNoToAll) {
+    for (std::uint16_t y = 0; y < 64; ++y)
+        doc->setSQM(0, y, 0x40);
+    Add(0, 0, 0);
+    Add(0, 0, 1);
+    Add(0, 0, 2);
+    Add(0, 5, 5);
+    doc.dialogs.myMessageAnswers = {0, 2}; // "&Yes", then "N&o to all"
+    EXPECT_TRUE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, false));
+    ASSERT_EQ(doc.dialogs.messages.size(), 2u);
+    EXPECT_EQ(doc.dialogs.messages[0].text, "Warning: The Footman at (0,0) is at an invalid "
+                                            "position. Delete it ? [&Yes|&No|N&o to all]");
+    EXPECT_EQ(doc.dialogs.messages[1].text.substr(0, 27), "Warning: The Footman at (0,");
+    EXPECT_EQ(doc->Units.size(), 3u) << "after N&o to all nothing more is asked or deleted";
+    EXPECT_TRUE(editor.Modified());
+
+    doc.dialogs.messages.clear();
+    doc.dialogs.myMessageAnswers = {3};
+    EXPECT_FALSE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, true))
+        << "Cancel stops the save";
+    EXPECT_NE(doc.dialogs.messages[0].text.find("[&Yes|&No|N&o to all|&Cancel]"),
+              std::string::npos);
+    // Escape presses Cancel where there is one, else No; Return presses Yes.
+    EXPECT_EQ(doc.dialogs.lastCancelIndex, 3);
+    EXPECT_EQ(doc.dialogs.lastDefaultIndex, 0);
+    EXPECT_EQ(doc->Units.size(), 3u);
+
+    doc.dialogs.myMessageAnswers = {-1}; // the box closed with its close button
+    EXPECT_FALSE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, true))
+        << "closing the box cancels the save";
+    EXPECT_EQ(doc->Units.size(), 3u);
+    doc.dialogs.myMessageAnswers = {-1, -1, -1};
+    EXPECT_TRUE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, false))
+        << "without a Cancel button closing keeps the unit";
+    EXPECT_EQ(doc.dialogs.lastCancelIndex, 1);
+    EXPECT_EQ(doc->Units.size(), 3u);
+}
+
+} // namespace
+} // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "scenario/MapData.h"
 #include "support/GameData.h"
 #include "support/RecordingView.h"
+#include "terrain/BrushStroke.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,27 @@ TEST_F(EditorFeedbackTest, TheToolTextNamesToolBrushPlayerAndRefusal) {
     editor.Tools().ChooseTerrain(0x50);
     editor.Tools().Brush().Dark = false;
     EXPECT_EQ(editor.Status().ToolText(), "Snow (light), plain, 3 x 3 - Player 1 (Red)");
+}
+
+TEST_F(EditorFeedbackTest, APickedTileIsPaintedAsPickedAndACellCanBeClickedAgain) {
+    // Filler chosen before: a picked tile still paints exactly its own variant.
+    editor.Tools().ChooseTerrain(0x50);
+    editor.Tools().Brush().Variant = TBrushVariant::Filler;
+    editor.Tools().ChooseCustomTile(0x0052);
+    EXPECT_EQ(editor.Tools().Brush().Variant, TBrushVariant::Plain);
+    editor.Tools().MouseDown(TMouseButton::Left, 10 * 32 + 16, 10 * 32 + 16, false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, 10 * 32 + 16, 10 * 32 + 16, false, false);
+    EXPECT_EQ(doc->getMTXM(10, 10), 0x0052);
+
+    // A unit placed, undone, and placed again with a second click on the same cell.
+    editor.Tools().ChooseUnit(0);
+    for (int click = 0; click < 2; ++click) {
+        editor.Tools().MouseDown(TMouseButton::Left, 6 * 32 + 16, 6 * 32 + 16, false, false);
+        editor.Tools().MouseUp(TMouseButton::Left, 6 * 32 + 16, 6 * 32 + 16, false, false);
+        ASSERT_EQ(doc->Units.size(), 1u) << "click " << click;
+        editor.History().Undo();
+        EXPECT_TRUE(doc->Units.empty());
+    }
 }
 
 // Whether a repaint rectangle (not the whole view) covers the middle of a cell.

@@ -182,40 +182,6 @@ void TMapRenderer::PrepareTiles(const TMapData& map) {
             tiles_[static_cast<std::size_t>(y) * kTile + x] = kOpaque | colors_[bmp->At(x, y)];
 }
 
-void TMapRenderer::DrawTiles(const TMapData& map, int left, int top, const TViewOptions& options,
-                             TRgbImage& out) {
-    const int firstColumn = std::max(0, left / kTile), firstRow = std::max(0, top / kTile);
-    const int lastColumn = std::min<int>(map.Width() - 1, (left + out.Width - 1) / kTile);
-    const int lastRow = std::min<int>(map.Height() - 1, (top + out.Height - 1) / kTile);
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const auto cx = static_cast<std::uint16_t>(column),
-                       cy = static_cast<std::uint16_t>(row);
-            const std::uint16_t tile = map.getMTXM(cx, cy);
-            const int ty =
-                tile <= kLastTileWithPicture ? tileRow_[tile] : 0; // none: the first picture
-            const int x0 = column * kTile - left, y0 = row * kTile - top;
-            const int from = std::max(0, -x0), to = std::min(kTile, out.Width - x0);
-            for (int j = std::max(0, -y0); j < kTile && y0 + j < out.Height; ++j) {
-                if (ty + j >= tileRows_)
-                    break;
-                std::memcpy(&out.Pixels[static_cast<std::size_t>(y0 + j) * out.Width + x0 + from],
-                            &tiles_[static_cast<std::size_t>(ty + j) * kTile + from],
-                            sizeof(std::uint32_t) * static_cast<std::size_t>(to - from));
-            }
-            if (!options.MovementGrid)
-                continue;
-            const std::uint16_t sqm = map.getSQM(cx, cy);
-            const std::uint32_t color = MovementGridColor(sqm);
-            FrameRect(out, x0 + 1, y0 + 1, x0 + kTile - 1, y0 + kTile - 1, color);
-            if (sqm & 0x0200)
-                Diagonal(out, x0 + 1, y0 + 1, 1, kTile - 2, color);
-            if (sqm & 0x0900)
-                Diagonal(out, x0 + kTile - 2, y0 + 1, -1, kTile - 2, color);
-        }
-    }
-}
-
 void TMapRenderer::DrawUnit(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx,
                             int left, int top, TRgbImage& out) {
     const TUnitPlacement p = PlaceUnitPicture(map, unit, gfx);
@@ -294,7 +260,7 @@ void TMapRenderer::Render(const TMapData& map, int left, int top, int width, int
     if (!map.HasMap())
         return;
     PrepareTiles(map);
-    DrawTiles(map, left, top, options, out);
+    DrawTiles(map, left, top, 0, options, out);
     DrawUnits(map, left, top, options, out, marks, true);
     DrawUnits(map, left, top, options, out, marks, false);
 }
@@ -302,6 +268,8 @@ void TMapRenderer::Render(const TMapData& map, int left, int top, int width, int
 // ---- scaled drawing ----
 
 const std::vector<std::uint32_t>& TMapRenderer::ScaledTiles(int shift) {
+    if (shift == 0)
+        return tiles_;
     std::vector<std::uint32_t>& scaled = scaledTiles_[static_cast<std::size_t>(shift)];
     if (!scaled.empty() || tiles_.empty())
         return scaled;
@@ -326,8 +294,10 @@ const std::vector<std::uint32_t>& TMapRenderer::ScaledTiles(int shift) {
     return scaled;
 }
 
-void TMapRenderer::DrawTilesScaled(const TMapData& map, int left, int top, int shift,
-                                   const TViewOptions& options, TRgbImage& out) {
+// Tiles at 1 / 2^shift (shift 0: the tileset's own pictures), with the movement grid: its
+// diagonals at 100 %, the frames down to 8-pixel cells.
+void TMapRenderer::DrawTiles(const TMapData& map, int left, int top, int shift,
+                             const TViewOptions& options, TRgbImage& out) {
     const std::vector<std::uint32_t>& tiles = ScaledTiles(shift);
     const int size = kTile >> shift, rows = static_cast<int>(tiles.size()) / size;
     const int firstColumn = std::max(0, left / size), firstRow = std::max(0, top / size);
@@ -338,6 +308,7 @@ void TMapRenderer::DrawTilesScaled(const TMapData& map, int left, int top, int s
             const auto cx = static_cast<std::uint16_t>(column),
                        cy = static_cast<std::uint16_t>(row);
             const std::uint16_t tile = map.getMTXM(cx, cy);
+            // A tile without a picture shows the first one.
             const int ty = (tile <= kLastTileWithPicture ? tileRow_[tile] : 0) >> shift;
             const int x0 = column * size - left, y0 = row * size - top;
             const int from = std::max(0, -x0), to = std::min(size, out.Width - x0);
@@ -345,9 +316,17 @@ void TMapRenderer::DrawTilesScaled(const TMapData& map, int left, int top, int s
                 std::memcpy(&out.Pixels[static_cast<std::size_t>(y0 + j) * out.Width + x0 + from],
                             &tiles[static_cast<std::size_t>(ty + j) * size + from],
                             sizeof(std::uint32_t) * static_cast<std::size_t>(to - from));
-            if (options.MovementGrid && size >= 8)
-                FrameRect(out, x0 + 1, y0 + 1, x0 + size - 1, y0 + size - 1,
-                          MovementGridColor(map.getSQM(cx, cy)));
+            if (!options.MovementGrid || size < 8)
+                continue;
+            const std::uint16_t sqm = map.getSQM(cx, cy);
+            const std::uint32_t color = MovementGridColor(sqm);
+            FrameRect(out, x0 + 1, y0 + 1, x0 + size - 1, y0 + size - 1, color);
+            if (shift > 0)
+                continue;
+            if (sqm & 0x0200)
+                Diagonal(out, x0 + 1, y0 + 1, 1, kTile - 2, color);
+            if (sqm & 0x0900)
+                Diagonal(out, x0 + kTile - 2, y0 + 1, -1, kTile - 2, color);
         }
     }
 }
@@ -410,7 +389,7 @@ void TMapRenderer::RenderScaled(const TMapData& map, int left, int top, int widt
     if (!map.HasMap())
         return;
     PrepareTiles(map);
-    DrawTilesScaled(map, left, top, shift, options, out);
+    DrawTiles(map, left, top, shift, options, out);
     DrawUnitsScaled(map, left, top, shift, options, out, marks, true);
     DrawUnitsScaled(map, left, top, shift, options, out, marks, false);
 }

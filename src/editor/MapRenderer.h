@@ -84,7 +84,7 @@ public:
 
 private:
     void PrepareTiles(const TMapData& map);
-    void DrawTiles(const TMapData& map, int left, int top, const TViewOptions& options,
+    void DrawTiles(const TMapData& map, int left, int top, int shift, const TViewOptions& options,
                    TRgbImage& out);
     void DrawUnits(const TMapData& map, int left, int top, const TViewOptions& options,
                    TRgbImage& out, std::vector<TUnitMark>* marks, bool buildings);
@@ -94,8 +94,6 @@ private:
                               int left, int top, TRgbImage& out);
     // The scaled drawing: tiles from the scaled pictures, units sampled every 2^shift pixels.
     const std::vector<std::uint32_t>& ScaledTiles(int shift);
-    void DrawTilesScaled(const TMapData& map, int left, int top, int shift,
-                         const TViewOptions& options, TRgbImage& out);
     void DrawUnitsScaled(const TMapData& map, int left, int top, int shift,
                          const TViewOptions& options, TRgbImage& out, std::vector<TUnitMark>* marks,
                          bool buildings);

@@ -17,4 +17,18 @@ QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog) {
     return buttons;
 }
 
+QDialogButtonBox* FieldDialogButtons(QDialog* dialog, const char* action, QPushButton*& ok,
+                                     QPushButton*& actionButton) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+    actionButton = buttons->addButton(action, QDialogButtonBox::ActionRole);
+    buttons->addButton("&Help", QDialogButtonBox::HelpRole); // no action
+    ok->setDefault(true);
+    for (QAbstractButton* button : buttons->buttons())
+        button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
 } // namespace tarnwick

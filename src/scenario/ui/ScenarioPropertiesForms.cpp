@@ -212,20 +212,9 @@ TStartingConditionsForm::TStartingConditionsForm(QWidget* parent, TUserDialogs& 
         connect(edits_[k], &QLineEdit::textEdited, this, [this, k] { FieldEdited(k); });
         grid->addWidget(edits_[k], player + 1, resource + 1);
     }
-    auto* buttons = new QDialogButtonBox(this);
-    ok_ = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    duplicate_ = buttons->addButton("&Duplicate", QDialogButtonBox::ActionRole);
-    buttons->addButton("&Help", QDialogButtonBox::HelpRole); // no action
-    ok_->setDefault(true);
-    // The buttons leave the focus in the field, so "&OK" and "&Duplicate" check the field the
-    // user was typing in.
-    for (QAbstractButton* button : buttons->buttons())
-        button->setFocusPolicy(Qt::NoFocus);
-    disconnect(buttons, nullptr, this, nullptr);
+    QDialogButtonBox* buttons = FieldDialogButtons(this, "&Duplicate", ok_, duplicate_);
     connect(ok_, &QPushButton::clicked, this, &TStartingConditionsForm::BtOKClick);
     connect(duplicate_, &QPushButton::clicked, this, &TStartingConditionsForm::BtDuplicateClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addWidget(buttons);

@@ -1,5 +1,6 @@
 #include "scenario/ui/UnitPropertiesForm.h"
 
+#include "dialogs/DialogButtons.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 
@@ -75,19 +76,9 @@ void TDataGridForm::Build(TPropertyGrid& grid, THeading heading, const char* tit
     useDefault_->setObjectName("CbUseDefaultData");
     connect(useDefault_, &QCheckBox::clicked, this, &TDataGridForm::CbUseDefaultDataClick);
 
-    auto* buttons = new QDialogButtonBox(this);
-    ok_ = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    default_ = buttons->addButton("&Default", QDialogButtonBox::ActionRole);
-    buttons->addButton("&Help", QDialogButtonBox::HelpRole); // no action
-    ok_->setDefault(true);
-    // The buttons leave the focus in the field, so "&OK" checks the field the user was in.
-    for (QAbstractButton* button : buttons->buttons())
-        button->setFocusPolicy(Qt::NoFocus);
-    disconnect(buttons, nullptr, this, nullptr);
+    QDialogButtonBox* buttons = FieldDialogButtons(this, "&Default", ok_, default_);
     connect(ok_, &QPushButton::clicked, this, &TDataGridForm::BtOKClick);
     connect(default_, &QPushButton::clicked, this, &TDataGridForm::BtDefaultClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(table);

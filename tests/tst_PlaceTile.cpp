@@ -254,6 +254,8 @@ TEST(PlaceTileTest, AFreeSideTakesItsCodesFromTheSettledSidesStepByStep) {
         {"water left of grass", 0x50, {{left, 0x10}}, 0x24},
         {"water right of grass", 0x50, {{right, 0x10}}, 0x29},
         {"water below grass", 0x50, {{down, 0x10}}, 0x2B},
+        {"dirt left of water", 0x30, {{right, 0x10}}, 0x29},
+        {"grass between water above and below", 0x50, {{up, 0x10}, {down, 0x10}}, 0x22},
         {"water and dirt left of grass", 0x50, {{left, 0x210}}, 0x20},
         // Free sides facing a wall become grass: a human wall joined on one side.
         {"a wall joined downwards above dirt", 0x30, {{up, 0x800}}, 0x83},

@@ -160,6 +160,8 @@ TEST_F(PlacementTest, EdgesRowsParityAndShores) {
     Sqm(20, 0, 64, 64, 0x0000); // bridges from column 20 on
     Sqm(0, 13, 64, 14, 0x0940); // a restricted row just below the shipyard
     EXPECT_TRUE(Valid(kShipyard, 18, 10));
+    EXPECT_TRUE(Valid(kShipyard, 19, 10)) << "coast and bridges only";
+    EXPECT_FALSE(Valid(kShipyard, 20, 10)) << "bridges only";
 }
 
 TEST_F(PlacementTest, StartLocationsOverNeutralAndOtherOwners) {

@@ -173,6 +173,24 @@ TEST_F(BrushStrokeTest, FillerStrokesDrawEveryFillerVariant) {
     EXPECT_EQ(drawn, filler) << "every filler variant, the last one too, and nothing else";
 }
 
+// Clicking again on a cell that shows the remembered filler draws a new one, so a map maker can
+// click through the fillers; the cells on the map's edges are cells like any other.
+TEST_F(BrushStrokeTest, ANewStrokeOnTheSameFillerDrawsAgainOnEveryCell) {
+    settings.Tile = 0x50;
+    settings.Variant = TBrushVariant::Filler;
+    settings.AdjustSurroundings = false;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 5}, {5, 0}, {31, 31}, {9, 9}}) {
+        std::set<int> drawn;
+        for (int click = 0; click < 40; ++click) {
+            stroke.EndStroke();
+            stroke.Paint(*doc.map, x, y, settings);
+            drawn.insert(
+                doc->getMTXM(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)) & 15);
+        }
+        EXPECT_GE(drawn.size(), 2u) << x << "," << y;
+    }
+}
+
 TEST_F(BrushStrokeTest, RandomVariantsCanBeAnyPicture) {
     settings.Tile = 0x50;
     settings.Variant = TBrushVariant::Random;

@@ -681,6 +681,10 @@ TEST_F(MapEditorTest, ToolDetailsUsersSee) {
         editor.Tools().ChooseTerrain(brush);
         EXPECT_EQ(editor.Tools().Brush().Variant, TBrushVariant::Filler) << brush;
     }
+    // A group without fillers turns the brush to Plain; the void group is the demo data's only
+    // one, and the group after it starts with a used slot.
+    editor.Tools().ChooseTerrain(0x00);
+    EXPECT_EQ(editor.Tools().Brush().Variant, TBrushVariant::Plain);
     // Column and row 0 are on the map.
     editor.Tools().MouseMove(5, 5, false, false);
     EXPECT_EQ(view.pointer, "0,0");

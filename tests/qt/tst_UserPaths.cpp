@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -427,6 +428,21 @@ TEST_F(UserPathsTest, ToolWindowsAreCentredOnceAndStayWhereTheUserPutThem) {
         EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint) << item;
         window->hide();
     }
+}
+
+TEST_F(UserPathsTest, MovementWindowShowsTheCellUnderThePointer) {
+    Start();
+    form->Action("Movement1")->trigger();
+    QGroupBox* cell = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (QGroupBox* box : w->findChildren<QGroupBox*>())
+            if (w->isVisible() && box->title().startsWith("Tile at"))
+                cell = box;
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseMove(form->View(), TileCentre(5, 3));
+    EXPECT_EQ(cell->title().toStdString(), "Tile at (5,3)");
+    QTest::mouseMove(form->View(), TileCentre(2, 7));
+    EXPECT_EQ(cell->title().toStdString(), "Tile at (2,7)");
 }
 
 TEST_F(UserPathsTest, MiniMapIsAToolWindowThatStaysOnScreen) {

@@ -98,8 +98,9 @@ void BM_DecompressRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_DecompressRandom)->Unit(benchmark::kMillisecond);
 
-// Every entry of the demo MAINDAT.WAR, each opened, checked, extracted and closed on its own as
-// the editor does.
+// Every entry of the demo MAINDAT.WAR from disk: 0, each opened, checked, extracted and closed on
+// its own (the way single entries are read); 1, the archive opened once and every entry read
+// through it, the way the editor loads a scenario's pictures.
 void BM_ExtractEveryDemoEntryFromDisk(benchmark::State& state) {
     const auto path = std::filesystem::temp_directory_path() / "tarnwick-bench-MAINDAT.WAR";
     {
@@ -112,16 +113,23 @@ void BM_ExtractEveryDemoEntryFromDisk(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (int entry = 0; entry < 582; ++entry) {
-            auto archive = OpenArchive(path, kMaindatId);
-            if (auto data = ExtractEntry(*archive, entry, dialogs))
-                bytes += data->size();
+        if (state.range(0) == 0) {
+            for (int entry = 0; entry < 582; ++entry) {
+                auto archive = OpenArchive(path, kMaindatId);
+                if (auto data = ExtractEntry(*archive, entry, dialogs))
+                    bytes += data->size();
+            }
+        } else {
+            TWarArchive archive(OpenArchive(path, kMaindatId));
+            for (int entry = 0; entry < 582; ++entry)
+                if (auto data = archive.Extract(entry, dialogs))
+                    bytes += data->size();
         }
     }
     state.counters["unpacked_bytes"] = static_cast<double>(bytes);
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_ExtractEveryDemoEntryFromDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractEveryDemoEntryFromDisk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The small entries (unit pictures and the like, under 16 KiB unpacked) of the demo MAINDAT.WAR
 // from an archive already open in memory: one by one as ExtractEntry, and through one

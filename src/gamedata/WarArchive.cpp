@@ -99,9 +99,21 @@ inline void CopyBackFast(std::uint8_t* dest, std::size_t at, std::size_t distanc
     } else if (distance == 1) {
         std::memset(out, out[-1], kMaxCopy);
     } else {
-        // Indexed from the start of the output: `k - distance` would step before `out`.
-        for (std::size_t k = 0; k < n; ++k)
-            dest[at + k] = dest[at + k - distance];
+        // A short repeating pattern: the first eight bytes in two pieces, after which `from`
+        // is the source of byte 8, a whole number of periods and at least eight bytes behind,
+        // and the rest goes in 8-byte pieces.
+        static constexpr std::array<int, 8> kStep = {0, 1, 2, 1, 0, 4, 4, 4};
+        static constexpr std::array<int, 8> kBack = {0, 0, 0, -1, -4, 1, 2, 3};
+        const std::uint8_t* from = out - distance;
+        out[0] = from[0];
+        out[1] = from[1];
+        out[2] = from[2];
+        out[3] = from[3];
+        from += kStep[distance];
+        std::memcpy(out + 4, from, 4);
+        from -= kBack[distance];
+        std::memcpy(out + 8, from, 8);
+        std::memcpy(out + 16, from + 8, 8);
     }
 }
 

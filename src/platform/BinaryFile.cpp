@@ -1,24 +1,17 @@
 #include "platform/BinaryFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
 namespace tarnwick {
-
-namespace {
-int SeekTo(std::FILE* file, std::uint64_t offset) {
-#ifdef _WIN32
-    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET);
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
-#endif
-}
-} // namespace
 
 std::string SystemErrorText(int error) {
     return std::generic_category().message(error);
@@ -41,44 +34,69 @@ std::uint32_t TReadFile::ReadU32(std::uint64_t offset) {
     return GetU32(b);
 }
 
-TDiskReadFile::TDiskReadFile(const std::filesystem::path& path) : path_(path) {
-    errno = 0;
-    file_ = std::fopen(path.string().c_str(), "rb");
+TDiskReadFile::TDiskReadFile(const std::filesystem::path& path) {
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     int error = errno;
-    if (file_ != nullptr) {
-        // One look at the open file gives its kind and size. Opening a directory succeeds on
-        // some systems; it is not a readable file.
+    if (fd_ >= 0) {
+        // One look at the open file gives its kind and size. A directory opens, but it is not a
+        // readable file.
         struct stat info {};
-        if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
-            std::fclose(file_);
-            file_ = nullptr;
-            error = EISDIR;
+        if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+            error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+            close(fd_);
+            fd_ = -1;
         } else {
-            size_ = info.st_mode != 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+            size_ = static_cast<std::uint64_t>(info.st_size);
         }
     }
-    if (file_ == nullptr)
+    if (fd_ < 0)
         throw ETarnwickError("Cannot open file \"" + path.string() +
                              "\": " + SystemErrorText(error != 0 ? error : ENOENT));
 }
 
 TDiskReadFile::~TDiskReadFile() {
-    if (file_ != nullptr)
-        std::fclose(file_);
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+std::size_t TDiskReadFile::ReadDirect(std::uint64_t offset, std::uint8_t* buffer,
+                                      std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = pread(fd_, buffer + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw ETarnwickError(SystemErrorText(errno));
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 std::size_t TDiskReadFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
     if (count == 0 || offset >= size_)
         return 0;
-    if (SeekTo(file_, offset) != 0)
-        throw ETarnwickError(SystemErrorText(errno));
-    std::size_t got = std::fread(buffer, 1, count, file_);
-    if (got < count && std::ferror(file_)) {
-        int error = errno;
-        std::clearerr(file_);
-        throw ETarnwickError(SystemErrorText(error != 0 ? error : EIO));
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const bool startsInWindow = offset >= windowStart_ && offset - windowStart_ < windowLength_;
+    if (!startsInWindow && count < kWindowSize) {
+        if (!window_)
+            window_ = std::make_unique<std::uint8_t[]>(kWindowSize);
+        windowLength_ = 0;
+        windowLength_ = ReadDirect(offset, window_.get(), kWindowSize);
+        windowStart_ = offset;
     }
-    return got;
+    std::size_t got = 0;
+    if (offset >= windowStart_ && offset - windowStart_ < windowLength_) {
+        const auto from = static_cast<std::size_t>(offset - windowStart_);
+        got = std::min(count, windowLength_ - from);
+        std::memcpy(out, window_.get() + from, got);
+        // A window that ends before the end of the file leaves the rest to a direct read.
+        if (got == count || windowStart_ + windowLength_ >= size_)
+            return got;
+    }
+    return got + ReadDirect(offset + got, out + got, count - got);
 }
 
 std::size_t TMemoryReadFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {

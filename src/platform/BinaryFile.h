@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ public:
 
 inline constexpr const char* kReadBeyondEnd = "Read beyond end of file";
 
-// A disk file, opened read-only for the lifetime of the object.
+// A disk file, opened read-only for the lifetime of the object. Small reads are served from a
+// window of the file read ahead in one go (an archive's header and offset table, an entry's
+// header and its first packed bytes), so that a short visit costs few system calls.
 class TDiskReadFile : public TReadFile {
 public:
     // Throws ETarnwickError("Cannot open file \"path\": <system error>") on failure.
@@ -38,9 +41,16 @@ public:
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
 
 private:
-    std::FILE* file_ = nullptr;
+    static constexpr std::size_t kWindowSize = 4096;
+
+    // Reads straight from the file, as much as is there; throws on a read error.
+    std::size_t ReadDirect(std::uint64_t offset, std::uint8_t* buffer, std::size_t count);
+
+    int fd_ = -1;
     std::uint64_t size_ = 0;
-    std::filesystem::path path_;
+    std::unique_ptr<std::uint8_t[]> window_;
+    std::uint64_t windowStart_ = 0;
+    std::size_t windowLength_ = 0;
 };
 
 // Bytes in memory seen as a file (tests, benchmarks, generated archives).

@@ -14,10 +14,12 @@ namespace {
 
 using TBytes = std::vector<std::uint8_t>;
 
-TBytes Decode(const TBytes& stream, std::size_t size) {
+// `hint`: the packed size the archive's table suggests (0: unknown); a wrong one must not
+// change the result.
+TBytes Decode(const TBytes& stream, std::size_t size, std::uint64_t hint = 0) {
     TMemoryReadFile file(stream);
     TBytes out(size, 0xEE);
-    DecompressEntry(file, 0, out.data(), size);
+    DecompressEntry(file, 0, out.data(), size, hint);
     return out;
 }
 
@@ -131,7 +133,12 @@ TEST(DecompressTest, AgreesWithThePlainRingDecoderOnArbitraryStreams) {
         TBytes stream(random() % (size + 16));
         for (auto& b : stream)
             b = static_cast<std::uint8_t>(random() % 3 == 0 ? random() % 4 : random());
-        ASSERT_EQ(Decode(stream, size), ReferenceDecode(stream, size)) << "round " << round;
+        const TBytes expected = ReferenceDecode(stream, size);
+        ASSERT_EQ(Decode(stream, size), expected) << "round " << round;
+        for (std::uint64_t hint : {std::uint64_t{1}, std::uint64_t{stream.size() / 2},
+                                   std::uint64_t{stream.size()}, std::uint64_t{1} << 20})
+            ASSERT_EQ(Decode(stream, size, hint), expected)
+                << "round " << round << " hint " << hint;
     }
 }
 

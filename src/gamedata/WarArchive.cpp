@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace tarnwick {
@@ -17,13 +18,11 @@ namespace {
 // zero, so the decoding loop never tests for the end of its input.
 class TStreamInput {
 public:
-    // The first read takes `hint` bytes (at least the slack, at most a block); later ones whole
-    // blocks.
+    // Reads go as far as `hint` bytes from the start (the entry's room; 0: unknown), a block at
+    // most each; past that only the little the decoder looks ahead, since the stream ends there.
     TStreamInput(TReadFile& file, std::uint64_t position, std::uint64_t hint)
         : file_(file), next_(position),
-          want_(hint == 0 ? kBlockSize
-                          : static_cast<std::size_t>(
-                                std::clamp<std::uint64_t>(hint, kSlack, kBlockSize))),
+          limit_(hint == 0 ? std::numeric_limits<std::uint64_t>::max() : position + hint),
           block_(new std::uint8_t[kBlockSize + 2 * kSlack]) {}
 
     // A pointer to at least `count` bytes (count <= kSlack); Consume() tells how many were used.
@@ -41,8 +40,10 @@ private:
     void Refill() {
         std::size_t kept = end_ - pos_;
         std::memmove(block_.get(), block_.get() + pos_, kept);
-        std::size_t got = file_.ReadAt(next_, block_.get() + kept, want_);
-        want_ = kBlockSize;
+        const std::uint64_t ahead = next_ < limit_ ? limit_ - next_ : 0;
+        const auto want =
+            static_cast<std::size_t>(std::clamp<std::uint64_t>(ahead, kSlack, kBlockSize));
+        std::size_t got = file_.ReadAt(next_, block_.get() + kept, want);
         next_ += got;
         std::memset(block_.get() + kept + got, 0, kSlack);
         pos_ = 0;
@@ -52,7 +53,7 @@ private:
 
     TReadFile& file_;
     std::uint64_t next_;
-    std::size_t want_;
+    std::uint64_t limit_;
     std::unique_ptr<std::uint8_t[]> block_; // only what was read is looked at: no zero fill
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

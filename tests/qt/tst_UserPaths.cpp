@@ -8,6 +8,7 @@
 #include "editor/ui/MapView.h"
 #include "gamedata/UnitGraphics.h"
 #include "gamedata/WarEntries.h"
+#include "platform/DesktopAssociation.h"
 #include "platform/IniFile.h"
 #include "scenario/MapData.h"
 #include "scenario/ui/NewScenario.h"
@@ -443,6 +444,24 @@ TEST_F(UserPathsTest, MovementWindowShowsTheCellUnderThePointer) {
     EXPECT_EQ(cell->title().toStdString(), "Tile at (5,3)");
     QTest::mouseMove(form->View(), TileCentre(2, 7));
     EXPECT_EQ(cell->title().toStdString(), "Tile at (2,7)");
+}
+
+TEST_F(UserPathsTest, OptionsMenuAssociatesPudFilesWithTheEditor) {
+    Start();
+    testing::TTempDir data;
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    form->Action("AssociatePUDs1")->trigger();
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(dialogs.messages.empty());
+    const TAssociationFiles files = AssociationFiles(data.Path());
+    const std::string entry = testing::ReadText(files.DesktopEntry);
+    EXPECT_NE(
+        entry.find(
+            "Exec=" + DesktopExecArgument(QCoreApplication::applicationFilePath().toStdString()) +
+            " %f"),
+        std::string::npos)
+        << entry;
+    EXPECT_TRUE(std::filesystem::exists(files.MimePackage));
 }
 
 TEST_F(UserPathsTest, MiniMapIsAToolWindowThatStaysOnScreen) {

@@ -207,6 +207,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'S'},
         {'I', "SelectanotherMAINDATWAR1", "Select another WarCraft2 directory...", "", 0,
          &F::SelectanotherMAINDATWAR1Click},
+        {'I', "AssociatePUDs1", "Associate PUDs with Tarnwick", "", 0, &F::AssociatePUDs1Click},
 
         {'M', "", "&Help"},
         {'I', "About1", "&About...", "", 0, &F::About1Click},

@@ -158,6 +158,7 @@ private slots:
     void AllowIllegal1Click();
     void AllowStacking1Click();
     void SelectanotherMAINDATWAR1Click();
+    void AssociatePUDs1Click();
     // Help and Debug menus (DebugMenu.cpp)
     void About1Click();
     void ColorMode1Click();

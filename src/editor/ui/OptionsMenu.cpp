@@ -1,15 +1,17 @@
 // The Options menu: the adjust options, neutral units, special-unit marks, the placement
-// options, and choosing another game directory.
+// options, choosing another game directory, and making the editor the program for PUD files.
 
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
 #include "editor/GameDirectory.h"
 #include "editor/ui/MapView.h"
+#include "platform/DesktopAssociation.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace tarnwick {
 
@@ -66,6 +68,10 @@ void TMapEdForm::SelectanotherMAINDATWAR1Click() {
 void TMapEdForm::SmoothEdges1Click() {
     if (editor_)
         editor_->Terrain().AdjustEdges = Action("SmoothEdges1")->isChecked();
+}
+
+void TMapEdForm::AssociatePUDs1Click() {
+    AssociatePuds(UserDataHome(), QCoreApplication::applicationFilePath().toStdString(), dialogs_);
 }
 
 } // namespace tarnwick

@@ -1,0 +1,53 @@
+# What `cmake --install` puts where: the programs, the desktop entry and MIME package (made by
+# tarnwick-desktop-files from the texts the editor's association writes), the icons, the
+# AppStream metainfo and the manual page.
+include(GNUInstallDirs)
+
+set(TARNWICK_DESKTOP_DIR ${CMAKE_BINARY_DIR}/desktop)
+add_executable(tarnwick-desktop-files ${PROJECT_SOURCE_DIR}/tools/tarnwick-desktop-files/main.cpp)
+target_link_libraries(tarnwick-desktop-files PRIVATE tarnwick_core)
+add_custom_command(
+    OUTPUT ${TARNWICK_DESKTOP_DIR}/tarnwick.desktop ${TARNWICK_DESKTOP_DIR}/tarnwick-pud.xml
+    COMMAND tarnwick-desktop-files ${TARNWICK_DESKTOP_DIR}
+    DEPENDS tarnwick-desktop-files
+    COMMENT "Writing the desktop entry and the MIME package")
+
+# The icon at the usual sizes, drawn from the SVG when rsvg-convert is there.
+set(TARNWICK_ICON_SVG ${PROJECT_SOURCE_DIR}/resources/tarnwick.svg)
+set(TARNWICK_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(TARNWICK_ICON_PNGS)
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+    foreach(size ${TARNWICK_ICON_SIZES})
+        set(png ${CMAKE_BINARY_DIR}/icons/${size}/tarnwick.png)
+        add_custom_command(
+            OUTPUT ${png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
+            COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${TARNWICK_ICON_SVG}
+            DEPENDS ${TARNWICK_ICON_SVG}
+            COMMENT "Drawing the ${size} px icon")
+        list(APPEND TARNWICK_ICON_PNGS ${png})
+        install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+else()
+    message(STATUS "rsvg-convert not found: only the scalable icon is installed")
+endif()
+
+add_custom_target(desktop_files ALL
+    DEPENDS ${TARNWICK_DESKTOP_DIR}/tarnwick.desktop ${TARNWICK_DESKTOP_DIR}/tarnwick-pud.xml
+            ${TARNWICK_ICON_PNGS})
+
+set(TARNWICK_PROGRAMS tarnwick-pud tarnwick-demodata)
+if(TARGET tarnwick)
+    list(PREPEND TARNWICK_PROGRAMS tarnwick)
+endif()
+install(TARGETS ${TARNWICK_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${TARNWICK_DESKTOP_DIR}/tarnwick.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TARNWICK_DESKTOP_DIR}/tarnwick-pud.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${TARNWICK_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/org.tarnwick.Tarnwick.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/tarnwick-pud.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

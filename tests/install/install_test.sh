@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix whose path has a blank: the files that land there, and
+# the desktop's own checkers on the desktop entry, the MIME package and the metainfo file.
+# Usage: install_test.sh BUILD_DIR
+set -u
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/my prefix"
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$prefix" > "$work/log" 2>&1 || fail "cmake --install: $(tail -5 "$work/log")"
+
+expected=(
+    bin/tarnwick
+    bin/tarnwick-demodata
+    bin/tarnwick-pud
+    share/applications/tarnwick.desktop
+    share/icons/hicolor/scalable/apps/tarnwick.svg
+    share/metainfo/org.tarnwick.Tarnwick.metainfo.xml
+    share/man/man1/tarnwick-pud.1
+    share/mime/packages/tarnwick-pud.xml
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/tarnwick.png")
+done
+(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) > "$work/installed"
+printf '%s\n' "${expected[@]}" | sort > "$work/expected"
+diff -u "$work/expected" "$work/installed" > "$work/diff" || fail "installed files differ: $(cat "$work/diff")"
+
+for program in tarnwick tarnwick-demodata tarnwick-pud; do
+    [ -x "$prefix/bin/$program" ] || fail "$program is not executable"
+done
+"$prefix/bin/tarnwick-pud" --version > /dev/null || fail "the installed tarnwick-pud does not run"
+
+for size in 16 48 256; do
+    file "$prefix/share/icons/hicolor/${size}x${size}/apps/tarnwick.png" | grep -q "$size x $size" ||
+        fail "the ${size} px icon is not ${size} x ${size}"
+done
+
+desktop-file-validate "$prefix/share/applications/tarnwick.desktop" > "$work/out" 2>&1 ||
+    fail "desktop-file-validate: $(cat "$work/out")"
+grep -q '^Exec=tarnwick %f$' "$prefix/share/applications/tarnwick.desktop" || fail "Exec line"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.tarnwick.Tarnwick.metainfo.xml" > "$work/out" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/out")"
+
+# The MIME package compiles, and a file starting with TYPE is a scenario whatever its name.
+update-mime-database "$prefix/share/mime" > "$work/out" 2>&1 || fail "update-mime-database: $(cat "$work/out")"
+grep -q 'application/x-warcraft2-pud:\*\.pud' "$prefix/share/mime/globs2" || fail "no *.pud glob"
+grep -q 'application/x-warcraft2-pud' "$prefix/share/mime/magic" || fail "no magic rule"
+
+# The manual page is well-formed troff.
+if command -v groff > /dev/null; then
+    groff -man -Tutf8 -ww -z "$prefix/share/man/man1/tarnwick-pud.1" > "$work/out" 2>&1
+    [ ! -s "$work/out" ] || fail "groff warnings: $(cat "$work/out")"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "install tree complete"

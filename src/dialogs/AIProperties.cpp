@@ -1,6 +1,7 @@
 #include "dialogs/AIProperties.h"
 
 #include "dialogs/DialogButtons.h"
+#include "dialogs/HelpBrowser.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -18,7 +19,7 @@ TAIPropertiesForm::TAIPropertiesForm(QWidget* parent) : QDialog(parent) {
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(active_);
     groupLayout->addWidget(passive_);
-    QDialogButtonBox* buttons = OkCancelHelpButtons(this);
+    QDialogButtonBox* buttons = OkCancelHelpButtons(this, help::kUnitDialogs);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);

@@ -1,16 +1,24 @@
 #include "dialogs/DialogButtons.h"
 
+#include "dialogs/HelpBrowser.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 
 namespace tarnwick {
 
-QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog) {
+void AddHelpButton(QDialogButtonBox* buttons, const char* helpTopic) {
+    buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, buttons,
+                     [helpTopic] { THelpForm::ShowTopic(helpTopic); });
+}
+
+QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, const char* helpTopic) {
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
     buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    buttons->addButton("&Help", QDialogButtonBox::HelpRole); // no action
+    AddHelpButton(buttons, helpTopic);
     ok->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -18,12 +26,12 @@ QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog) {
 }
 
 QDialogButtonBox* FieldDialogButtons(QDialog* dialog, const char* action, QPushButton*& ok,
-                                     QPushButton*& actionButton) {
+                                     QPushButton*& actionButton, const char* helpTopic) {
     auto* buttons = new QDialogButtonBox(dialog);
     ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
     buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
     actionButton = buttons->addButton(action, QDialogButtonBox::ActionRole);
-    buttons->addButton("&Help", QDialogButtonBox::HelpRole); // no action
+    AddHelpButton(buttons, helpTopic);
     ok->setDefault(true);
     for (QAbstractButton* button : buttons->buttons())
         button->setFocusPolicy(Qt::NoFocus);

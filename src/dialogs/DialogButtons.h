@@ -6,14 +6,17 @@ class QPushButton;
 
 namespace tarnwick {
 
-// The "&OK" (default), "&Cancel" and "&Help" (no action) buttons of the property dialogs,
-// wired to accept and reject.
-QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog);
+// A "&Help" button that opens the guide at the topic of the dialog it belongs to.
+void AddHelpButton(QDialogButtonBox* buttons, const char* helpTopic);
+
+// The "&OK" (default), "&Cancel" and "&Help" buttons of the property dialogs, wired to accept,
+// reject and the guide's topic.
+QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, const char* helpTopic);
 
 // The buttons of a dialog of number fields: "&OK" (default), "&Cancel", one action button and
-// "&Help" (no action). None takes the focus, so "&OK" and the action can check the field the
-// user was typing in; the caller connects both. Cancel rejects the dialog.
+// "&Help" (the guide's topic). None takes the focus, so "&OK" and the action can check the field
+// the user was typing in; the caller connects both. Cancel rejects the dialog.
 QDialogButtonBox* FieldDialogButtons(QDialog* dialog, const char* action, QPushButton*& ok,
-                                     QPushButton*& actionButton);
+                                     QPushButton*& actionButton, const char* helpTopic);
 
 } // namespace tarnwick

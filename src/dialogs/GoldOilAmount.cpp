@@ -1,6 +1,7 @@
 #include "dialogs/GoldOilAmount.h"
 
 #include "dialogs/DialogButtons.h"
+#include "dialogs/HelpBrowser.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -25,7 +26,7 @@ TGoldOilAmountForm::TGoldOilAmountForm(QWidget* parent) : QDialog(parent) {
     scrollBar_->setMinimumWidth(240);
     lbDesc_->setBuddy(scrollBar_);
     connect(scrollBar_, &QScrollBar::valueChanged, this, &TGoldOilAmountForm::ScrollBarChange);
-    QDialogButtonBox* buttons = OkCancelHelpButtons(this);
+    QDialogButtonBox* buttons = OkCancelHelpButtons(this, help::kUnitDialogs);
     auto* layout = new QGridLayout(this);
     layout->addWidget(lbDesc_, 0, 0);
     layout->addWidget(lbAmount_, 0, 1, Qt::AlignRight);

@@ -29,6 +29,12 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/tarnwick.png")
 done
+for page in index painting units properties saving search plugins commandline; do
+    expected+=("share/tarnwick/help/$page.html")
+done
+for picture in main-window minimap find-replace unit-properties; do
+    expected+=("share/tarnwick/help/$picture.png")
+done
 (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) > "$work/installed"
 printf '%s\n' "${expected[@]}" | sort > "$work/expected"
 diff -u "$work/expected" "$work/installed" > "$work/diff" || fail "installed files differ: $(cat "$work/diff")"

@@ -3,6 +3,7 @@
 
 #include "editor/ui/MapEdMain.h"
 
+#include "dialogs/HelpBrowser.h"
 #include "editor/ui/ToolbarGlyphs.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@ struct TToolButtonInfo {
     int Group;        // 0: none
     const char* Item; // the menu item it mirrors ("" none)
     bool GapAfter;
+    const char* HelpTopic = nullptr; // the guide's page it opens
 };
 
 constexpr std::array<TToolButtonInfo, 22> kToolButtons = {{
@@ -46,7 +48,7 @@ constexpr std::array<TToolButtonInfo, 22> kToolButtons = {{
     {"BtOWall", "Orc Wall", 4, "OrcWall1", false},
     {"BtCustom", "Custom Brush", 4, "Custom1", false},
     {"BtMovement", "Movement Properties", 4, "Movement1", true},
-    {"BtHelp", "Help", 0, "", false},
+    {"BtHelp", "Help", 0, "", false, help::kContents},
 }};
 
 constexpr int kGroups = 5;
@@ -128,7 +130,9 @@ void TMapEdForm::SpeedButtonClick() {
         return;
     const auto tag = static_cast<std::size_t>(button->property("tag").toInt());
     const char* item = tag < kToolButtons.size() ? kToolButtons[tag].Item : "";
-    if (*item != '\0')
+    if (tag < kToolButtons.size() && kToolButtons[tag].HelpTopic != nullptr)
+        THelpForm::ShowTopic(kToolButtons[tag].HelpTopic);
+    else if (*item != '\0')
         Action(item)->trigger();
     else
         UpdateMenus();

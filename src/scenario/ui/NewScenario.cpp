@@ -1,6 +1,7 @@
 #include "scenario/ui/NewScenario.h"
 
 #include "dialogs/DialogButtons.h"
+#include "dialogs/HelpBrowser.h"
 #include <QButtonGroup>
 
 #include <QDialogButtonBox>
@@ -38,7 +39,7 @@ TNewScenarioForm::TNewScenarioForm(QWidget* parent) : QDialog(parent) {
         {"&Large (128x128)", "&Medium (96x96)", "&Small (64x64)", "&Extra Small (32x32)"});
     type_ =
         RadioGroup(this, columns, "Terrain Type", {"&Forest", "&Winter", "Waste&land", "Swam&p"});
-    QDialogButtonBox* buttons = OkCancelHelpButtons(this);
+    QDialogButtonBox* buttons = OkCancelHelpButtons(this, help::kNewScenario);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);

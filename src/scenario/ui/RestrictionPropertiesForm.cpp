@@ -1,4 +1,6 @@
 #include "scenario/ui/RestrictionPropertiesForm.h"
+#include "dialogs/DialogButtons.h"
+#include "dialogs/HelpBrowser.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -79,7 +81,7 @@ TRestrictionPropertiesForm::TRestrictionPropertiesForm(QWidget* parent, const TM
     default_ = buttons->addButton("&Default", QDialogButtonBox::ActionRole);
     QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
     buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    buttons->addButton("&Help", QDialogButtonBox::HelpRole); // no action
+    AddHelpButton(buttons, help::kRestrictions);
     ok->setDefault(true);
     disconnect(buttons, nullptr, this, nullptr);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

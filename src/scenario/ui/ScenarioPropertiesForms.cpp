@@ -1,6 +1,7 @@
 #include "scenario/ui/ScenarioPropertiesForms.h"
 
 #include "dialogs/DialogButtons.h"
+#include "dialogs/HelpBrowser.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 
@@ -49,7 +50,7 @@ TMapPropertiesForm::TMapPropertiesForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(box);
     layout->addWidget(label);
     layout->addWidget(description_);
-    layout->addWidget(OkCancelHelpButtons(this));
+    layout->addWidget(OkCancelHelpButtons(this, help::kMapProperties));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -113,7 +114,7 @@ TPlayerPropertiesForm::TPlayerPropertiesForm(QWidget* parent, const TMapData& ma
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(players);
     layout->addWidget(levelBox);
-    layout->addWidget(OkCancelHelpButtons(this));
+    layout->addWidget(OkCancelHelpButtons(this, help::kPlayerProperties));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -212,7 +213,8 @@ TStartingConditionsForm::TStartingConditionsForm(QWidget* parent, TUserDialogs& 
         connect(edits_[k], &QLineEdit::textEdited, this, [this, k] { FieldEdited(k); });
         grid->addWidget(edits_[k], player + 1, resource + 1);
     }
-    QDialogButtonBox* buttons = FieldDialogButtons(this, "&Duplicate", ok_, duplicate_);
+    QDialogButtonBox* buttons =
+        FieldDialogButtons(this, "&Duplicate", ok_, duplicate_, help::kStartingConditions);
     connect(ok_, &QPushButton::clicked, this, &TStartingConditionsForm::BtOKClick);
     connect(duplicate_, &QPushButton::clicked, this, &TStartingConditionsForm::BtDuplicateClick);
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "scenario/ui/UnitPropertiesForm.h"
 
 #include "dialogs/DialogButtons.h"
+#include "dialogs/HelpBrowser.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 
@@ -30,7 +31,7 @@ TDataGridForm::TDataGridForm(QWidget* parent, TUserDialogs& dialogs)
     : QDialog(parent), dialogs_(dialogs) {}
 
 void TDataGridForm::Build(TPropertyGrid& grid, THeading heading, const char* title,
-                          const char* note) {
+                          const char* helpTopic, const char* note) {
     grid_ = &grid;
     heading_ = std::move(heading);
     setWindowTitle(title);
@@ -76,7 +77,7 @@ void TDataGridForm::Build(TPropertyGrid& grid, THeading heading, const char* tit
     useDefault_->setObjectName("CbUseDefaultData");
     connect(useDefault_, &QCheckBox::clicked, this, &TDataGridForm::CbUseDefaultDataClick);
 
-    QDialogButtonBox* buttons = FieldDialogButtons(this, "&Default", ok_, default_);
+    QDialogButtonBox* buttons = FieldDialogButtons(this, "&Default", ok_, default_, helpTopic);
     connect(ok_, &QPushButton::clicked, this, &TDataGridForm::BtOKClick);
     connect(default_, &QPushButton::clicked, this, &TDataGridForm::BtDefaultClick);
 
@@ -171,7 +172,7 @@ TUnitPropertiesForm::TUnitPropertiesForm(QWidget* parent, TUserDialogs& dialogs,
     : TDataGridForm(parent, dialogs), values_(TUnitProperties::Read(map)) {
     Build(
         values_, [&map](int type) { return TUnitProperties::Heading(map, type); },
-        "Unit Properties", kUnitNote);
+        "Unit Properties", help::kUnitProperties, kUnitNote);
 }
 
 TUpgradePropertiesForm::TUpgradePropertiesForm(QWidget* parent, TUserDialogs& dialogs,
@@ -179,7 +180,7 @@ TUpgradePropertiesForm::TUpgradePropertiesForm(QWidget* parent, TUserDialogs& di
     : TDataGridForm(parent, dialogs), values_(TUpgradeProperties::Read(map)) {
     Build(
         values_, [&map](int upgrade) { return TUpgradeProperties::Heading(map, upgrade); },
-        "Upgrade Properties", kUpgradeNote);
+        "Upgrade Properties", help::kUpgradeProperties, kUpgradeNote);
 }
 
 } // namespace tarnwick

@@ -39,7 +39,8 @@ protected:
     TDataGridForm(QWidget* parent, TUserDialogs& dialogs);
     // Builds the window over a working copy that lives as long as the window, and shows it at
     // scroll position 0.
-    void Build(TPropertyGrid& grid, THeading heading, const char* title, const char* note);
+    void Build(TPropertyGrid& grid, THeading heading, const char* title, const char* helpTopic,
+               const char* note);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:

@@ -1,0 +1,142 @@
+// The built-in guide as the user reaches it: the toolbar's Help button and every dialog's Help
+// button open the page of their window, the pages are all there with their pictures, and a
+// missing guide says where it was looked for.
+
+#include "dialogs/HelpBrowser.h"
+#include "editor/ui/MapEdMain.h"
+#include "editor/ui/MapView.h"
+#include "scenario/MapData.h"
+#include "support/FakeUserDialogs.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tarnwick {
+namespace {
+
+constexpr int kHelpButton = 21;
+
+// Presses the Help button of the next modal dialog, then closes the dialog.
+void PressHelpInTheNextDialog() {
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        for (QAbstractButton* button : buttons->buttons())
+            if (button->text() == "&Help")
+                button->click();
+        dialog->reject();
+    });
+}
+
+class HelpGuideTest : public ::testing::Test {
+protected:
+    testing::TTempDir config;
+    testing::TFakeUserDialogs dialogs;
+    std::unique_ptr<TMapEdForm> form;
+    HelpGuideTest() {
+        setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
+        form =
+            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
+        form->show();
+        QApplication::processEvents();
+    }
+    ~HelpGuideTest() override {
+        if (THelpForm::Instance() != nullptr)
+            THelpForm::Instance()->hide();
+    }
+};
+
+TEST_F(HelpGuideTest, EveryHelpButtonOpensTheTopicOfItsWindow) {
+    ASSERT_TRUE(form->Initialised());
+    form->ToolButton(kHelpButton)->click();
+    ASSERT_NE(THelpForm::Instance(), nullptr);
+    EXPECT_TRUE(THelpForm::Instance()->isVisible());
+    EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), "index.html");
+    EXPECT_TRUE(THelpForm::Instance()->Browser()->toPlainText().contains("Tarnwick Help"));
+
+    const std::pair<const char*, const char*> dialogs[] = {
+        {"New1", "properties.html#new"},
+        {"MapProperties1", "properties.html#map"},
+        {"PlayerProperties1", "properties.html#players"},
+        {"StartingConditions1", "properties.html#starting"},
+        {"UnitProperties1", "properties.html#units"},
+        {"UpgradeProperties1", "properties.html#upgrades"},
+        {"RestrictionProperties1", "properties.html#restrictions"},
+    };
+    for (const auto& [item, topic] : dialogs) {
+        PressHelpInTheNextDialog();
+        form->Action(item)->trigger();
+        EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), topic) << item;
+    }
+    // A unit's own dialog, reached with a right click.
+    form->Map()->Units.push_back({4, 4, 92, 15, 40});
+    PressHelpInTheNextDialog();
+    QTest::mouseClick(form->View(), Qt::RightButton, Qt::NoModifier, QPoint(5 * 32, 5 * 32));
+    EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), "units.html#unit-dialogs");
+}
+
+TEST_F(HelpGuideTest, EveryPageAndPictureIsThereAndTheLinksStayInside) {
+    const std::filesystem::path dir = HelpDirectory();
+    for (const char* topic :
+         {help::kContents, help::kPainting, help::kUnits, help::kUnitDialogs, help::kNewScenario,
+          help::kMapProperties, help::kPlayerProperties, help::kStartingConditions,
+          help::kUnitProperties, help::kUpgradeProperties, help::kRestrictions, help::kSaving,
+          help::kSearch, help::kPlugIns, help::kCommandLine}) {
+        THelpForm::ShowTopic(topic);
+        QTextBrowser* browser = THelpForm::Instance()->Browser();
+        EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), topic);
+        const QString html = browser->toHtml();
+        // Every picture of the page loads (a missing one leaves a zero-sized image).
+        for (const char* picture :
+             {"main-window.png", "minimap.png", "find-replace.png", "unit-properties.png"}) {
+            const QString name = picture;
+            if (html.contains(name)) {
+                EXPECT_TRUE(std::filesystem::exists(dir / name.toStdString()))
+                    << name.toStdString();
+                EXPECT_FALSE(browser->document()
+                                 ->resource(QTextDocument::ImageResource, QUrl(name))
+                                 .isNull())
+                    << topic << ": " << picture;
+            }
+        }
+        const std::string place = QString(topic).section('#', 1).toStdString();
+        if (!place.empty()) {
+            EXPECT_TRUE(html.contains(QString::fromStdString("name=\"" + place + "\"")) ||
+                        html.contains(QString::fromStdString("id=\"" + place + "\"")))
+                << topic;
+        }
+    }
+    EXPECT_FALSE(THelpForm::Instance()->Browser()->openExternalLinks());
+}
+
+TEST_F(HelpGuideTest, AMissingGuideSaysWhereItWasLookedFor) {
+    testing::TTempDir empty;
+    setenv("TARNWICK_HELP_DIR", empty.Path().c_str(), 1);
+    THelpForm::ShowTopic(help::kSearch);
+    unsetenv("TARNWICK_HELP_DIR");
+    bool said = false;
+    for (QLabel* label : THelpForm::Instance()->findChildren<QLabel*>())
+        said = said || (label->isVisibleTo(THelpForm::Instance()) &&
+                        label->text().contains(
+                            QString::fromStdString((empty.Path() / "search.html").string())));
+    EXPECT_TRUE(said);
+}
+
+} // namespace
+} // namespace tarnwick

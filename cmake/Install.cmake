@@ -19,10 +19,12 @@ set(TARNWICK_ICON_PNGS)
 find_program(RSVG_CONVERT rsvg-convert)
 if(RSVG_CONVERT)
     foreach(size ${TARNWICK_ICON_SIZES})
-        set(png ${CMAKE_BINARY_DIR}/icons/${size}/tarnwick.png)
+        # Laid out as installed, so that the editor built here finds its window icon too.
+        set(icon_dir ${CMAKE_BINARY_DIR}/share/icons/hicolor/${size}x${size}/apps)
+        set(png ${icon_dir}/tarnwick.png)
         add_custom_command(
             OUTPUT ${png}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
             COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${TARNWICK_ICON_SVG}
             DEPENDS ${TARNWICK_ICON_SVG}
             COMMENT "Drawing the ${size} px icon")

@@ -3,6 +3,7 @@
 #include "platform/DesktopAssociation.h"
 
 #include "platform/Errors.h"
+#include "platform/SafeFile.h"
 #include "support/FakeUserDialogs.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
@@ -99,12 +100,23 @@ TEST(DesktopAssociationTest, FailuresAreReportedAndEarlierFilesStay) {
     EXPECT_TRUE(fs::exists(AssociationFiles(dir.Path()).MimePackage)) << "written before";
     EXPECT_TRUE(runner.calls.empty());
 
-    // A helper program that fails.
+    // A tree the user may not write into (played here, since the tests may run as root).
     fs::remove(dir.Path() / "applications");
+    SetWriteAccessCheck([&](const fs::path& path) {
+        return path != AssociationFiles(dir.Path()).DesktopEntry.parent_path();
+    });
+    AssociatePuds(dir.Path(), "/usr/bin/tarnwick", dialogs, runner.Runner());
+    SetWriteAccessCheck({});
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, "Error associating PUD file extension: Cannot write \"" +
+                                            AssociationFiles(dir.Path()).DesktopEntry.string() +
+                                            "\": Permission denied");
+
+    // A helper program that fails.
     runner.status = 3;
     AssociatePuds(dir.Path(), "/usr/bin/tarnwick", dialogs, runner.Runner());
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text,
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text,
               "Error associating PUD file extension: update-mime-database "
               "failed (exit status 3).");
 }

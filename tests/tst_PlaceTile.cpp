@@ -256,6 +256,17 @@ TEST(PlaceTileTest, AFreeSideTakesItsCodesFromTheSettledSidesStepByStep) {
         {"water below grass", 0x50, {{down, 0x10}}, 0x2B},
         {"dirt left of water", 0x30, {{right, 0x10}}, 0x29},
         {"grass between water above and below", 0x50, {{up, 0x10}, {down, 0x10}}, 0x22},
+        // Less common neighbours, each settled by a different step of the attempts.
+        {"water above a wall", 0x10, {{down, 0xB0}}, 0x80},
+        {"water left of a wall", 0x10, {{right, 0xB0}}, 0x81},
+        {"water between a water edge above and an orc wall below",
+         0x10,
+         {{up, 0x100}, {down, 0xC0}},
+         0x5B},
+        {"dark water above a water edge", 0x20, {{down, 0x210}}, 0x2A},
+        {"dark water left of a water edge", 0x20, {{right, 0x230}}, 0x2C},
+        {"water between dark water left and right", 0x10, {{left, 0x20}, {right, 0x20}}, 0x14},
+        {"water right of a dirt edge, below dirt", 0x10, {{left, 0x3B0}, {up, 0x30}}, 0x33},
         {"water and dirt left of grass", 0x50, {{left, 0x210}}, 0x20},
         // Free sides facing a wall become grass: a human wall joined on one side.
         {"a wall joined downwards above dirt", 0x30, {{up, 0x800}}, 0x83},
@@ -265,6 +276,39 @@ TEST(PlaceTileTest, AFreeSideTakesItsCodesFromTheSettledSidesStepByStep) {
     };
     for (const TCase& c : cases)
         EXPECT_EQ(GroupAfterSetTile(*doc.map, c.own, c.fixed), c.group) << c.rule;
+    // No picture joins water on the left and dark grass above: the cell is left without one,
+    // and its movement value stays what it was.
+    doc->setSQM(5, 5, 0x1234);
+    EXPECT_EQ(GroupAfterSetTile(*doc.map, 0x10, {{left, 0x10}, {up, 0x60}}), 0);
+    EXPECT_EQ(doc->getSQM(5, 5), 0x1234);
+}
+
+// Placing a wall again where the same wall of the same owner stands joins nothing new: with no
+// wall around, it stays the lone post it was.
+TEST(PlaceTileTest, AWallPaintedOverItselfStaysTheSamePiece) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    doc->PlaceTile(10, 10, 0xB0, 2);
+    ASSERT_EQ(doc->getMTXM(10, 10) >> 4, 9) << "the lone post";
+    doc->PlaceTile(10, 10, 0xB0, 2);
+    EXPECT_EQ(doc->getMTXM(10, 10) >> 4, 9);
+    EXPECT_EQ(doc->getOILM(10, 10), 0xFA);
+}
+
+// The neighbours that are fitted anew lose the oil mark of the land they were, except walls,
+// whose mark is their owner. (A wall that gives way to a transition is no wall any more.)
+TEST(PlaceTileTest, RefittedNeighboursKeepOnlyTheWallOwnersMark) {
+    TDocument doc;
+    doc->NewMap(32, 0);
+    doc->setOILM(10, 10, 0x55);
+    doc->PlaceTile(11, 10, 0x10, 0);
+    EXPECT_NE(doc->getMTXM(10, 10) >> 4, 5) << "the grass beside the water became coast";
+    EXPECT_EQ(doc->getOILM(10, 10), 0) << "and lost its oil mark";
+    doc->PlaceTile(20, 20, 0xB0, 3);
+    ASSERT_EQ(doc->getOILM(20, 20), 0xFB);
+    doc->PlaceTile(21, 20, 0xB0, 3);
+    EXPECT_EQ(doc->getMTXM(20, 20) >> 4, 128 + 2 - 1) << "joined to the new wall";
+    EXPECT_EQ(doc->getOILM(20, 20), 0xFB) << "a wall keeps its owner";
 }
 
 TEST(NextCodeTest, EveryEntryIsTheNextStepAlongTheCodeTree) {

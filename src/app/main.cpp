@@ -5,6 +5,8 @@
 #include "editor/ui/MapEdSplash.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 
 #include <cstring>
 
@@ -22,6 +24,18 @@ tarnwick::TStartOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
+// The window icon from the icons installed beside the program (or laid out so in the build).
+QIcon ApplicationIcon() {
+    QIcon icon;
+    const QString icons = QCoreApplication::applicationDirPath() + "/../share/icons/hicolor/";
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = icons + QString("%1x%1/apps/tarnwick.png").arg(size);
+        if (QFileInfo::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon.isNull() ? QIcon::fromTheme("tarnwick") : icon;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +46,8 @@ int main(int argc, char** argv) {
     splash->repaint();
     // No display name: the window system would append it to every window title.
     QApplication::setApplicationName("Tarnwick");
+    QApplication::setDesktopFileName("tarnwick");
+    QApplication::setWindowIcon(ApplicationIcon());
     tarnwick::TQtUserDialogs dialogs;
     tarnwick::TMapEdForm form(dialogs, ParseArguments(argc, argv), splash);
     dialogs.SetParent(&form);

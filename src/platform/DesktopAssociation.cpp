@@ -1,5 +1,6 @@
 #include "platform/DesktopAssociation.h"
 
+#include "platform/BinaryFile.h"
 #include "platform/Errors.h"
 #include "platform/SafeFile.h"
 
@@ -41,6 +42,9 @@ void MakeFolder(const fs::path& folder) {
 
 void WriteText(const fs::path& file, const std::string& text) {
     MakeFolder(file.parent_path());
+    std::error_code error;
+    if (!fs::exists(file, error) && !MayWrite(file.parent_path()))
+        throw ETarnwickError("Cannot write \"" + file.string() + "\": " + SystemErrorText(EACCES));
     try {
         WriteFileAtomically(file, Bytes(text));
     } catch (const ETarnwickError& error) {

@@ -1,0 +1,287 @@
+#include "plugins/TarnwickInterface.h"
+
+#include "platform/BinaryFile.h"
+#include "plugins/PlugInBlock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr const char* kNotAuthorized = "A PlugIn is not authorized to call this function.";
+constexpr const char* kInUse = "PlugIn Interface already in use.";
+constexpr const char* kCannotInitialize = "Cannot initialize PlugIn Interface.";
+constexpr std::size_t kHeaderBegin = 4, kHeaderEnd = block::kMtxm;
+constexpr std::size_t kFlagsBegin = block::kEraxPresent, kFlagsEnd = block::kUnitCount;
+constexpr int kMessageBytes = 12;
+constexpr int kReadTimeoutMs = 2000;
+
+// The block's name; TARNWICK_PLUGIN_BLOCK gives another, so that tests running side by side do
+// not meet (a plug-in started by the host inherits it).
+const char* BlockName() {
+    const char* name = std::getenv("TARNWICK_PLUGIN_BLOCK");
+    return name != nullptr && name[0] == '/' ? name : kPlugInBlockName;
+}
+
+// The socket of an endpoint, in the abstract namespace: nothing to clean up on disk.
+socklen_t AddressOf(std::uint32_t endpoint, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    char name[40];
+    const int length = std::snprintf(name, sizeof name, "tarnwick-plugin-%08x", endpoint);
+    std::memcpy(address.sun_path + 1, name, static_cast<std::size_t>(length));
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+int ConnectTo(std::uint32_t endpoint) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un address;
+    const socklen_t length = AddressOf(endpoint, address);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t count) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (count > 0) {
+        const ssize_t n = send(fd, bytes, count, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads exactly `count` bytes, waiting at most `timeoutMs` for each piece (-1: no limit).
+bool ReadAll(int fd, void* data, std::size_t count, int timeoutMs) {
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    while (count > 0) {
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = poll(&wait, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = read(fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// True when a live host listens at the endpoint written in an existing block.
+bool HostAnswers(int blockFd) {
+    std::uint8_t bytes[4];
+    if (pread(blockFd, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+        return false;
+    const std::uint32_t endpoint = GetU32(bytes);
+    if (endpoint == 0)
+        return false;
+    const int fd = ConnectTo(endpoint);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+std::uint32_t NewEndpoint() {
+    static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+    std::uint32_t endpoint = 0;
+    while ((endpoint & 0xFFFF) == 0)
+        endpoint = random();
+    return endpoint;
+}
+
+} // namespace
+
+TTarnwickInterface::TTarnwickInterface() = default;
+
+TTarnwickInterface::TTarnwickInterface(TTarnwickInterface&& other) noexcept
+    : isHost_(other.isHost_), fd_(other.fd_), view_(other.view_), size_(other.size_),
+      endpoint_(other.endpoint_), listener_(other.listener_), connection_(other.connection_),
+      header_(std::move(other.header_)), flags_(std::move(other.flags_)) {
+    other.fd_ = other.listener_ = other.connection_ = -1;
+    other.view_ = nullptr;
+    other.size_ = 0;
+}
+
+TTarnwickInterface::~TTarnwickInterface() {
+    if (isHost_)
+        CloseInterface();
+    else if (view_ != nullptr)
+        CloseFromPlugIn(false);
+}
+
+void TTarnwickInterface::RequireHost() const {
+    if (!isHost_)
+        throw ETarnwickInterfaceError(kNotAuthorized);
+}
+
+std::span<std::uint8_t> TTarnwickInterface::OpenInterface(std::uint32_t size) {
+    RequireHost();
+    if (const int existing = shm_open(BlockName(), O_RDWR | O_CLOEXEC, 0); existing >= 0) {
+        const bool live = HostAnswers(existing);
+        close(existing);
+        if (live)
+            throw ETarnwickInterfaceError(kInUse);
+        shm_unlink(BlockName()); // its host is gone
+    }
+    if (size < block::kFixedSize)
+        throw ETarnwickInterfaceError(kCannotInitialize);
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    for (int attempt = 0; listener_ >= 0 && attempt < 16 && endpoint_ == 0; ++attempt) {
+        const std::uint32_t endpoint = NewEndpoint();
+        sockaddr_un address;
+        const socklen_t length = AddressOf(endpoint, address);
+        if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            listen(listener_, 4) == 0)
+            endpoint_ = endpoint;
+    }
+    fd_ = endpoint_ != 0 ? shm_open(BlockName(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+                         : -1;
+    if (fd_ < 0) {
+        const bool race = errno == EEXIST;
+        CloseInterface();
+        throw ETarnwickInterfaceError(race ? kInUse : kCannotInitialize);
+    }
+    void* view = MAP_FAILED;
+    if (ftruncate(fd_, static_cast<off_t>(size)) == 0)
+        view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (view == MAP_FAILED) {
+        CloseInterface();
+        throw ETarnwickInterfaceError(kCannotInitialize);
+    }
+    view_ = static_cast<std::uint8_t*>(view);
+    size_ = size;
+    for (int k = 0; k < 4; ++k)
+        view_[k] = static_cast<std::uint8_t>(endpoint_ >> (8 * k));
+    return {view_, size_};
+}
+
+void TTarnwickInterface::Unmap() {
+    if (view_ != nullptr)
+        munmap(view_, size_);
+    view_ = nullptr;
+    size_ = 0;
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+}
+
+void TTarnwickInterface::CloseInterface() {
+    RequireHost();
+    if (fd_ >= 0)
+        shm_unlink(BlockName());
+    Unmap();
+    if (connection_ >= 0)
+        close(connection_);
+    if (listener_ >= 0)
+        close(listener_);
+    connection_ = listener_ = -1;
+    endpoint_ = 0;
+}
+
+std::optional<TPlugInMessage> TTarnwickInterface::ReceiveMessage() {
+    if (listener_ < 0)
+        return std::nullopt;
+    if (connection_ < 0) {
+        connection_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection_ < 0)
+            return std::nullopt;
+    }
+    std::uint8_t bytes[kMessageBytes];
+    if (!ReadAll(connection_, bytes, sizeof bytes, kReadTimeoutMs)) {
+        close(connection_); // a probe, or a sender that is no plug-in
+        connection_ = -1;
+        return std::nullopt;
+    }
+    return TPlugInMessage{GetU32(bytes), GetU32(bytes + 4), GetU32(bytes + 8)};
+}
+
+void TTarnwickInterface::Acknowledge() {
+    if (connection_ < 0)
+        return;
+    const std::uint8_t done = 1;
+    WriteAll(connection_, &done, 1);
+    close(connection_);
+    connection_ = -1;
+}
+
+TTarnwickInterface TTarnwickInterface::OpenFromPlugIn() {
+    TTarnwickInterface plugIn(false);
+    plugIn.fd_ = shm_open(BlockName(), O_RDWR | O_CLOEXEC, 0);
+    if (plugIn.fd_ < 0)
+        throw ETarnwickInterfaceError("No PlugIn Interface is open.");
+    struct stat info {};
+    if (fstat(plugIn.fd_, &info) != 0 || info.st_size < static_cast<off_t>(block::kFixedSize))
+        throw ETarnwickInterfaceError("The PlugIn Interface block is damaged.");
+    void* view = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ | PROT_WRITE,
+                      MAP_SHARED, plugIn.fd_, 0);
+    if (view == MAP_FAILED)
+        throw ETarnwickInterfaceError(kCannotInitialize);
+    plugIn.view_ = static_cast<std::uint8_t*>(view);
+    plugIn.size_ = static_cast<std::size_t>(info.st_size);
+    plugIn.header_.assign(plugIn.view_ + kHeaderBegin, plugIn.view_ + kHeaderEnd);
+    plugIn.flags_.assign(plugIn.view_ + kFlagsBegin, plugIn.view_ + kFlagsEnd);
+    if (!SendPlugInMessage(GetU32(plugIn.view_), {WM_PLUGINSTARTED, 0, 0})) {
+        plugIn.Unmap();
+        throw ETarnwickInterfaceError("The editor does not answer.");
+    }
+    return plugIn;
+}
+
+void TTarnwickInterface::CloseFromPlugIn(bool saveChanges) {
+    if (view_ == nullptr || fd_ < 0)
+        return;
+    if (saveChanges) {
+        std::memcpy(view_ + kHeaderBegin, header_.data(), header_.size());
+        std::memcpy(view_ + kFlagsBegin, flags_.data(), flags_.size());
+    }
+    const std::uint32_t endpoint = GetU32(view_);
+    Unmap();
+    if ((endpoint & 0xFFFF) != 0)
+        SendPlugInMessage(endpoint, {WM_PLUGINCLOSED, saveChanges ? 1u : 0u, 0});
+}
+
+bool SendPlugInMessage(std::uint32_t endpoint, const TPlugInMessage& message) {
+    const int fd = ConnectTo(endpoint);
+    if (fd < 0)
+        return false;
+    std::uint8_t bytes[kMessageBytes];
+    const std::uint32_t words[3] = {message.Message, message.WParam, message.LParam};
+    for (int w = 0; w < 3; ++w)
+        for (int k = 0; k < 4; ++k)
+            bytes[4 * w + k] = static_cast<std::uint8_t>(words[w] >> (8 * k));
+    std::uint8_t done = 0;
+    const bool sent = WriteAll(fd, bytes, sizeof bytes) && ReadAll(fd, &done, 1, -1);
+    close(fd);
+    return sent;
+}
+
+} // namespace tarnwick

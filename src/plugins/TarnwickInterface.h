@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+
+// One connection to the plug-in exchange block, a POSIX shared-memory object of a fixed name,
+// and the two messages between the editor (the host) and a plug-in program. The messages go
+// over a Unix-domain socket named after the host's endpoint number, which stands at offset 0
+// of the block; every send waits for the receiver's acknowledgement, so when CloseFromPlugIn
+// returns, the host has taken the changes back.
+
+inline constexpr const char* kPlugInBlockName = "/TarnwickFMF.DTA";
+inline constexpr std::uint32_t WM_PLUGINSTARTED = 0x401;
+inline constexpr std::uint32_t WM_PLUGINCLOSED = 0x402;
+
+class ETarnwickInterfaceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TPlugInMessage {
+    std::uint32_t Message = 0, WParam = 0, LParam = 0;
+};
+
+class TTarnwickInterface {
+public:
+    // Host mode, closed.
+    TTarnwickInterface();
+    // Plug-in mode: opens the block a host made, keeps the copy of its header and tells the
+    // host it started. Throws ETarnwickInterfaceError when there is no block or no host.
+    static TTarnwickInterface OpenFromPlugIn();
+    ~TTarnwickInterface();
+    TTarnwickInterface(TTarnwickInterface&& other) noexcept;
+    TTarnwickInterface& operator=(TTarnwickInterface&&) = delete;
+
+    bool IsHost() const { return isHost_; }
+
+    // Host: creates the block of `size` bytes (zeroed) with this host's endpoint at offset 0 and
+    // starts listening. A block whose host no longer answers is removed and made anew.
+    // Throws "PlugIn Interface already in use." or "Cannot initialize PlugIn Interface.".
+    std::span<std::uint8_t> OpenInterface(std::uint32_t size);
+    // Host: releases the block and the endpoint; nothing when closed.
+    void CloseInterface();
+    bool IsOpen() const { return view_ != nullptr; }
+    std::uint32_t Endpoint() const { return endpoint_; }
+    // Host: the socket to watch for a plug-in's message (-1 when closed).
+    int MessageSocket() const { return listener_; }
+    // Host: the next message waiting on the socket, or none. The sender waits until
+    // Acknowledge(); a message that is not a whole message is dropped.
+    std::optional<TPlugInMessage> ReceiveMessage();
+    void Acknowledge();
+
+    // Plug-in: the block, and the copy of its header and rule data (offsets 4 to 7321) and of
+    // the flags and UDTA length (126810 to 126817) that CloseFromPlugIn writes back.
+    std::span<std::uint8_t> Block() { return {view_, size_}; }
+    std::span<std::uint8_t> Header() { return header_; }
+    std::span<std::uint8_t> Flags() { return flags_; }
+    // Plug-in: writes the header copy back when `saveChanges`, releases the block and sends
+    // WM_PLUGINCLOSED (wParam 1 or 0) to the host, waiting until it has taken the changes.
+    void CloseFromPlugIn(bool saveChanges);
+
+private:
+    explicit TTarnwickInterface(bool isHost) : isHost_(isHost) {}
+    void RequireHost() const;
+    void Unmap();
+
+    bool isHost_ = true;
+    int fd_ = -1;
+    std::uint8_t* view_ = nullptr;
+    std::size_t size_ = 0;
+    std::uint32_t endpoint_ = 0;
+    int listener_ = -1;
+    int connection_ = -1;
+    std::vector<std::uint8_t> header_, flags_;
+};
+
+// Sends one message to the host behind `endpoint` and waits for its acknowledgement. False
+// when no host answers.
+bool SendPlugInMessage(std::uint32_t endpoint, const TPlugInMessage& message);
+
+} // namespace tarnwick

@@ -25,6 +25,12 @@ expected=(
     share/metainfo/org.tarnwick.Tarnwick.metainfo.xml
     share/man/man1/tarnwick-pud.1
     share/mime/packages/tarnwick-pud.xml
+    include/tarnwick_plugin.h
+    lib/libtarnwick-plugin.so
+    lib/libtarnwick-plugin.so.1
+    lib/libtarnwick-plugin.so.1.0.0
+    lib/tarnwick/plugins/tarnwick-mirror
+    lib/tarnwick/plugins/tarnwick-fair-start
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/tarnwick.png")
@@ -35,7 +41,7 @@ done
 for picture in main-window minimap find-replace unit-properties; do
     expected+=("share/tarnwick/help/$picture.png")
 done
-(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) > "$work/installed"
+(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort) > "$work/installed"
 printf '%s\n' "${expected[@]}" | sort > "$work/expected"
 diff -u "$work/expected" "$work/installed" > "$work/diff" || fail "installed files differ: $(cat "$work/diff")"
 

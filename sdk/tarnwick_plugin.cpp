@@ -1,0 +1,185 @@
+// The plug-in SDK's C functions over the editor's own exchange-block code.
+
+#include "tarnwick_plugin.h"
+
+#include "platform/BinaryFile.h"
+#include "plugins/PlugInBlock.h"
+#include "plugins/TarnwickInterface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+
+using namespace tarnwick;
+
+struct tarnwick_plugin {
+    TTarnwickInterface connection;
+};
+
+namespace {
+
+thread_local std::string lastError;
+
+constexpr std::size_t kHeaderStart = 4; // the header copy starts at block offset 4
+
+std::uint8_t* HeaderAt(tarnwick_plugin* p, std::size_t offset) {
+    return p->connection.Header().data() + (offset - kHeaderStart);
+}
+
+const std::uint8_t* HeaderAt(const tarnwick_plugin* p, std::size_t offset) {
+    return HeaderAt(const_cast<tarnwick_plugin*>(p), offset);
+}
+
+bool Inside(const tarnwick_plugin* p, int x, int y) {
+    return x >= 0 && y >= 0 && x < tarnwick_plugin_width(p) && y < tarnwick_plugin_height(p);
+}
+
+struct TPlayerField {
+    std::size_t Offset;
+    int Width; // 1 or 2 bytes per player
+};
+
+constexpr TPlayerField kPlayerFields[] = {
+    {block::kOwnr, 1}, {block::kSide, 1}, {block::kSgld, 2},
+    {block::kSlbr, 2}, {block::kSoil, 2}, {block::kAipl, 1},
+};
+
+} // namespace
+
+extern "C" {
+
+tarnwick_plugin* tarnwick_plugin_open(void) {
+    try {
+        return new tarnwick_plugin{TTarnwickInterface::OpenFromPlugIn()};
+    } catch (const std::exception& error) {
+        lastError = error.what();
+        return nullptr;
+    }
+}
+
+void tarnwick_plugin_close(tarnwick_plugin* plugin, int save_changes) {
+    if (plugin == nullptr)
+        return;
+    plugin->connection.CloseFromPlugIn(save_changes != 0);
+    delete plugin;
+}
+
+const char* tarnwick_plugin_error(void) {
+    return lastError.c_str();
+}
+
+int tarnwick_plugin_started_by_editor(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] != nullptr && std::strcmp(argv[i], "-TarnwickPlugIn") == 0)
+            return 1;
+    return 0;
+}
+
+int tarnwick_plugin_width(const tarnwick_plugin* p) {
+    return std::min<int>(GetU16(HeaderAt(p, block::kWidth)), block::kMaxSide);
+}
+
+int tarnwick_plugin_height(const tarnwick_plugin* p) {
+    return std::min<int>(GetU16(HeaderAt(p, block::kHeight)), block::kMaxSide);
+}
+
+int tarnwick_plugin_era(const tarnwick_plugin* p) {
+    return GetU16(HeaderAt(p, block::kEra));
+}
+
+uint16_t tarnwick_plugin_get(const tarnwick_plugin* p, enum tarnwick_layer layer, int x, int y) {
+    if (!Inside(p, x, y))
+        return 0;
+    const std::size_t cell = static_cast<std::size_t>(y) * tarnwick_plugin_width(p) + x;
+    const std::uint8_t* b = const_cast<tarnwick_plugin*>(p)->connection.Block().data();
+    switch (layer) {
+    case TARNWICK_TILES:
+        return GetU16(b + block::kMtxm + 2 * cell);
+    case TARNWICK_MOVEMENT:
+        return GetU16(b + block::kSqm + 2 * cell);
+    case TARNWICK_OIL:
+        return b[block::kOilm + cell];
+    case TARNWICK_REGIONS:
+        return GetU16(b + block::kRegm + 2 * cell);
+    }
+    return 0;
+}
+
+void tarnwick_plugin_set(tarnwick_plugin* p, enum tarnwick_layer layer, int x, int y,
+                         uint16_t value) {
+    if (!Inside(p, x, y))
+        return;
+    const std::size_t cell = static_cast<std::size_t>(y) * tarnwick_plugin_width(p) + x;
+    std::uint8_t* b = p->connection.Block().data();
+    auto put = [&](std::size_t at) {
+        b[at] = static_cast<std::uint8_t>(value);
+        b[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    switch (layer) {
+    case TARNWICK_TILES:
+        put(block::kMtxm + 2 * cell);
+        break;
+    case TARNWICK_MOVEMENT:
+        put(block::kSqm + 2 * cell);
+        break;
+    case TARNWICK_OIL:
+        b[block::kOilm + cell] = static_cast<std::uint8_t>(value);
+        break;
+    case TARNWICK_REGIONS:
+        put(block::kRegm + 2 * cell);
+        break;
+    }
+}
+
+int tarnwick_plugin_get_player(const tarnwick_plugin* p, enum tarnwick_player_field field,
+                               int player) {
+    if (player < 0 || player > 15 || field < 0 || field > TARNWICK_AI)
+        return 0;
+    const TPlayerField& f = kPlayerFields[field];
+    const std::uint8_t* at = HeaderAt(p, f.Offset + static_cast<std::size_t>(player * f.Width));
+    return f.Width == 2 ? GetU16(at) : *at;
+}
+
+void tarnwick_plugin_set_player(tarnwick_plugin* p, enum tarnwick_player_field field, int player,
+                                int value) {
+    if (player < 0 || player > 15 || field < 0 || field > TARNWICK_AI)
+        return;
+    const TPlayerField& f = kPlayerFields[field];
+    std::uint8_t* at = HeaderAt(p, f.Offset + static_cast<std::size_t>(player * f.Width));
+    at[0] = static_cast<std::uint8_t>(value);
+    if (f.Width == 2)
+        at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+const char* tarnwick_plugin_description(const tarnwick_plugin* p) {
+    static thread_local char text[32];
+    std::memcpy(text, HeaderAt(p, block::kDesc), 31);
+    text[31] = '\0';
+    return text;
+}
+
+void tarnwick_plugin_set_description(tarnwick_plugin* p, const char* text) {
+    std::uint8_t* desc = HeaderAt(p, block::kDesc);
+    std::memset(desc, 0, 32);
+    if (text != nullptr)
+        std::memcpy(desc, text, std::min<std::size_t>(std::strlen(text), 31));
+}
+
+int tarnwick_plugin_unit_count(const tarnwick_plugin* p) {
+    const std::uint8_t* b = const_cast<tarnwick_plugin*>(p)->connection.Block().data();
+    const auto count = static_cast<std::int32_t>(GetU32(b + block::kUnitCount));
+    return std::clamp(count, 0, kMaxUnits);
+}
+
+int tarnwick_plugin_unit(const tarnwick_plugin* p, int index, tarnwick_unit* unit) {
+    if (unit == nullptr || index < 0 || index >= tarnwick_plugin_unit_count(p))
+        return 0;
+    const std::uint8_t* r = const_cast<tarnwick_plugin*>(p)->connection.Block().data() +
+                            block::kUnits +
+                            static_cast<std::size_t>(index) * block::kUnitRecordSize;
+    *unit = {GetU16(r), GetU16(r + 2), r[4], r[5], GetU16(r + 6)};
+    return 1;
+}
+
+} // extern "C"

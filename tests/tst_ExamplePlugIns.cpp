@@ -1,0 +1,108 @@
+// The example plug-ins built with the SDK, started for real as the editor starts them, on a
+// document handed over through the exchange block.
+#include "plugins/PlugInBlock.h"
+#include "plugins/TarnwickInterface.h"
+
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+#include "terrain/TileMatching.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+
+#include <string>
+
+extern char** environ;
+
+namespace tarnwick {
+namespace {
+
+class ExamplePlugInsTest : public ::testing::Test {
+protected:
+    std::string name = "/tarnwick-test-examples-" + std::to_string(getpid());
+    testing::TDocument doc;
+    ExamplePlugInsTest() {
+        setenv("TARNWICK_PLUGIN_BLOCK", name.c_str(), 1);
+        doc->NewMap(32, 0);
+    }
+    ~ExamplePlugInsTest() override {
+        shm_unlink(name.c_str());
+        unsetenv("TARNWICK_PLUGIN_BLOCK");
+    }
+    // Runs the program as the editor does and takes its changes back; the program's exit status.
+    int Run(const char* program) {
+        TTarnwickInterface host;
+        const auto block =
+            host.OpenInterface(static_cast<std::uint32_t>(PlugInBlockSize(*doc.map)));
+        FillPlugInBlock(block, *doc.map, host.Endpoint());
+        char switchText[] = "-TarnwickPlugIn";
+        char* argv[] = {const_cast<char*>(program), switchText, nullptr};
+        pid_t child = 0;
+        if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0)
+            return -1;
+        for (int round = 0; round < 200; ++round) {
+            pollfd ready{host.MessageSocket(), POLLIN, 0};
+            poll(&ready, 1, 50);
+            const auto message = host.ReceiveMessage();
+            if (!message)
+                continue;
+            if (message->Message == WM_PLUGINCLOSED && message->WParam != 0)
+                TakeBackPlugInBlock(block, *doc.map, doc.dialogs);
+            host.Acknowledge();
+            if (message->Message == WM_PLUGINCLOSED)
+                break;
+        }
+        host.CloseInterface();
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(ExamplePlugInsTest, MirrorMakesTheRightHalfTheMirrorImageOfTheLeft) {
+    doc->PlaceTile(5, 6, 0x10, 0); // a pond with its coast on the left half
+    doc->PlaceTile(6, 6, 0x10, 0);
+    doc->PlaceTile(9, 12, 0xB0, 1); // a wall piece joined to the right
+    doc->PlaceTile(10, 12, 0xB0, 1);
+    doc->setOILM(3, 20, 0x44);
+    ASSERT_EQ(Run(TARNWICK_MIRROR_PLUGIN), 0);
+    EXPECT_TRUE(doc.dialogs.messages.empty());
+    EXPECT_EQ(doc->getMTXM(31 - 5, 6) >> 4, 1) << "the pond";
+    EXPECT_EQ(doc->getOILM(31 - 3, 20), 0x44);
+    EXPECT_EQ(doc->getSQM(31 - 5, 6), doc->getSQM(5, 6));
+    // Every transition and wall piece still fits its neighbours after the mirroring.
+    for (std::uint16_t y = 0; y < 32; ++y)
+        for (std::uint16_t x = 0; x + 1 < 32; ++x) {
+            TMatchcodes left, right;
+            doc->GetMatchcodes(doc->getMTXM(x, y), left);
+            doc->GetMatchcodes(doc->getMTXM(static_cast<std::uint16_t>(x + 1), y), right);
+            ASSERT_EQ(left.Code[4], right.Code[0]) << x << "," << y;
+            ASSERT_EQ(left.Code[5], right.Code[1]) << x << "," << y;
+            ASSERT_NE(doc->Terrain().Megatile(doc->getMTXM(x, y)), 0) << x << "," << y;
+        }
+}
+
+TEST_F(ExamplePlugInsTest, FairStartGivesEveryPlayerTheFirstPlayersResources) {
+    doc->SGLD[0] = 5000;
+    doc->SLBR[0] = 3000;
+    doc->SOIL[0] = 700;
+    doc->SGLD[3] = 1;
+    doc->SGLD[9] = 77; // not a player
+    doc->DESC = {};
+    ASSERT_EQ(Run(TARNWICK_FAIR_START_PLUGIN), 0);
+    for (int player = 0; player < 8; ++player) {
+        EXPECT_EQ(doc->SGLD[static_cast<std::size_t>(player)], 5000) << player;
+        EXPECT_EQ(doc->SLBR[static_cast<std::size_t>(player)], 3000) << player;
+        EXPECT_EQ(doc->SOIL[static_cast<std::size_t>(player)], 700) << player;
+    }
+    EXPECT_EQ(doc->SGLD[9], 77);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc->DESC.data())),
+              "Every player starts alike.");
+}
+
+} // namespace
+} // namespace tarnwick

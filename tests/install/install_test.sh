@@ -49,6 +49,10 @@ for program in tarnwick tarnwick-demodata tarnwick-pud; do
     [ -x "$prefix/bin/$program" ] || fail "$program is not executable"
 done
 "$prefix/bin/tarnwick-pud" --version > /dev/null || fail "the installed tarnwick-pud does not run"
+# An installed example plug-in finds the installed library (and, not started by the editor,
+# says so with status 2).
+"$prefix/lib/tarnwick/plugins/tarnwick-mirror" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "the installed example plug-in does not run"
 
 for size in 16 48 256; do
     file "$prefix/share/icons/hicolor/${size}x${size}/apps/tarnwick.png" | grep -q "$size x $size" ||

@@ -49,8 +49,9 @@ void Describe(const QMenu* menu, int depth, std::ostringstream& out) {
 
 // The menus after start-up with a new map. A shortcut that is only shown (Find and Replace shows
 // Ctrl+N, which File > New keeps) is part of the caption after a tab. The recent files wait
-// hidden until there are some; the PlugIn's menu waits hidden until plug-ins can run. Beyond the
-// classic menus: Edit > Redo, the zoom items of View and the desktop association in Options.
+// hidden until there are some; the PlugIn's menu waits hidden until it can be configured, and
+// the plug-in test window is not there yet. Beyond the classic menus: Edit > Redo, the zoom
+// items of View and the desktop association in Options.
 constexpr const char* kExpectedMenus = R"(&File
   &New... [Ctrl+N]
   &Open... [Ctrl+O]
@@ -327,6 +328,8 @@ Debug
     -
     (Re)build REGM
   Map Stats
+  For PlugIn Authors
+    Use a PlugIn...
 )";
 
 class MenuTreeTest : public ::testing::Test {

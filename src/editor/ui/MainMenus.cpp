@@ -227,6 +227,9 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "RebuildREGM1", "(Re)build REGM", "", 0, &F::RebuildREGM1Click},
         {'E'},
         {'I', "MapStats1", "Map Stats", "", 0, &F::MapStats1Click},
+        {'U', "ForPlugInAuthors1", "For PlugIn Authors"},
+        {'I', "UseaPlugIn1", "Use a PlugIn...", "", 0, &F::UseaPlugIn1Click},
+        {'E'},
     };
     return table;
 }

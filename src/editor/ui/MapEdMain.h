@@ -63,6 +63,8 @@ public:
 
     TMapData* Map() const { return map_.get(); }
     TMapEditor* Editor() const { return editor_.get(); }
+    // Runs the plug-in program; true when its changes were taken into the scenario.
+    bool RunPlugIn(const std::string& path);
     const std::string& FileName() const { return fileName_; }
     QToolButton* ToolButton(int tag) const { return toolButtons_[static_cast<std::size_t>(tag)]; }
     TNewScenarioForm* NewScenarioForm() const { return newScenario_; }
@@ -159,6 +161,7 @@ private slots:
     void AllowStacking1Click();
     void SelectanotherMAINDATWAR1Click();
     void AssociatePUDs1Click();
+    void UseaPlugIn1Click();
     // Help and Debug menus (DebugMenu.cpp)
     void About1Click();
     void ColorMode1Click();
@@ -308,6 +311,7 @@ private:
     TMovementPropertiesForm* movement_ = nullptr;
     TDecorateTerrainForm* decorate_ = nullptr;
     TTarnwickSearchForm* search_ = nullptr;
+    std::string lastPlugIn_; // the program last chosen with Use a PlugIn...
     QTimer* idle_ = nullptr;
     std::string lastDialogFile_;
     bool updatingMenus_ = false;

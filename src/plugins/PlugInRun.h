@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/UserDialogs.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tarnwick {
+
+class TMapEditor;
+
+// The switch the editor starts a plug-in program with.
+inline constexpr const char* kPlugInSwitch = "-TarnwickPlugIn";
+// The longest command line a plug-in is started with (path, blank, switch).
+inline constexpr std::size_t kMaxPlugInCommandLine = 261;
+
+// The file name of a plug-in path: the text after the last "/", "\" or ":".
+std::string PlugInFileName(const std::string& path);
+
+// A started plug-in program. The editor watches it so that a plug-in that ends without handing
+// the scenario back does not leave the run waiting.
+class TPlugInProcess {
+public:
+    TPlugInProcess() = default;
+    ~TPlugInProcess();
+    TPlugInProcess(const TPlugInProcess&) = delete;
+    TPlugInProcess& operator=(const TPlugInProcess&) = delete;
+
+    // Starts the program with the switch. False when it cannot be started: no such file, not
+    // a program, or a command line longer than 261 characters.
+    bool Start(const std::string& path);
+    // True once the program has ended.
+    bool Ended();
+    bool Started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+// Takes a plug-in's changes back into the open scenario as one step of Undo ("PlugIn"), repaints
+// the map and the minimap and marks the scenario modified. A refused block changes nothing and
+// takes no step. Returns true when the changes were taken.
+bool TakeBackPlugInCommand(TMapEditor& editor, std::span<const std::uint8_t> block,
+                           TUserDialogs& dialogs);
+
+} // namespace tarnwick

@@ -1,0 +1,201 @@
+#include "plugins/ui/RunPlugIn.h"
+
+#include "editor/MapEditor.h"
+#include "plugins/PlugInBlock.h"
+#include "scenario/MapData.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+
+namespace {
+constexpr const char* kCannotLoad = "Cannot load PlugIn. Please go to Configure in the PlugIn menu "
+                                    "and see if the PlugIn path is correctly set.";
+constexpr const char* kNoResponse = "The PlugIn does not respond. You may continue waiting or hit "
+                                    "the Close button to abort.";
+constexpr int kWatchMs = 100;
+} // namespace
+
+TRunPlugInForm::TRunPlugInForm(QWidget* parent, TMapEditor& editor, TUserDialogs& dialogs)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), editor_(editor),
+      dialogs_(dialogs) {
+    auto* caption = new QLabel("Status:", this);
+    status_ = new QLabel(this);
+    status_->setObjectName("LbStatus");
+    status_->setWordWrap(true);
+    buttonPanel_ = new QWidget(this);
+    buttonPanel_->setObjectName("ButtonPanel");
+    close_ = new QPushButton("Close", buttonPanel_);
+    close_->setObjectName("BtClose");
+    close_->setDefault(true);
+    auto* row = new QHBoxLayout(buttonPanel_);
+    row->addStretch();
+    row->addWidget(close_);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addWidget(status_, 1);
+    layout->addWidget(buttonPanel_);
+    setMinimumSize(245, 86);
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer");
+    timer_->setSingleShot(true);
+    timer_->setInterval(kNoAnswerMs);
+    watch_ = new QTimer(this);
+    watch_->setInterval(kWatchMs);
+    connect(close_, &QPushButton::clicked, this, &TRunPlugInForm::BtCloseClick);
+    connect(timer_, &QTimer::timeout, this, &TRunPlugInForm::TimerTimeout);
+    connect(watch_, &QTimer::timeout, this, &TRunPlugInForm::WatchTimeout);
+}
+
+TRunPlugInForm::~TRunPlugInForm() {
+    ReleaseBlock();
+}
+
+QString TRunPlugInForm::StatusText() const {
+    return status_->text();
+}
+
+void TRunPlugInForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!process_ && !blockOpen_)
+        QTimer::singleShot(0, this, &TRunPlugInForm::StartRun);
+}
+
+void TRunPlugInForm::StartRun() {
+    timer_->stop();
+    buttonPanel_->hide();
+    waiting_ = blockOpen_ = started_ = false;
+    setWindowTitle(QString::fromStdString("PlugIn " + PlugInFileName(path_)));
+    try {
+        const TMapData& map = editor_.Map();
+        block_ = interface_.OpenInterface(static_cast<std::uint32_t>(PlugInBlockSize(map)));
+        blockOpen_ = true;
+        FillPlugInBlock(block_, map, interface_.Endpoint());
+        notifier_ = new QSocketNotifier(interface_.MessageSocket(), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &TRunPlugInForm::MessageArrived);
+    } catch (const std::exception& error) {
+        StartFailed(QString("Error: ") + error.what());
+        return;
+    }
+    waiting_ = true;
+    status_->setText("Plugin loading - waiting for response");
+    timer_->start();
+    process_ = std::make_unique<TPlugInProcess>();
+    if (!process_->Start(path_)) {
+        ShowError(dialogs_, kCannotLoad);
+        StartFailed("Error: Cannot load PlugIn.");
+        return;
+    }
+    watch_->start();
+}
+
+void TRunPlugInForm::StartFailed(const QString& status) {
+    timer_->stop();
+    status_->setText(status);
+    waiting_ = false;
+    ReleaseBlock();
+    buttonPanel_->show();
+}
+
+void TRunPlugInForm::MessageArrived() {
+    while (const auto message = interface_.ReceiveMessage()) {
+        if (!waiting_) {
+            interface_.Acknowledge(); // after an abort, or from a stray plug-in
+            continue;
+        }
+        if (message->Message == WM_PLUGINSTARTED) {
+            PlugInStarted();
+            interface_.Acknowledge();
+        } else if (message->Message == WM_PLUGINCLOSED) {
+            PlugInClosed(message->WParam != 0);
+            return;
+        } else {
+            interface_.Acknowledge();
+        }
+    }
+}
+
+void TRunPlugInForm::PlugInStarted() {
+    timer_->stop();
+    buttonPanel_->hide();
+    started_ = true;
+    status_->setText("Plugin started");
+}
+
+void TRunPlugInForm::PlugInClosed(bool saveChanges) {
+    waiting_ = false;
+    timer_->stop();
+    watch_->stop();
+    status_->setText("Plugin closed");
+    bool taken = false;
+    if (saveChanges) {
+        raise();
+        activateWindow();
+        taken = TakeBackPlugInCommand(editor_, block_, dialogs_);
+    }
+    interface_.Acknowledge();
+    ReleaseBlock();
+    done(saveChanges && taken ? kTakenBack : kAborted);
+}
+
+void TRunPlugInForm::TimerTimeout() {
+    timer_->stop();
+    raise();
+    activateWindow();
+    dialogs_.MessageDlg(kNoResponse, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+    if (waiting_)
+        buttonPanel_->show();
+}
+
+// A plug-in that ends without handing the scenario back would leave the run waiting forever.
+void TRunPlugInForm::WatchTimeout() {
+    if (!waiting_ || !process_ || !process_->Ended())
+        return;
+    MessageArrived(); // its last message may still wait in the socket
+    if (!waiting_)
+        return;
+    watch_->stop();
+    StartFailed("Error: The PlugIn ended without handing the scenario back.");
+}
+
+void TRunPlugInForm::BtCloseClick() {
+    waiting_ = false;
+    timer_->stop();
+    watch_->stop();
+    ReleaseBlock();
+    done(kAborted);
+}
+
+void TRunPlugInForm::reject() {
+    if (!waiting_)
+        BtCloseClick();
+}
+
+void TRunPlugInForm::closeEvent(QCloseEvent* event) {
+    if (waiting_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TRunPlugInForm::ReleaseBlock() {
+    if (notifier_ != nullptr) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    if (blockOpen_)
+        interface_.CloseInterface();
+    blockOpen_ = false;
+    block_ = {};
+}
+
+} // namespace tarnwick

@@ -1,0 +1,177 @@
+// Running plug-ins from the editor as a map maker does: Debug > For PlugIn Authors > Use a
+// PlugIn..., the run dialog's states and texts, and plug-ins that misbehave.
+#include "editor/MapEditor.h"
+#include "editor/ui/MapEdMain.h"
+#include "editor/UndoHistory.h"
+#include "plugins/TarnwickInterface.h"
+#include "plugins/ui/RunPlugIn.h"
+#include "scenario/MapData.h"
+#include "support/FakeUserDialogs.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace tarnwick {
+namespace {
+
+class PlugInRunTest : public ::testing::Test {
+protected:
+    testing::TTempDir config;
+    testing::TFakeUserDialogs dialogs;
+    std::unique_ptr<TMapEdForm> form;
+    std::string block = "/tarnwick-test-run-" + std::to_string(getpid());
+
+    PlugInRunTest() {
+        setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
+        setenv("TARNWICK_PLUGIN_BLOCK", block.c_str(), 1);
+        form =
+            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
+        form->show();
+        QApplication::processEvents();
+    }
+    ~PlugInRunTest() override {
+        shm_unlink(block.c_str());
+        unsetenv("TARNWICK_PLUGIN_BLOCK");
+        unsetenv("TARNWICK_HOSTILE_MODE");
+    }
+    TMapData& Map() { return *form->Map(); }
+
+    // While the next run dialog is up: waits until it shows "Close" (at most `seconds`), notes
+    // the status and whether Close is shown, then presses Close.
+    struct TSeen {
+        std::string status;
+        bool closeShown = false;
+    };
+    TSeen seen;
+    void CloseWhenItOffersClose(int seconds = 5) {
+        auto* poll = new QTimer;
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        QObject::connect(poll, &QTimer::timeout, [this, poll, clock, seconds] {
+            auto* run = qobject_cast<TRunPlugInForm*>(QApplication::activeModalWidget());
+            if (run == nullptr)
+                return;
+            if (!run->ButtonPanel()->isVisible() && clock->elapsed() < seconds * 1000)
+                return;
+            seen.status = run->StatusText().toStdString();
+            seen.closeShown = run->ButtonPanel()->isVisible();
+            poll->stop();
+            poll->deleteLater();
+            run->CloseButton()->click();
+        });
+        poll->start(20);
+    }
+};
+
+TEST_F(PlugInRunTest, UseAPlugInRunsTheChosenProgramAndTakesItsChanges) {
+    ASSERT_TRUE(form->Initialised());
+    Map().SGLD[0] = 4000;
+    dialogs.fileAnswers.push_back(std::string(TARNWICK_FAIR_START_PLUGIN));
+    form->Action("UseaPlugIn1")->trigger();
+    EXPECT_EQ(dialogs.fileTitles.back(), "Select PlugIn");
+    EXPECT_EQ(Map().SGLD[5], 4000);
+    EXPECT_TRUE(form->Editor()->Modified());
+    EXPECT_EQ(form->Editor()->History().Caption(), "&Undo PlugIn");
+
+    // The mirror changes the terrain; Undo takes it back.
+    Map().PlaceTile(3, 3, 0x10, 0);
+    const auto right = static_cast<std::uint16_t>(Map().Width() - 1 - 3);
+    const std::uint16_t before = Map().getMTXM(right, 3);
+    ASSERT_TRUE(form->RunPlugIn(TARNWICK_MIRROR_PLUGIN));
+    EXPECT_EQ(Map().getMTXM(right, 3) >> 4, 1) << "the mirrored water";
+    form->Action("Undo1")->trigger();
+    EXPECT_EQ(Map().getMTXM(right, 3), before);
+}
+
+TEST_F(PlugInRunTest, AMissingProgramSaysSoAndWaitsForClose) {
+    ASSERT_TRUE(form->Initialised());
+    const auto desc = Map().DESC;
+    CloseWhenItOffersClose();
+    EXPECT_FALSE(form->RunPlugIn("/no/such/plug-in"));
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text,
+              "Cannot load PlugIn. Please go to Configure in the PlugIn menu and see if the PlugIn "
+              "path is correctly set.");
+    EXPECT_FALSE(form->Editor()->Modified());
+    EXPECT_EQ(Map().DESC, desc);
+    EXPECT_NE(shm_unlink(block.c_str()), 0) << "the block was released";
+}
+
+struct THostileCase {
+    const char* mode;
+    const char* status;  // what the dialog shows when the test presses Close ("" none)
+    const char* message; // the last message shown ("" none)
+};
+
+TEST_F(PlugInRunTest, MisbehavingPlugInsLeaveTheScenarioAsItWas) {
+    ASSERT_TRUE(form->Initialised());
+    const THostileCase cases[] = {
+        {"garbage", "",
+         "An error occured: The PlugIn put tile number 65535 at (0,0); tile numbers go up to "
+         "2527."},
+        {"crash-after-start", "Error: The PlugIn ended without handing the scenario back.", ""},
+        {"crash-before-start", "Error: The PlugIn ended without handing the scenario back.", ""},
+        {"wrong-endpoint", "", ""},
+        {"discard", "", ""},
+    };
+    for (const THostileCase& c : cases) {
+        setenv("TARNWICK_HOSTILE_MODE", c.mode, 1);
+        dialogs.messages.clear();
+        const auto desc = Map().DESC;
+        const auto tiles = Map().MtxmLayer();
+        seen = {};
+        if (*c.status != '\0')
+            CloseWhenItOffersClose();
+        EXPECT_FALSE(form->RunPlugIn(TARNWICK_HOSTILE_PLUGIN)) << c.mode;
+        EXPECT_EQ(seen.status, c.status) << c.mode;
+        if (*c.message != '\0') {
+            ASSERT_FALSE(dialogs.messages.empty()) << c.mode;
+            EXPECT_EQ(dialogs.messages.back().text, c.message) << c.mode;
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty()) << c.mode;
+        }
+        EXPECT_EQ(Map().DESC, desc) << c.mode;
+        EXPECT_EQ(Map().MtxmLayer(), tiles) << c.mode;
+        EXPECT_FALSE(form->Editor()->Modified()) << c.mode;
+    }
+}
+
+TEST_F(PlugInRunTest, APlugInThatNeverAnswersGetsOneWarningAndCanBeAborted) {
+    ASSERT_TRUE(form->Initialised());
+    setenv("TARNWICK_HOSTILE_MODE", "silent", 1);
+    CloseWhenItOffersClose(10);
+    EXPECT_FALSE(form->RunPlugIn(TARNWICK_HOSTILE_PLUGIN));
+    EXPECT_TRUE(seen.closeShown);
+    EXPECT_EQ(seen.status, "Plugin loading - waiting for response");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "The PlugIn does not respond. You may continue waiting or "
+                                        "hit the Close button to abort.");
+    EXPECT_NE(shm_unlink(block.c_str()), 0) << "the block was released";
+}
+
+TEST_F(PlugInRunTest, ASecondRunWhileTheFirstHoldsTheBlockIsRefused) {
+    ASSERT_TRUE(form->Initialised());
+    TTarnwickInterface other;
+    other.OpenInterface(200000);
+    CloseWhenItOffersClose();
+    EXPECT_FALSE(form->RunPlugIn(TARNWICK_FAIR_START_PLUGIN));
+    EXPECT_EQ(seen.status, "Error: PlugIn Interface already in use.");
+    other.CloseInterface();
+    EXPECT_TRUE(form->RunPlugIn(TARNWICK_FAIR_START_PLUGIN)) << "works once the first ended";
+}
+
+} // namespace
+} // namespace tarnwick

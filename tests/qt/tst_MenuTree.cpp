@@ -49,9 +49,9 @@ void Describe(const QMenu* menu, int depth, std::ostringstream& out) {
 
 // The menus after start-up with a new map. A shortcut that is only shown (Find and Replace shows
 // Ctrl+N, which File > New keeps) is part of the caption after a tab. The recent files wait
-// hidden until there are some; the PlugIn's menu waits hidden until it can be configured, and
-// the plug-in test window is not there yet. Beyond the classic menus: Edit > Redo, the zoom
-// items of View and the desktop association in Options.
+// hidden until there are some. The PlugIn's menu lists the two predefined entries and the
+// example plug-ins found beside the program; the plug-in test window is not there yet. Beyond the
+// classic menus: Edit > Redo, the zoom items of View and the desktop association in Options.
 constexpr const char* kExpectedMenus = R"(&File
   &New... [Ctrl+N]
   &Open... [Ctrl+O]
@@ -301,7 +301,13 @@ constexpr const char* kExpectedMenus = R"(&File
   &Unit Properties...
   Up&grade Properties...
   &Restriction Properties...
-Plu&gIn's +hidden
+Plu&gIn's
+  &Configure...
+  -
+  War2Unit
+  UDTAed
+  Tarnwick Mirror
+  Tarnwick Fair Start
 &Options
   Adjust surrounding Terrain when editing +checked
   Adjust Edges when pasting/filling Terrain +checked

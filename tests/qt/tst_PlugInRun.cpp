@@ -4,6 +4,7 @@
 #include "editor/ui/MapEdMain.h"
 #include "editor/UndoHistory.h"
 #include "plugins/TarnwickInterface.h"
+#include "plugins/ui/ConfigurePlugIns.h"
 #include "plugins/ui/RunPlugIn.h"
 #include "scenario/MapData.h"
 #include "support/FakeUserDialogs.h"
@@ -13,6 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -171,6 +176,59 @@ TEST_F(PlugInRunTest, ASecondRunWhileTheFirstHoldsTheBlockIsRefused) {
     EXPECT_EQ(seen.status, "Error: PlugIn Interface already in use.");
     other.CloseInterface();
     EXPECT_TRUE(form->RunPlugIn(TARNWICK_FAIR_START_PLUGIN)) << "works once the first ended";
+}
+
+// The PlugIn's menu at the first start: Configure..., the two predefined entries and the
+// plug-ins that come with the editor, which run from there.
+TEST_F(PlugInRunTest, PlugInMenuListsTheConfiguredPlugInsAndRunsThem) {
+    ASSERT_TRUE(form->Initialised());
+    QMenu* menu = nullptr;
+    for (QAction* top : form->menuBar()->actions())
+        if (top->text() == "Plu&gIn's")
+            menu = top->menu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> captions;
+    for (QAction* item : menu->actions())
+        captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Configure...", "-", "War2Unit", "UDTAed",
+                                                  "Tarnwick Mirror", "Tarnwick Fair Start"}));
+    Map().SLBR[0] = 1234;
+    menu->actions().back()->trigger();
+    EXPECT_EQ(Map().SLBR[7], 1234) << "Fair Start ran from the menu";
+}
+
+TEST_F(PlugInRunTest, ConfigureAddsAPlugInThatTheMenuThenOffers) {
+    ASSERT_TRUE(form->Initialised());
+    dialogs.fileAnswers.push_back(std::string(TARNWICK_FAIR_START_PLUGIN));
+    QTimer::singleShot(0, [this] {
+        auto* config = qobject_cast<TConfigurePlugInsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->windowTitle().toStdString(), "Configure PlugIn's");
+        EXPECT_EQ(config->ListBox()->currentRow(), 0) << "the first line is selected";
+        EXPECT_TRUE(config->Field(0)->isReadOnly()) << "War2Unit's name is fixed";
+        for (QPushButton* button : config->findChildren<QPushButton*>())
+            if (button->text() == "&New")
+                button->click();
+        EXPECT_EQ(config->Field(0)->text().toStdString(), "new 1");
+        config->Field(0)->setText("Starter");
+        for (QPushButton* button : config->findChildren<QPushButton*>())
+            if (button->text() == "...")
+                button->click();
+        EXPECT_EQ(dialogs.fileTitles.back(), "Locate the PlugIn");
+        for (QPushButton* button : config->findChildren<QPushButton*>())
+            if (button->text() == "&Close")
+                button->click();
+    });
+    form->Action("Configure1")->trigger();
+    TPlugIn entry;
+    ASSERT_TRUE(form->PlugIns().GetPlugIn("Starter", entry));
+    EXPECT_EQ(entry.Path, TARNWICK_FAIR_START_PLUGIN);
+    bool offered = false;
+    for (QAction* top : form->menuBar()->actions())
+        if (top->text() == "Plu&gIn's")
+            for (QAction* item : top->menu()->actions())
+                offered = offered || item->text() == "Starter";
+    EXPECT_TRUE(offered);
 }
 
 } // namespace

@@ -190,7 +190,9 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "RestrictionProperties1", "&Restriction Properties...", "", 0,
          &F::RestrictionProperties1Click},
 
-        {'M', "PlugIns1", "Plu&gIn's", "", H}, // running plug-ins comes with the plug-in exchange
+        {'M', "PlugIns1", "Plu&gIn's"},
+        {'I', "Configure1", "&Configure...", "", 0, &F::Configure1Click},
+        {'S'}, // the configured plug-ins follow (RebuildPlugInMenu)
 
         {'M', "", "&Options"},
         {'I', "SmoothTerrain1", "Adjust surrounding Terrain when editing", "", O,

@@ -173,6 +173,9 @@ void TMapEdForm::ReadSettings() {
     if (settings_.Maxed)
         setWindowState(windowState() | Qt::WindowMaximized);
     plugIns_.LoadFromSettings(ini);
+    if (ini.ReadInteger("plugins", "number", -1) < 0)
+        AddExamplePlugIns(); // the first start: the plug-ins that come with the editor
+    RebuildPlugInMenu();
 }
 
 void TMapEdForm::ApplyRecentFiles() {

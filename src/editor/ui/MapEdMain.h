@@ -162,6 +162,9 @@ private slots:
     void SelectanotherMAINDATWAR1Click();
     void AssociatePUDs1Click();
     void UseaPlugIn1Click();
+    void Configure1Click();
+    void RebuildPlugInMenu();
+    void AddExamplePlugIns();
     // Help and Debug menus (DebugMenu.cpp)
     void About1Click();
     void ColorMode1Click();

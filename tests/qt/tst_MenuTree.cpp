@@ -50,8 +50,8 @@ void Describe(const QMenu* menu, int depth, std::ostringstream& out) {
 // The menus after start-up with a new map. A shortcut that is only shown (Find and Replace shows
 // Ctrl+N, which File > New keeps) is part of the caption after a tab. The recent files wait
 // hidden until there are some. The PlugIn's menu lists the two predefined entries and the
-// example plug-ins found beside the program; the plug-in test window is not there yet. Beyond the
-// classic menus: Edit > Redo, the zoom items of View and the desktop association in Options.
+// example plug-ins found beside the program. Beyond the classic menus: Edit > Redo, the zoom items
+// of View and the desktop association in Options.
 constexpr const char* kExpectedMenus = R"(&File
   &New... [Ctrl+N]
   &Open... [Ctrl+O]
@@ -335,6 +335,7 @@ Debug
     (Re)build REGM
   Map Stats
   For PlugIn Authors
+    Basic PlugIn Interface Test
     Use a PlugIn...
 )";
 

@@ -6,6 +6,7 @@
 #include "plugins/TarnwickInterface.h"
 #include "plugins/ui/ConfigurePlugIns.h"
 #include "plugins/ui/RunPlugIn.h"
+#include "plugins/ui/TarnwickPlugIn.h"
 #include "scenario/MapData.h"
 #include "support/FakeUserDialogs.h"
 #include "support/GameData.h"
@@ -229,6 +230,41 @@ TEST_F(PlugInRunTest, ConfigureAddsAPlugInThatTheMenuThenOffers) {
             for (QAction* item : top->menu()->actions())
                 offered = offered || item->text() == "Starter";
     EXPECT_TRUE(offered);
+}
+
+// The plug-in author's test window, reached through Debug > For PlugIn Authors.
+TEST_F(PlugInRunTest, TheTestWindowOpensTheBlockAndShowsThePlugInsMessages) {
+    ASSERT_TRUE(form->Initialised());
+    const auto gold = Map().SGLD;
+    dialogs.fileAnswers.push_back(std::string("/no/such/plug-in"));
+    dialogs.fileAnswers.push_back(std::string(TARNWICK_FAIR_START_PLUGIN));
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TTarnwickPlugInForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        seen.push_back(window->windowTitle().toStdString());
+        window->OpenInterfaceClick();
+        seen.push_back(window->windowTitle().toStdString());
+        window->OpenInterfaceClick(); // the window itself still holds the block
+        window->LaunchClick();        // a missing program
+        window->LaunchClick();
+        QElapsedTimer clock;
+        clock.start();
+        while (!window->StatusText().startsWith("Plugin closed") && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        seen.push_back(window->StatusText().toStdString());
+        window->CloseInterfaceClick();
+        seen.push_back(window->windowTitle().toStdString());
+        window->close();
+    });
+    form->Action("BasicPlugInTest1")->trigger();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Interface closed", "Interface opened and ready",
+                                              "Plugin closed connection - changes saved",
+                                              "Interface closed"}));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "PlugIn Interface already in use.");
+    EXPECT_EQ(dialogs.messages[1].text, "Error launching /no/such/plug-in");
+    EXPECT_EQ(Map().SGLD, gold) << "the test window takes nothing back";
 }
 
 } // namespace

@@ -230,6 +230,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'E'},
         {'I', "MapStats1", "Map Stats", "", 0, &F::MapStats1Click},
         {'U', "ForPlugInAuthors1", "For PlugIn Authors"},
+        {'I', "BasicPlugInTest1", "Basic PlugIn Interface Test", "", 0, &F::BasicPlugInTest1Click},
         {'I', "UseaPlugIn1", "Use a PlugIn...", "", 0, &F::UseaPlugIn1Click},
         {'E'},
     };

@@ -163,6 +163,7 @@ private slots:
     void AssociatePUDs1Click();
     void UseaPlugIn1Click();
     void Configure1Click();
+    void BasicPlugInTest1Click();
     void RebuildPlugInMenu();
     void AddExamplePlugIns();
     // Help and Debug menus (DebugMenu.cpp)

@@ -8,6 +8,7 @@
 #include "editor/ui/MapView.h"
 #include "plugins/ui/ConfigurePlugIns.h"
 #include "plugins/ui/RunPlugIn.h"
+#include "plugins/ui/TarnwickPlugIn.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -62,6 +63,13 @@ void TMapEdForm::UseaPlugIn1Click() {
         return;
     lastPlugIn_ = *file;
     RunPlugIn(*file);
+}
+
+void TMapEdForm::BasicPlugInTest1Click() {
+    if (!map_)
+        return;
+    TTarnwickPlugInForm form(this, *map_, dialogs_);
+    form.exec();
 }
 
 void TMapEdForm::Configure1Click() {

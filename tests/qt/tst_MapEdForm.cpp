@@ -70,7 +70,11 @@ TEST_F(MapEdFormTest, FirstStartAsksForTheGameDirectory) {
     form.close();
     const TIniFile written(config.Path() / "tarnwick.ini");
     EXPECT_EQ(written.ReadString("path", "war2path", ""), testing::GameDir().string());
-    EXPECT_EQ(written.ReadInteger("plugins", "number", 0), 2);
+    // The two predefined entries and, at the first start, the example plug-ins found beside the
+    // program.
+    EXPECT_EQ(written.ReadInteger("plugins", "number", 0), 4);
+    EXPECT_EQ(written.ReadString("plugins", "3.name", ""), "Tarnwick Mirror");
+    EXPECT_EQ(written.ReadString("plugins", "4.name", ""), "Tarnwick Fair Start");
 }
 
 TEST_F(MapEdFormTest, BaseGameArchiveAsksForAnotherDirectory) {

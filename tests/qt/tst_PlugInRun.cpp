@@ -232,6 +232,47 @@ TEST_F(PlugInRunTest, ConfigureAddsAPlugInThatTheMenuThenOffers) {
     EXPECT_TRUE(offered);
 }
 
+// The dialog's edge cases: a clash keeps the entry being edited selected with the user's text,
+// a predefined entry keeps its name but takes a path, Delete spares it and selects the line
+// that takes the deleted one's place.
+TEST_F(PlugInRunTest, ConfigureKeepsTheUsersTextAfterARefusedChange) {
+    ASSERT_TRUE(form->Initialised());
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&] {
+        auto* config = qobject_cast<TConfigurePlugInsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(config, nullptr);
+        auto button = [config](const char* text) {
+            for (QPushButton* b : config->findChildren<QPushButton*>())
+                if (b->text() == text)
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        EXPECT_FALSE(button("&Delete")->isEnabled()) << "War2Unit is predefined";
+        config->Field(3)->setText("/opt/war2unit");
+        button("&New")->click(); // commits War2Unit's path, adds "new 1"
+        config->Field(0)->setText("udtaed");
+        config->ListBox()->setCurrentRow(0); // refused: the name is taken
+        seen.push_back(config->ListBox()->currentItem()->text().toStdString());
+        seen.push_back(config->Field(0)->text().toStdString());
+        config->Field(0)->setText("Helper");
+        config->ListBox()->setCurrentRow(0);
+        seen.push_back(
+            config->ListBox()->item(config->ListBox()->count() - 1)->text().toStdString());
+        config->ListBox()->setCurrentRow(config->ListBox()->count() - 1);
+        button("&Delete")->click();
+        seen.push_back(config->ListBox()->currentItem()->text().toStdString());
+        button("&Close")->click();
+    });
+    form->Action("Configure1")->trigger();
+    EXPECT_EQ(seen, (std::vector<std::string>{"new 1", "udtaed", "Helper", "Tarnwick Fair Start"}));
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages[0].text, "PlugIn with same name already exists.");
+    TPlugIn entry;
+    ASSERT_TRUE(form->PlugIns().GetPlugIn("War2Unit", entry));
+    EXPECT_EQ(entry.Path, "/opt/war2unit");
+    EXPECT_FALSE(form->PlugIns().GetPlugIn("Helper", entry)) << "deleted";
+}
+
 // The plug-in author's test window, reached through Debug > For PlugIn Authors.
 TEST_F(PlugInRunTest, TheTestWindowOpensTheBlockAndShowsThePlugInsMessages) {
     ASSERT_TRUE(form->Initialised());

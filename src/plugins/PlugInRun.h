@@ -14,6 +14,8 @@ class TMapEditor;
 
 // The switch the editor starts a plug-in program with.
 inline constexpr const char* kPlugInSwitch = "-TarnwickPlugIn";
+// The file-dialog filter for plug-in programs (Linux programs have no extension).
+inline constexpr const char* kPlugInProgramFilter = "Programs (*)|*";
 // The longest command line a plug-in is started with (path, blank, switch).
 inline constexpr std::size_t kMaxPlugInCommandLine = 261;
 

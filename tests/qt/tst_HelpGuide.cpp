@@ -6,8 +6,7 @@
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
 #include "scenario/MapData.h"
-#include "support/FakeUserDialogs.h"
-#include "support/GameData.h"
+#include "support/EditorWindow.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -44,18 +43,8 @@ void PressHelpInTheNextDialog() {
     });
 }
 
-class HelpGuideTest : public ::testing::Test {
+class HelpGuideTest : public testing::TEditorWindowTest {
 protected:
-    testing::TTempDir config;
-    testing::TFakeUserDialogs dialogs;
-    std::unique_ptr<TMapEdForm> form;
-    HelpGuideTest() {
-        setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
-        form =
-            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
-        form->show();
-        QApplication::processEvents();
-    }
     ~HelpGuideTest() override {
         if (THelpForm::Instance() != nullptr)
             THelpForm::Instance()->hide();

@@ -2,9 +2,7 @@
 // its access key, shortcut, check mark, enabled and visible state, in order.
 
 #include "editor/ui/MapEdMain.h"
-#include "support/FakeUserDialogs.h"
-#include "support/GameData.h"
-#include "support/TempDir.h"
+#include "support/EditorWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -339,19 +337,7 @@ Debug
     Use a PlugIn...
 )";
 
-class MenuTreeTest : public ::testing::Test {
-protected:
-    testing::TTempDir config;
-    testing::TFakeUserDialogs dialogs;
-    std::unique_ptr<TMapEdForm> form;
-    MenuTreeTest() {
-        setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
-        form =
-            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
-        form->show();
-        QApplication::processEvents();
-    }
-};
+using MenuTreeTest = testing::TEditorWindowTest;
 
 TEST_F(MenuTreeTest, EveryMenuItemAsTheUserFindsItAfterStartUp) {
     ASSERT_TRUE(form->Initialised());

@@ -8,9 +8,7 @@
 #include "plugins/ui/RunPlugIn.h"
 #include "plugins/ui/TarnwickPlugIn.h"
 #include "scenario/MapData.h"
-#include "support/FakeUserDialogs.h"
-#include "support/GameData.h"
-#include "support/TempDir.h"
+#include "support/EditorWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,21 +31,11 @@
 namespace tarnwick {
 namespace {
 
-class PlugInRunTest : public ::testing::Test {
+class PlugInRunTest : public testing::TEditorWindowTest {
 protected:
-    testing::TTempDir config;
-    testing::TFakeUserDialogs dialogs;
-    std::unique_ptr<TMapEdForm> form;
     std::string block = "/tarnwick-test-run-" + std::to_string(getpid());
 
-    PlugInRunTest() {
-        setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
-        setenv("TARNWICK_PLUGIN_BLOCK", block.c_str(), 1);
-        form =
-            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
-        form->show();
-        QApplication::processEvents();
-    }
+    PlugInRunTest() { setenv("TARNWICK_PLUGIN_BLOCK", block.c_str(), 1); }
     ~PlugInRunTest() override {
         shm_unlink(block.c_str());
         unsetenv("TARNWICK_PLUGIN_BLOCK");

@@ -17,8 +17,6 @@
 namespace tarnwick {
 
 namespace {
-constexpr const char* kPlugInFilter = "Programs (*)|*";
-
 // The example plug-ins that come with the editor, and where they are: installed beside it, or
 // in the build tree.
 struct TExamplePlugIn {
@@ -58,7 +56,7 @@ bool TMapEdForm::RunPlugIn(const std::string& path) {
 }
 
 void TMapEdForm::UseaPlugIn1Click() {
-    const auto file = dialogs_.OpenFileName("Select PlugIn", kPlugInFilter, lastPlugIn_);
+    const auto file = dialogs_.OpenFileName("Select PlugIn", kPlugInProgramFilter, lastPlugIn_);
     if (!file)
         return;
     lastPlugIn_ = *file;

@@ -1,5 +1,7 @@
 #include "plugins/ui/ConfigurePlugIns.h"
 
+#include "plugins/PlugInRun.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,10 +11,6 @@
 #include <QVBoxLayout>
 
 namespace tarnwick {
-
-namespace {
-constexpr const char* kLocateFilter = "Programs (*)|*";
-}
 
 TConfigurePlugInsForm::TConfigurePlugInsForm(QWidget* parent, TPlugInManager& plugIns,
                                              TUserDialogs& dialogs)
@@ -164,8 +162,8 @@ void TConfigurePlugInsForm::BtDeleteClick() {
 }
 
 void TConfigurePlugInsForm::BtBrowseClick() {
-    if (const auto file =
-            dialogs_.OpenFileName("Locate the PlugIn", kLocateFilter, path_->text().toStdString()))
+    if (const auto file = dialogs_.OpenFileName("Locate the PlugIn", kPlugInProgramFilter,
+                                                path_->text().toStdString()))
         path_->setText(QString::fromStdString(*file));
 }
 

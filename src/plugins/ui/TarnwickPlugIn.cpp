@@ -10,10 +10,6 @@
 
 namespace tarnwick {
 
-namespace {
-constexpr const char* kPlugInFilter = "Programs (*)|*";
-}
-
 TTarnwickPlugInForm::TTarnwickPlugInForm(QWidget* parent, const TMapData& map,
                                          TUserDialogs& dialogs)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -73,7 +69,7 @@ void TTarnwickPlugInForm::CloseInterfaceClick() {
 }
 
 void TTarnwickPlugInForm::LaunchClick() {
-    const auto file = dialogs_.OpenFileName("Select PlugIn", kPlugInFilter, "");
+    const auto file = dialogs_.OpenFileName("Select PlugIn", kPlugInProgramFilter, "");
     if (!file)
         return;
     process_ = std::make_unique<TPlugInProcess>();

@@ -193,7 +193,7 @@ TEST_F(RulePropertiesTest, HeadingsComeFromTheNameTableWithAFallback) {
 TEST_F(RulePropertiesTest, OkStoresTheChunkAndKeepsItsLength) {
     Map().UdtaPresent = false;
     Map().UgrdPresent = false;
-    editor.SetModified(false);
+    editor.History().MarkSaved();
     ApplyUnitPropertiesCommand(editor, TUnitProperties::Read(Map()));
     EXPECT_TRUE(Map().UdtaPresent) << "OK without a change still saves the chunk";
     EXPECT_TRUE(editor.Modified());
@@ -201,7 +201,7 @@ TEST_F(RulePropertiesTest, OkStoresTheChunkAndKeepsItsLength) {
     ApplyUpgradePropertiesCommand(editor, TUpgradeProperties::Read(Map()));
     EXPECT_TRUE(Map().UgrdPresent);
 
-    editor.SetModified(false);
+    editor.History().MarkSaved();
     ApplyUnitPropertiesCommand(editor, TUnitProperties::Read(Map()));
     EXPECT_FALSE(editor.Modified()) << "nothing changed";
 }

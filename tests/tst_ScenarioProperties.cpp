@@ -165,6 +165,8 @@ TEST_F(PropertiesTest, RaceChangeConvertsWallsUndoablyAndUnitsFollow) {
     ASSERT_EQ(doc->getMTXM(10, 10) >> 4, 0x9);
     doc->Units = {{3, 3, 0, 1, 0}, {6, 6, 2, 0, 0}};
     TPlayerProperties values = TPlayerProperties::Read(*doc.map);
+    const auto ownrBefore = doc->OWNR;
+    const auto aiplBefore = doc->AIPL;
     values.Race[1] = 1;
     values.Controller[1] = 4;
     values.AI[1] = 25;
@@ -181,11 +183,16 @@ TEST_F(PropertiesTest, RaceChangeConvertsWallsUndoablyAndUnitsFollow) {
     editor.History().Undo();
     EXPECT_EQ(doc->getMTXM(10, 10) >> 4, 0x9);
 
-    // No wall to convert: the undo step is withdrawn.
+    EXPECT_EQ(doc->SIDE[1], 0) << "the race came back with the walls";
+    EXPECT_EQ(doc->Units[0].type, 0);
+
+    // No wall to convert: the step keeps the dialog's name.
     values.Race[1] = 0;
     ApplyPlayerPropertiesCommand(editor, values);
-    EXPECT_FALSE(editor.History().CanUndo());
-    EXPECT_EQ(editor.History().Caption(), "&Undo");
+    EXPECT_EQ(editor.History().Caption(), "&Undo Player Properties");
+    editor.History().Undo();
+    EXPECT_EQ(doc->OWNR, ownrBefore);
+    EXPECT_EQ(doc->AIPL, aiplBefore);
 }
 
 TEST_F(PropertiesTest, UntouchedValuesAndOtherPlayersStay) {

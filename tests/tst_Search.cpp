@@ -167,7 +167,7 @@ TEST_F(SearchTest, DeleteRemovesTheFoundUnitsInOneUndoStep) {
         EXPECT_EQ(Units()[i].owner, before[i].owner) << i;
 
     // Nothing found: no undo step, nothing modified.
-    editor.SetModified(false);
+    editor.History().MarkSaved();
     editor.History().Forget();
     criteria.Type = kKnight;
     RunUnitAction(editor, TUnitAction::Delete, criteria, {});
@@ -388,7 +388,7 @@ TEST_F(TerrainSearchTest, TypeReplacementAsksFirstAndIsOneUndoStep) {
     EXPECT_EQ(doc.dialogs.messages.back().text, kTypeReplaceQuestion);
     EXPECT_EQ(doc.dialogs.messages.back().buttons, TMsgDlgButtons::mbYesCancel);
     EXPECT_EQ(Map().MtxmLayer(), before);
-    EXPECT_EQ(editor.History().Caption(), "&Undo Search/Replace") << "taken before the question";
+    EXPECT_EQ(editor.History().Caption(), "&Undo") << "cancelled: nothing changed, no step";
 
     EXPECT_EQ(RunTerrainReplace(editor, dark, light), 11 * 32);
     EXPECT_EQ(LastMessage(), "352 tiles found and replaced.");

@@ -346,6 +346,8 @@ void TEditTools::MouseUp(TMouseButton button, int x, int y, bool shift, bool ctr
     TEditorView& view = editor_.View();
     ForgetStroke();
     editor_.History().DropStaged(); // the press changed nothing: the last action stays undoable
+    if (leftDown_)
+        editor_.History().Commit(); // the stroke is over: one step
     const bool wasLeft = leftDown_, wasRight = rightDown_;
     leftDown_ = rightDown_ = false;
     stroke_.EndStroke();
@@ -431,7 +433,7 @@ void TEditTools::MovementStep(int tileX, int tileY) {
     map.setSQM(x, y, MovementBrush);
     editor_.InvalidateTiles({tileX, tileY, tileX + 1, tileY + 1});
     editor_.Units().DeleteIllegalUnitsIn({tileX, tileY, tileX + 1, tileY + 1});
-    editor_.SetModified(true);
+    editor_.Changed();
 }
 
 void TEditTools::PaintStep(int tileX, int tileY) {
@@ -445,7 +447,7 @@ void TEditTools::PaintStep(int tileX, int tileY) {
     editor_.InvalidateTiles(rect);
     editor_.Units().DeleteIllegalUnitsIn(rect);
     view.MiniMapUpdateCells(rect);
-    editor_.SetModified(true);
+    editor_.Changed();
 }
 
 void TEditTools::PlaceStep(int tileX, int tileY) {
@@ -524,7 +526,7 @@ void TEditTools::FinishPlacement(int tileX, int tileY) {
     lastPlacementTile_ = {tileX, tileY};
     lastPlacementType_ = unitType_;
     view.MiniMapRepaint();
-    editor_.SetModified(true);
+    editor_.Changed();
 }
 
 void TEditTools::UpdatePasteOrigin(int tileX, int tileY) {

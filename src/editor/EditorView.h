@@ -39,6 +39,8 @@ public:
     virtual void StatusChanged(const std::string& selectionText) = 0;
     virtual void PointerTileChanged(const std::string& text) = 0;
     virtual void MenusChanged() = 0;
+    // The document's era changed (an undo or redo of an era change): another tileset is in use.
+    virtual void EraChanged() {}
     // A right click on a unit that has a value dialog, and Ctrl with several units selected.
     virtual void UnitDialogRequested(std::size_t /*unitIndex*/) {}
     virtual void SelectUnitsRequested() {}

@@ -4,6 +4,7 @@
 #include "editor/UnitRoles.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
+#include "scenario/SideFileImport.h"
 
 #include <algorithm>
 #include <array>
@@ -80,7 +81,7 @@ bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialo
             editor.Units().DeselectAll();
             map.Units[i].owner |= kOwnerSelectedBit;
             editor.Units().DeleteSelected(false);
-            editor.SetModified(true);
+            editor.Changed();
             continue; // the next unit moved into this place
         }
         if (answer == 2)
@@ -94,6 +95,13 @@ bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialo
     }
     editor.Placement().AllowIllegalPositions = allowed;
     return completed;
+}
+
+bool ImportCommand(TMapEditor& editor, const std::string& fileName) {
+    bool imported = false;
+    editor.Record("Import",
+                  [&] { imported = ImportSideFile(editor.Map(), fileName, editor.Dialogs()); });
+    return imported;
 }
 
 bool SaveChangesQuestion(bool modified, const std::string& fileName, TUserDialogs& dialogs,

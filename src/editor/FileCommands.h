@@ -22,6 +22,10 @@ bool RunSaveChecks(TMapData& map, TUserDialogs& dialogs);
 bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialogs,
                           bool withCancel);
 
+// File > Import of a side file: one undo step "Import"; false (and no step) when the file was
+// refused, after its message.
+bool ImportCommand(TMapEditor& editor, const std::string& fileName);
+
 // "Save changes to X?": true when the command may go on; `save` runs the Save command and
 // returns whether the document is unmodified afterwards.
 bool SaveChangesQuestion(bool modified, const std::string& fileName, TUserDialogs& dialogs,

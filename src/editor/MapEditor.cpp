@@ -13,12 +13,16 @@ constexpr int kTile = 32;
 TMapEditor::TMapEditor(TMapData& map, TUserDialogs& dialogs, TEditorView& view)
     : map_(map), dialogs_(dialogs), view_(view) {}
 
-void TMapEditor::SetModified(bool modified) {
-    if (modified)
-        history_.CommitStaged(); // the first change of a mouse action makes it undoable
-    if (modified_ == modified)
+void TMapEditor::Changed() {
+    history_.NoteChange();
+    map_.PrepareUnitPictures(); // every unit stays drawable, whatever added or changed it
+    RefreshModifiedMark();
+}
+
+void TMapEditor::RefreshModifiedMark() {
+    if (shownModified_ == Modified())
         return;
-    modified_ = modified;
+    shownModified_ = Modified();
     view_.CaptionChanged();
 }
 

@@ -16,6 +16,8 @@
 #include "editor/UnitCommands.h"
 #include "scenario/PudUnit.h"
 
+#include <string>
+
 namespace tarnwick {
 
 class TMapData;
@@ -49,9 +51,26 @@ public:
     TPlacementOptions& Placement() { return placement_; }
     TViewOptions* ViewOptions = nullptr; // the view's filter, for selection
 
-    // Modified flag; the first change of a mouse action also makes the action undoable.
-    bool Modified() const { return modified_; }
-    void SetModified(bool modified);
+    // Every command that changes the document says so here after each change: the first change
+    // of a mouse action makes the action undoable, new units' pictures are prepared and the
+    // modified mark follows.
+    void Changed();
+    // Runs `change` as one undo step named `action`; a change that changes nothing adds none.
+    template <typename TChange>
+    void Record(const std::string& action, TChange&& change) {
+        history_.Take(action);
+        try {
+            change();
+        } catch (...) {
+            history_.Commit();
+            throw;
+        }
+        history_.Commit();
+    }
+    // The modified mark: the document differs from the state last saved or opened.
+    bool Modified() const { return history_.Modified(); }
+    // Tells the view when the mark turned.
+    void RefreshModifiedMark();
 
     // The document changed as a whole (new or opened scenario).
     void ResetForNewScenario();
@@ -67,7 +86,7 @@ private:
     TUserDialogs& dialogs_;
     TEditorView& view_;
     TPlacementOptions placement_;
-    bool modified_ = false;
+    bool shownModified_ = false;
     TUndoHistory history_{*this};
     TStatusTexts status_{*this};
     TUnitCommands units_{*this};

@@ -114,7 +114,7 @@ void TTerrainCommands::PasteAtOutline() {
     editor_.InvalidateTiles(rect);
     editor_.Units().DeleteIllegalUnits();
     editor_.View().MiniMapUpdateCells(rect);
-    editor_.SetModified(true);
+    editor_.Changed();
 }
 
 void TTerrainCommands::Decorate(TDecorateOptions options, bool onlySelection) {
@@ -126,7 +126,8 @@ void TTerrainCommands::Decorate(TDecorateOptions options, bool onlySelection) {
     DecorateTerrain(editor_.Map(), options);
     editor_.View().InvalidateMap({});
     editor_.View().MiniMapRebuild();
-    editor_.SetModified(true);
+    editor_.Changed();
+    editor_.History().Commit();
 }
 
 void TTerrainCommands::Fill(std::optional<std::uint16_t> movement) {
@@ -146,7 +147,8 @@ void TTerrainCommands::Fill(std::optional<std::uint16_t> movement) {
         FillSelection(editor_.Map(), s.Left, s.Top, s.Right - 1, s.Bottom - 1, fill, AdjustEdges);
     editor_.InvalidateTiles(rect);
     editor_.Units().DeleteIllegalUnits();
-    editor_.SetModified(true);
+    editor_.Changed();
+    editor_.History().Commit();
     editor_.View().MiniMapUpdateCells(rect);
 }
 

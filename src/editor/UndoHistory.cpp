@@ -1,6 +1,7 @@
 #include "editor/UndoHistory.h"
 
 #include "editor/MapEditor.h"
+#include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 
 #include <algorithm>
@@ -27,8 +28,11 @@ std::size_t BytesOf(const std::vector<TUndoStep>& steps) {
 } // namespace
 
 std::size_t TUndoStep::Bytes() const {
-    return sizeof(TUndoStep) + Action.size() + Cells.size() * sizeof(TCellChange) +
-           (UnitsBefore.size() + UnitsAfter.size()) * sizeof(TPudUnit);
+    std::size_t bytes = sizeof(TUndoStep) + Action.size() + Cells.size() * sizeof(TCellChange) +
+                        (UnitsBefore.size() + UnitsAfter.size()) * sizeof(TPudUnit);
+    for (const TChunkChange& chunk : Chunks)
+        bytes += sizeof(TChunkChange) + chunk.Before.size() + chunk.After.size();
+    return bytes;
 }
 
 std::optional<TUndoSnapshot> TUndoHistory::Capture(const std::string& action) const {
@@ -37,7 +41,8 @@ std::optional<TUndoSnapshot> TUndoHistory::Capture(const std::string& action) co
         return std::nullopt;
     // Every unit is kept, also beyond the 600 the editor places itself, so that an undo never
     // drops units a file brought along.
-    return TUndoSnapshot{action, map.MtxmLayer(), map.SqmLayer(), map.OilmLayer(), map.Units};
+    return TUndoSnapshot{action,    map.MtxmLayer(),     map.SqmLayer(), map.OilmLayer(),
+                         map.Units, ReadRuleChunks(map), map.Era()};
 }
 
 void TUndoHistory::Take(const std::string& action) {
@@ -46,6 +51,20 @@ void TUndoHistory::Take(const std::string& action) {
     Seal();
     Open(*Capture(action));
     editor_.View().MenusChanged();
+}
+
+void TUndoHistory::Commit() {
+    const bool wasOpen = open_.has_value();
+    Seal();
+    if (wasOpen) {
+        editor_.View().MenusChanged();
+        editor_.RefreshModifiedMark();
+    }
+}
+
+void TUndoHistory::Rename(const std::string& action) {
+    if (open_)
+        open_->Action = action;
 }
 
 void TUndoHistory::Stage(const std::string& action) {
@@ -63,26 +82,27 @@ void TUndoHistory::CommitStaged() {
     editor_.View().MenusChanged();
 }
 
+void TUndoHistory::NoteChange() {
+    CommitStaged();
+    if (open_)
+        openChanged_ = true;
+    else
+        MarkUnsaved();
+}
+
 void TUndoHistory::Open(TUndoSnapshot snapshot) {
     open_ = std::move(snapshot);
+    openChanged_ = false;
     bytes_ -= BytesOf(undoneBeforeOpen_);
     undoneBeforeOpen_ = std::move(undone_);
     undone_.clear();
 }
 
-void TUndoHistory::Seal() {
-    if (!open_)
-        return;
+TUndoStep TUndoHistory::Difference(TUndoSnapshot before) const {
     const TMapData& map = editor_.Map();
-    TUndoSnapshot before = std::move(*open_);
-    open_.reset();
-    bytes_ -= BytesOf(undoneBeforeOpen_);
-    undoneBeforeOpen_.clear();
     const auto& tiles = map.MtxmLayer();
     const auto& movement = map.SqmLayer();
     const auto& oil = map.OilmLayer();
-    if (before.Tiles.size() != tiles.size())
-        return; // another map since: the document was replaced without Forget
     TUndoStep step;
     step.Action = std::move(before.Action);
     for (std::size_t i = 0; i < tiles.size(); ++i)
@@ -95,6 +115,36 @@ void TUndoHistory::Seal() {
         step.UnitsBefore = std::move(before.Units);
         step.UnitsAfter = map.Units;
     }
+    TRuleChunkBytes rules = ReadRuleChunks(map);
+    for (std::size_t i = 0; i < rules.size() && i < before.Rules.size(); ++i)
+        if (rules[i] != before.Rules[i])
+            step.Chunks.push_back(
+                {static_cast<std::uint32_t>(i), std::move(before.Rules[i]), std::move(rules[i])});
+    step.EraBefore = before.Era;
+    step.EraAfter = map.Era();
+    return step;
+}
+
+void TUndoHistory::Seal() {
+    if (!open_)
+        return;
+    TUndoSnapshot before = std::move(*open_);
+    open_.reset();
+    openChanged_ = false;
+    const bool sameMap = before.Tiles.size() == editor_.Map().MtxmLayer().size();
+    TUndoStep step = sameMap ? Difference(std::move(before)) : TUndoStep{};
+    if (!sameMap || step.Empty()) {
+        // Nothing changed (or another map since, replaced without Forget): no step, and what was
+        // undone before can still be redone.
+        undone_ = std::move(undoneBeforeOpen_);
+        undoneBeforeOpen_.clear();
+        return;
+    }
+    bytes_ -= BytesOf(undoneBeforeOpen_);
+    undoneBeforeOpen_.clear();
+    step.Id = ++nextId_;
+    if (step.UnitsChanged)
+        editor_.Map().PrepareUnitPictures();
     Push(std::move(step));
 }
 
@@ -105,6 +155,7 @@ void TUndoHistory::Push(TUndoStep step) {
     done_.push_back(std::move(step));
     while (done_.size() > kMaxSteps || (bytes_ > kMaxBytes && done_.size() > kMinSteps)) {
         bytes_ -= done_.front().Bytes();
+        baseId_ = done_.front().Id;
         done_.pop_front();
     }
 }
@@ -113,27 +164,37 @@ void TUndoHistory::Undo() {
     if (!editor_.Map().HasMap())
         return;
     Seal();
-    if (done_.empty())
-        return;
-    TUndoStep step = std::move(done_.back());
-    done_.pop_back();
-    Apply(step, false);
-    undone_.push_back(std::move(step));
+    if (!done_.empty() && Apply(done_.back(), false)) {
+        undone_.push_back(std::move(done_.back()));
+        done_.pop_back();
+    }
     editor_.View().MenusChanged();
+    editor_.RefreshModifiedMark();
 }
 
 void TUndoHistory::Redo() {
     if (!editor_.Map().HasMap() || undone_.empty())
         return;
-    TUndoStep step = std::move(undone_.back());
-    undone_.pop_back();
-    Apply(step, true);
-    done_.push_back(std::move(step));
+    if (Apply(undone_.back(), true)) {
+        done_.push_back(std::move(undone_.back()));
+        undone_.pop_back();
+    }
     editor_.View().MenusChanged();
+    editor_.RefreshModifiedMark();
 }
 
-void TUndoHistory::Apply(const TUndoStep& step, bool after) {
+bool TUndoHistory::Apply(const TUndoStep& step, bool after) {
     TMapData& map = editor_.Map();
+    const int era = after ? step.EraAfter : step.EraBefore;
+    if (era != map.Era()) {
+        try {
+            map.ChangeEra(era); // the tileset first: when it fails nothing else moves
+        } catch (const std::exception& error) {
+            ShowError(editor_.Dialogs(), error.what());
+            return false;
+        }
+        editor_.View().EraChanged();
+    }
     const std::size_t cells = map.MtxmLayer().size();
     const std::uint16_t width = map.Width();
     for (const TCellChange& c : step.Cells) {
@@ -145,32 +206,50 @@ void TUndoHistory::Apply(const TUndoStep& step, bool after) {
         map.setSQM(x, y, after ? c.MovementAfter : c.MovementBefore);
         map.setOILM(x, y, after ? c.OilAfter : c.OilBefore);
     }
-    if (step.UnitsChanged) {
+    for (const TChunkChange& chunk : step.Chunks)
+        WriteRuleChunk(map, chunk.Index, after ? chunk.After : chunk.Before);
+    if (step.UnitsChanged)
         map.Units = after ? step.UnitsAfter : step.UnitsBefore;
-        map.PrepareUnitPictures();
-    }
+    map.PrepareUnitPictures();
     editor_.View().InvalidateMap({});
     editor_.View().MiniMapRebuild();
     editor_.Status().UpdateStatus();
+    return true;
 }
 
 void TUndoHistory::Withdraw() {
     if (open_) {
         open_.reset();
+        openChanged_ = false;
         undone_ = std::move(undoneBeforeOpen_);
         undoneBeforeOpen_.clear();
     }
     editor_.View().MenusChanged();
+    editor_.RefreshModifiedMark();
 }
 
 void TUndoHistory::Forget() {
     open_.reset();
     staged_.reset();
+    openChanged_ = false;
     done_.clear();
     undone_.clear();
     undoneBeforeOpen_.clear();
     bytes_ = 0;
+    baseId_ = savedId_ = ++nextId_;
     editor_.View().MenusChanged();
+    editor_.RefreshModifiedMark();
+}
+
+void TUndoHistory::MarkSaved() {
+    Seal();
+    savedId_ = TopId();
+    editor_.RefreshModifiedMark();
+}
+
+void TUndoHistory::MarkUnsaved() {
+    savedId_ = kNever;
+    editor_.RefreshModifiedMark();
 }
 
 std::string TUndoHistory::Caption() const {

@@ -1,10 +1,13 @@
 #pragma once
 
-// The undo history of the editor: for each action the cells and units it changed, taken before
-// it, and its name for the Edit menu; undone actions wait to be redone until a new action
-// comes. Nothing here knows tools or windows; the editor takes and restores the steps.
+// The undo history of the scenario: for each user command what it changed in anything a save
+// writes (cells, units, rule chunks, era), taken before it, and its name for the Edit menu;
+// undone commands wait to be redone until a new command comes. The history also knows which
+// state was last saved or opened, so the modified mark follows undo and redo. Nothing here knows
+// tools or windows; the editor takes and restores the steps.
 
 #include "scenario/PudUnit.h"
+#include "scenario/RuleChunks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +20,14 @@ namespace tarnwick {
 
 class TMapEditor;
 
-// The layers and units as they were before an action (held only while the action runs).
+// The document as it was before an action (held only while the action runs).
 struct TUndoSnapshot {
     std::string Action;
     std::vector<std::uint16_t> Tiles, Movement;
     std::vector<std::uint8_t> Oil;
     std::vector<TPudUnit> Units;
+    TRuleChunkBytes Rules;
+    int Era = 0;
 };
 
 // A cell an action changed: its tile, movement and oil values before and after.
@@ -32,12 +37,24 @@ struct TCellChange {
     std::uint8_t OilBefore, OilAfter;
 };
 
-// What one action changed.
+// A rule chunk an action changed, whole.
+struct TChunkChange {
+    std::uint32_t Index;
+    std::vector<std::uint8_t> Before, After;
+};
+
+// What one action changed. `Id` names the document state the step leads to.
 struct TUndoStep {
+    std::uint64_t Id = 0;
     std::string Action;
     std::vector<TCellChange> Cells;
     bool UnitsChanged = false;
     std::vector<TPudUnit> UnitsBefore, UnitsAfter;
+    std::vector<TChunkChange> Chunks;
+    int EraBefore = 0, EraAfter = 0;
+    bool Empty() const {
+        return Cells.empty() && !UnitsChanged && Chunks.empty() && EraBefore == EraAfter;
+    }
     std::size_t Bytes() const;
 };
 
@@ -49,25 +66,42 @@ public:
 
     explicit TUndoHistory(TMapEditor& editor) : editor_(editor) {}
 
-    // Remembers the document before the action `action`; the steps undone before are gone.
+    // Remembers the document before the action `action`; the steps undone before are gone once
+    // the action changes something.
     void Take(const std::string& action);
+    // The open action is over: what it changed becomes a step; when it changed nothing it leaves
+    // no step and the redo steps stay.
+    void Commit();
+    // The open action turned out to be another (a race change that converted walls).
+    void Rename(const std::string& action);
     // A mouse action: the snapshot is taken at the press and kept only when the action changes
     // something (CommitStaged), so a refused click leaves the history as it was.
     void Stage(const std::string& action);
     void CommitStaged();
     void DropStaged() { staged_.reset(); }
+    // The document has just changed: an open or staged action now holds a change; a change
+    // outside any action (a clean-up after opening) cannot be undone and leaves the document
+    // different from its file.
+    void NoteChange();
 
     void Undo();
     void Redo();
     // The action just taken did not happen after all.
     void Withdraw();
-    // The document was replaced: no step is kept.
+    // The document was replaced (new or opened): no step is kept and it is as saved.
     void Forget();
     bool CanUndo() const { return open_.has_value() || !done_.empty(); }
     bool CanRedo() const { return !undone_.empty(); }
     // "&Undo <action>" / "&Redo <action>", or "&Undo" / "&Redo" with nothing to do.
     std::string Caption() const;
     std::string RedoCaption() const;
+
+    // The modified mark: whether the document differs from the state last saved or opened.
+    bool Modified() const { return openChanged_ || TopId() != savedId_; }
+    // The document was just saved: this state is the saved one.
+    void MarkSaved();
+    // The document differs from its file in a way no undo reaches.
+    void MarkUnsaved();
 
     // The steps kept and the memory they hold (the open action's snapshot not counted).
     std::size_t UndoSteps() const { return done_.size() + (open_ ? 1 : 0); }
@@ -80,17 +114,24 @@ private:
     void Open(TUndoSnapshot snapshot);
     // The open action is over: what it changed becomes a step of the history.
     void Seal();
+    TUndoStep Difference(TUndoSnapshot before) const;
     void Push(TUndoStep step);
-    // Puts the values of a step back (before) or again (after), and repaints.
-    void Apply(const TUndoStep& step, bool after);
+    // Puts the values of a step back (before) or again (after), and repaints. False when the
+    // step's era could not be loaded: the document is then as it was.
+    bool Apply(const TUndoStep& step, bool after);
+    std::uint64_t TopId() const { return done_.empty() ? baseId_ : done_.back().Id; }
 
     TMapEditor& editor_;
     std::optional<TUndoSnapshot> open_;
     std::optional<TUndoSnapshot> staged_;
+    bool openChanged_ = false; // the open action reported a change
     std::deque<TUndoStep> done_;
     std::vector<TUndoStep> undone_;
     std::vector<TUndoStep> undoneBeforeOpen_; // back again when the open action is withdrawn
     std::size_t bytes_ = 0;
+    // States: the one before the oldest kept step, the one saved (kNever: none reachable).
+    static constexpr std::uint64_t kNever = 0;
+    std::uint64_t nextId_ = 1, baseId_ = 1, savedId_ = 1;
 };
 
 } // namespace tarnwick

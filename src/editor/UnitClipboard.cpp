@@ -158,7 +158,8 @@ void TUnitClipboard::Paste(int originX, int originY) {
     }
     editor_.View().MiniMapRepaint();
     editor_.Status().UpdateStatus();
-    editor_.SetModified(true);
+    editor_.Changed();
+    editor_.History().Commit();
 }
 
 } // namespace tarnwick

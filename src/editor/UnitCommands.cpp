@@ -95,7 +95,8 @@ void TUnitCommands::GiveSelectedUnits(int player) {
     AdjustUnitRaces();
     editor_.Status().UpdateStatus();
     editor_.View().MiniMapRepaint();
-    editor_.SetModified(true);
+    editor_.Changed();
+    editor_.History().Commit();
 }
 
 void TUnitCommands::SelectAll() {
@@ -136,7 +137,9 @@ void TUnitCommands::DeleteSelected(bool withUndo) {
     std::erase_if(map.Units, [](const TPudUnit& u) { return u.Selected(); });
     editor_.View().MiniMapRepaint();
     editor_.Status().UpdateStatus();
-    editor_.SetModified(true);
+    editor_.Changed();
+    if (withUndo)
+        editor_.History().Commit();
 }
 
 // Removes the units `doomed` marks (one flag per unit, decided before any goes, since the
@@ -152,7 +155,7 @@ void TUnitCommands::DeleteUnits(const std::vector<char>& doomed) {
     std::erase_if(map.Units, [&](const TPudUnit&) { return doomed[k++] != 0; });
     editor_.View().MiniMapRepaint();
     editor_.Status().UpdateStatus();
-    editor_.SetModified(true);
+    editor_.Changed();
 }
 
 void TUnitCommands::DeleteIllegalUnitsIn(const TTileRect& rect) {
@@ -206,7 +209,8 @@ void TUnitCommands::ChangeHeroes() {
         }
     }
     editor_.View().MenusChanged();
-    editor_.SetModified(true);
+    editor_.Changed();
+    editor_.History().Commit();
 }
 
 void TUnitCommands::StartLocationCleanUp(bool tell) {
@@ -237,6 +241,7 @@ void TUnitCommands::StartLocationCleanUp(bool tell) {
     });
     editor_.View().InvalidateMap({});
     editor_.View().MiniMapRepaint();
+    editor_.Changed();
 }
 
 void TUnitCommands::AdjustUnitRaces() {

@@ -69,7 +69,8 @@ bool TakeBackPlugInCommand(TMapEditor& editor, std::span<const std::uint8_t> blo
         editor.History().Withdraw();
         return false;
     }
-    editor.SetModified(true);
+    editor.Changed();
+    editor.History().Commit();
     editor.View().InvalidateMap({});
     editor.View().MiniMapRebuild();
     return true;

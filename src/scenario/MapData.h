@@ -76,6 +76,8 @@ public:
     // Writes a PUD file safely (temporary file renamed over the target); reports failures
     // itself and returns whether it succeeded.
     bool SaveToPud(const std::string& fileName);
+    // The bytes SaveToPud writes. Throws when there is no map.
+    std::vector<std::uint8_t> PudBytes() const;
 
     // Terrain engine.
     void GetMatchcodes(std::uint16_t tile, TMatchcodes& r) const;

@@ -337,6 +337,7 @@ public:
     }
     void Reserve(std::size_t n) { bytes_.reserve(n); }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
 private:
     std::vector<std::uint8_t> bytes_;
@@ -344,56 +345,61 @@ private:
 
 } // namespace
 
-bool TMapData::SaveToPud(const std::string& fileName) {
+std::vector<std::uint8_t> TMapData::PudBytes() const {
     TPudWriter out;
+    if (!HasMap())
+        throw ETarnwickError("There is no map to save.");
+    out.Reserve(8192 + kUdtaBufferSize + mtxm_.size() * 7 + Units.size() * kPudUnitSize);
+    out.Chunk("TYPE", TYPE);
+    out.WordChunk("VER ", VER);
+    out.Chunk("DESC", DESC);
+    out.Chunk("OWNR", OWNR);
+    if (EraxPresent) {
+        out.WordChunk("ERA ", EraValue);
+        out.WordChunk("ERAX", era_);
+    } else {
+        out.WordChunk("ERA ", era_);
+    }
+    std::uint8_t dim[4];
+    PutU16(dim, width_);
+    PutU16(dim + 2, height_);
+    out.Chunk("DIM ", dim, 4);
+    if (UdtaPresent)
+        out.Chunk(
+            "UDTA", UDTA.data(),
+            static_cast<std::size_t>(std::clamp(UdtaLength, 0, static_cast<int>(kUdtaBufferSize))));
+    if (UgrdPresent)
+        out.Chunk("UGRD", UGRD);
+    if (AlowPresent)
+        out.Chunk("ALOW", ALOW);
+    out.Chunk("SIDE", SIDE);
+    out.WordsChunk("SGLD", SGLD);
+    out.WordsChunk("SLBR", SLBR);
+    out.WordsChunk("SOIL", SOIL);
+    out.Chunk("AIPL", AIPL);
+    out.LayerChunk("MTXM", mtxm_);
+    out.LayerChunk("SQM ", sqm_);
+    out.Chunk("OILM", oilm_.data(), oilm_.size());
+    out.LayerChunk("REGM", regm_);
+    if (!Units.empty()) {
+        std::vector<std::uint8_t> units(Units.size() * kPudUnitSize);
+        for (std::size_t i = 0; i < Units.size(); ++i) {
+            std::uint8_t* record = &units[kPudUnitSize * i];
+            PutU16(record, Units[i].x);
+            PutU16(record + 2, Units[i].y);
+            record[4] = Units[i].type;
+            record[5] = Units[i].owner & kOwnerPlayerBits; // facing and selection stay in memory
+            PutU16(record + 6, Units[i].value);
+        }
+        out.Chunk("UNIT", units.data(), units.size());
+    }
+    return out.Take();
+}
+
+bool TMapData::SaveToPud(const std::string& fileName) {
+    std::vector<std::uint8_t> bytes;
     try {
-        if (!HasMap())
-            throw ETarnwickError("There is no map to save.");
-        out.Reserve(8192 + kUdtaBufferSize + mtxm_.size() * 7 + Units.size() * kPudUnitSize);
-        out.Chunk("TYPE", TYPE);
-        out.WordChunk("VER ", VER);
-        out.Chunk("DESC", DESC);
-        out.Chunk("OWNR", OWNR);
-        if (EraxPresent) {
-            out.WordChunk("ERA ", EraValue);
-            out.WordChunk("ERAX", era_);
-        } else {
-            out.WordChunk("ERA ", era_);
-        }
-        std::uint8_t dim[4];
-        PutU16(dim, width_);
-        PutU16(dim + 2, height_);
-        out.Chunk("DIM ", dim, 4);
-        if (UdtaPresent)
-            out.Chunk("UDTA", UDTA.data(),
-                      static_cast<std::size_t>(
-                          std::clamp(UdtaLength, 0, static_cast<int>(kUdtaBufferSize))));
-        if (UgrdPresent)
-            out.Chunk("UGRD", UGRD);
-        if (AlowPresent)
-            out.Chunk("ALOW", ALOW);
-        out.Chunk("SIDE", SIDE);
-        out.WordsChunk("SGLD", SGLD);
-        out.WordsChunk("SLBR", SLBR);
-        out.WordsChunk("SOIL", SOIL);
-        out.Chunk("AIPL", AIPL);
-        out.LayerChunk("MTXM", mtxm_);
-        out.LayerChunk("SQM ", sqm_);
-        out.Chunk("OILM", oilm_.data(), oilm_.size());
-        out.LayerChunk("REGM", regm_);
-        if (!Units.empty()) {
-            std::vector<std::uint8_t> units(Units.size() * kPudUnitSize);
-            for (std::size_t i = 0; i < Units.size(); ++i) {
-                std::uint8_t* record = &units[kPudUnitSize * i];
-                PutU16(record, Units[i].x);
-                PutU16(record + 2, Units[i].y);
-                record[4] = Units[i].type;
-                record[5] =
-                    Units[i].owner & kOwnerPlayerBits; // facing and selection stay in memory
-                PutU16(record + 6, Units[i].value);
-            }
-            out.Chunk("UNIT", units.data(), units.size());
-        }
+        bytes = PudBytes();
     } catch (const std::exception& error) {
         const std::string reason =
             dynamic_cast<const std::bad_alloc*>(&error) ? kOutOfMemory : error.what();
@@ -411,7 +417,7 @@ bool TMapData::SaveToPud(const std::string& fileName) {
         return false;
     }
     try {
-        writer->Write(out.Bytes());
+        writer->Write(bytes);
         writer->Commit();
     } catch (const std::exception& error) {
         ShowError(dialogs_, "Error saving PUD " + Quoted(fileName) + ": " + error.what());

@@ -149,8 +149,10 @@ int RunTerrainReplace(TMapEditor& editor, const TTerrainCriteria& search,
     editor.History().Take("Search/Replace");
     if (replace.Group >= 0 &&
         editor.Dialogs().MessageDlg(kTypeReplaceQuestion, TMsgDlgType::mtWarning,
-                                    TMsgDlgButtons::mbYesCancel) != TModalResult::mrYes)
+                                    TMsgDlgButtons::mbYesCancel) != TModalResult::mrYes) {
+        editor.History().Withdraw();
         return 0;
+    }
     const TRect area = SearchArea(editor, search);
     std::optional<TTileConverter> converter;
     if (replace.Group >= 0)
@@ -182,8 +184,9 @@ int RunTerrainReplace(TMapEditor& editor, const TTerrainCriteria& search,
     if (count > 0) {
         if (replace.DeleteIllegalUnits)
             editor.Units().DeleteIllegalUnitsIn(changed);
-        editor.SetModified(true);
+        editor.Changed();
     }
+    editor.History().Commit();
     editor.View().InvalidateMap({});
     editor.View().MiniMapRebuild();
     editor.View().MenusChanged();

@@ -167,8 +167,10 @@ TUnitSearchResult RunUnitAction(TMapEditor& editor, TUnitAction action, const TU
     editor.View().InvalidateMap({});
     editor.View().MiniMapRepaint();
     editor.Status().UpdateStatus();
-    if (result.Found > 0)
-        editor.SetModified(true);
+    if (result.Found > 0) {
+        editor.Changed();
+        editor.History().Commit();
+    }
     editor.Dialogs().MessageDlg(UnitActionReport(action, result, replace.KeepValid),
                                 TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
     return result;

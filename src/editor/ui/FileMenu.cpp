@@ -75,7 +75,6 @@ bool TMapEdForm::NewScenario(int size, int era) {
     map_->VER = era == 3 ? 19 : 17;
     fileName_.clear();
     AfterDocumentReplaced();
-    editor_->SetModified(false);
     UpdateCaption();
     return true;
 }
@@ -109,14 +108,13 @@ bool TMapEdForm::OpenFile(const std::string& fileName) {
     }
     if (!map_->HasMap() && !NewMapAfterFailedOpen())
         return false;
-    AfterDocumentReplaced();
-    editor_->SetModified(false);
+    AfterDocumentReplaced(); // as opened: not modified
     editor_->Units().StartLocationCleanUp(true);
     InvalidPositionCheck(*map_, *editor_, dialogs_, false);
     if (!loaded) {
         // Read part-way: keep what was read, but never overwrite the damaged file with less.
         fileName_.clear();
-        editor_->SetModified(true);
+        editor_->History().MarkUnsaved();
         UpdateCaption();
         return false;
     }
@@ -162,8 +160,12 @@ bool TMapEdForm::SaveAsCommand() {
 bool TMapEdForm::SaveFile(const std::string& fileName) {
     if (!RunSaveChecks(*map_, dialogs_))
         return false;
+    // Units the checks delete are a step like any other: the user may take them back.
+    editor_->History().Take("Deleting Unit(s)");
     editor_->Units().StartLocationCleanUp(true);
-    if (!InvalidPositionCheck(*map_, *editor_, dialogs_, true))
+    const bool checked = InvalidPositionCheck(*map_, *editor_, dialogs_, true);
+    editor_->History().Commit();
+    if (!checked)
         return false;
     map_->RebuildRegions();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -174,7 +176,7 @@ bool TMapEdForm::SaveFile(const std::string& fileName) {
     fileName_ = fileName;
     lastDialogFile_ = fileName;
     AddRecentFile(fileName);
-    editor_->SetModified(false);
+    editor_->History().MarkSaved();
     UpdateCaption();
     return true;
 }
@@ -212,9 +214,9 @@ void TMapEdForm::Import1Click() {
     const auto file = dialogs_.OpenFileName(kImportTitle, kImportFilter, lastDialogFile_);
     if (!file)
         return;
-    // The imported rules are a change to the scenario like any other: it must be saved.
-    if (ImportSideFile(*map_, *file, dialogs_))
-        editor_->SetModified(true);
+    // The imported rules are a change to the scenario like any other: one step, to be saved.
+    ImportCommand(*editor_, *file);
+    UpdateMenus();
 }
 
 } // namespace tarnwick

@@ -269,6 +269,7 @@ private:
     void StatusChanged(const std::string& selectionText) override;
     void PointerTileChanged(const std::string& text) override;
     void MenusChanged() override;
+    void EraChanged() override;
     void MovementCellShown(int x, int y, std::uint16_t sqm) override;
     void MovementPickedUp(std::uint16_t value) override;
     void UnitDialogRequested(std::size_t unitIndex) override;

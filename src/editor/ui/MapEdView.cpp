@@ -10,6 +10,7 @@
 #include "dialogs/MapEdMiniMap.h"
 #include "dialogs/SelectUnit.h"
 #include "editor/ui/MapView.h"
+#include "editor/PropertyCommands.h"
 #include "editor/UnitDialogs.h"
 #include "editor/ViewZoom.h"
 #include "scenario/MapData.h"
@@ -192,18 +193,22 @@ void TMapEdForm::MenusChanged() {
     UpdateMenus();
 }
 
+void TMapEdForm::EraChanged() {
+    AfterEraChange();
+}
+
 void TMapEdForm::UnitDialogRequested(std::size_t unitIndex) {
     const TPudUnit unit = map_->Units[unitIndex];
     if (unit.type < kMobileUnitTypes) {
         aiProperties_->SetPassive(AIDialogStartsPassive(unit));
         if (aiProperties_->exec() == QDialog::Accepted)
-            ApplyAIChoice(*map_, aiProperties_->Passive());
+            ApplyAIChoiceCommand(*editor_, aiProperties_->Passive());
         return;
     }
     const bool gold = AmountDialogIsGold(unit.type);
     amount_->Setup(gold, unit.value);
     if (amount_->exec() == QDialog::Accepted)
-        ApplyAmount(*map_, gold, amount_->Position());
+        ApplyAmountCommand(*editor_, gold, amount_->Position());
 }
 
 void TMapEdForm::SelectUnitsRequested() {

@@ -1,0 +1,312 @@
+// The document's one history, checked against a model: random sequences of every kind of user
+// command, with saves, undos and redos among them. After each command every unit is drawable,
+// every change of the saved bytes left exactly one undo step, and the modified mark is set
+// exactly when the history is away from the saved point; undoing everything gives the first
+// file byte for byte, redoing everything the last.
+
+#include "editor/FileCommands.h"
+#include "editor/MapEditor.h"
+#include "editor/PropertyCommands.h"
+#include "plugins/PlugInBlock.h"
+#include "plugins/PlugInRun.h"
+#include "scenario/MapData.h"
+#include "search/TerrainSearch.h"
+#include "search/UnitSearch.h"
+#include "support/Files.h"
+#include "support/GameData.h"
+#include "support/RecordingView.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <random>
+
+namespace tarnwick {
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+class DocumentHistoryTest : public ::testing::TestWithParam<std::uint32_t> {
+protected:
+    testing::TDocument doc{GetParam()};
+    testing::TRecordingView view;
+    TMapEditor editor{*doc.map, doc.dialogs, view};
+    testing::TTempDir dir;
+    std::mt19937 random{GetParam()};
+
+    DocumentHistoryTest() {
+        doc->NewMap(64, 0);
+        view.width = view.height = 64 * 32; // every cell under the pointer, no scrolling
+        editor.ResetForNewScenario();
+    }
+
+    int Below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+    TBytes Bytes() {
+        doc->RebuildRegions(); // as a save does
+        return doc->PudBytes();
+    }
+    void Click(int tileX, int tileY) {
+        const int x = tileX * 32 + 16, y = tileY * 32 + 16;
+        editor.Tools().MouseDown(TMouseButton::Left, x, y, false, false);
+        editor.Tools().MouseUp(TMouseButton::Left, x, y, false, false);
+    }
+    // Selects one unit (of `type`, when given) at random; false when there is none.
+    bool SelectOne(std::optional<int> type = std::nullopt) {
+        editor.Units().DeselectAll();
+        std::vector<std::size_t> candidates;
+        for (std::size_t i = 0; i < doc->Units.size(); ++i)
+            if (!type || doc->Units[i].type == *type)
+                candidates.push_back(i);
+        if (candidates.empty())
+            return false;
+        doc->Units[candidates[static_cast<std::size_t>(Below(static_cast<int>(candidates.size())))]]
+            .owner |= kOwnerSelectedBit;
+        return true;
+    }
+    TBytes Noise(std::size_t size) {
+        TBytes bytes(size);
+        for (std::uint8_t& b : bytes)
+            b = static_cast<std::uint8_t>(random());
+        return bytes;
+    }
+    static TBytes Chunk(const char* name, const TBytes& content) {
+        TBytes bytes(8);
+        std::memcpy(bytes.data(), name, 4);
+        for (int k = 0; k < 4; ++k)
+            bytes[static_cast<std::size_t>(4 + k)] =
+                static_cast<std::uint8_t>(content.size() >> (8 * k));
+        bytes.insert(bytes.end(), content.begin(), content.end());
+        return bytes;
+    }
+    // A side file of each format the import reads.
+    void Import() {
+        std::string name;
+        TBytes bytes;
+        switch (Below(6)) {
+        case 0:
+            name = "a.unt", bytes = Noise(6478);
+            break;
+        case 1:
+            name = "a.un", bytes = Chunk("UDTA", Noise(Below(2) ? 5696 : 5950));
+            break;
+        case 2:
+            name = "a.up", bytes = Chunk("UGRD", Noise(782));
+            break;
+        case 3:
+            name = "a.pl";
+            for (auto [chunk, size] : {std::pair{"OWNR", 16},
+                                       {"SIDE", 16},
+                                       {"SGLD", 32},
+                                       {"SLBR", 32},
+                                       {"SOIL", 32},
+                                       {"AIPL", 16}}) {
+                const TBytes part = Chunk(chunk, Noise(static_cast<std::size_t>(size)));
+                bytes.insert(bytes.end(), part.begin(), part.end());
+            }
+            break;
+        case 4:
+            name = "a.alo", bytes = Chunk("ALOW", Noise(384));
+            break;
+        default:
+            name = "a.alw", bytes = Noise(384);
+            break;
+        }
+        const std::string path = (dir.Path() / name).string();
+        testing::WriteAll(path, bytes);
+        ASSERT_TRUE(ImportCommand(editor, path)) << name;
+    }
+    void PlugInTakeBack() {
+        TBytes block(PlugInBlockSize(*doc.map));
+        FillPlugInBlock(block, *doc.map, 0);
+        block[block::kSgld + 2 * static_cast<std::size_t>(Below(8))] ^= 0x55;
+        block[block::kMtxm + 2 * static_cast<std::size_t>(Below(64 * 64))] ^= 1;
+        ASSERT_TRUE(TakeBackPlugInCommand(editor, block, doc.dialogs));
+    }
+
+    // Every kind of command a user can give, with random arguments.
+    std::vector<std::function<void()>> Commands() {
+        static constexpr std::uint16_t kBrushes[] = {0x10, 0x30, 0x50, 0x70, 0x80, 0x20};
+        return {
+            [&] { // paint
+                editor.Tools().Brush().Size = 1 + 2 * Below(3);
+                editor.Tools().ChooseTerrain(kBrushes[Below(6)]);
+                Click(2 + Below(60), 2 + Below(60));
+            },
+            [&] { // fill
+                const int x = Below(58), y = Below(58);
+                editor.Terrain().SetSelection(TRect{x, y, x + 1 + Below(6), y + 1 + Below(6)});
+                editor.Tools().ChooseTerrain(kBrushes[Below(6)]);
+                editor.Terrain().Fill();
+            },
+            [&] { // decorate
+                TDecorateOptions options;
+                options.Groups.fill(true);
+                options.Shares.fill(Below(100));
+                editor.Terrain().Decorate(options, false);
+            },
+            [&] { // movement brush
+                editor.Tools().ChooseMovementTool();
+                editor.Tools().MovementBrush = static_cast<std::uint16_t>(random());
+                editor.Tools().MovementPicked = true;
+                Click(Below(64), Below(64));
+            },
+            [&] { // terrain paste
+                const int x = Below(56), y = Below(56);
+                editor.Terrain().SetSelection(TRect{x, y, x + 1 + Below(8), y + 1 + Below(8)});
+                editor.Terrain().Copy();
+                editor.Tools().ChoosePasteTerrainTool();
+                Click(Below(64), Below(64));
+            },
+            [&] {                             // place (start locations move)
+                editor.Units().DeselectAll(); // else choosing the player gives them away
+                editor.Units().ChoosePlayer(Below(8));
+                const int kinds[] = {Below(60), 92 + Below(4), 20 + Below(6)}; // heroes too
+                editor.Tools().ChooseUnit(kinds[Below(3)]);
+                Click(Below(62), Below(62));
+            },
+            [&] { // delete
+                if (SelectOne())
+                    editor.Units().DeleteSelected();
+            },
+            [&] { // give
+                if (SelectOne())
+                    editor.Units().ChoosePlayer(Below(8));
+            },
+            [&] { // paste units
+                if (SelectOne()) {
+                    editor.Clipboard().Copy();
+                    editor.Clipboard().Paste(Below(60), Below(60));
+                }
+            },
+            [&] { editor.Units().ChangeHeroes(); },
+            [&] { // race change
+                TPlayerProperties values = TPlayerProperties::Read(*doc.map);
+                const int player = Below(8);
+                values.Race[static_cast<std::size_t>(player)] ^= 1;
+                values.AI[static_cast<std::size_t>(player)] = static_cast<std::uint8_t>(Below(30));
+                ApplyPlayerPropertiesCommand(editor, values);
+            },
+            [&] { // starting conditions
+                TStartingConditions values = TStartingConditions::Read(*doc.map);
+                values.Values[static_cast<std::size_t>(Below(24))] =
+                    static_cast<std::uint16_t>(random());
+                ApplyStartingConditionsCommand(editor, values);
+            },
+            [&] {
+                TUnitProperties units = TUnitProperties::Read(*doc.map);
+                units.Enter(Below(4), Below(4), std::to_string(Below(200)));
+                ApplyUnitPropertiesCommand(editor, units);
+            },
+            [&] {
+                TUpgradeProperties upgrades = TUpgradeProperties::Read(*doc.map);
+                upgrades.Enter(Below(4), Below(4), std::to_string(Below(200)));
+                ApplyUpgradePropertiesCommand(editor, upgrades);
+            },
+            [&] {
+                TRestrictionProperties restrictions = TRestrictionProperties::Read(*doc.map);
+                restrictions.Toggle(Below(8), Below(restrictions.RowCount()));
+                ApplyRestrictionPropertiesCommand(editor, restrictions);
+            },
+            [&] { // description and era
+                TMapProperties values = TMapProperties::Read(*doc.map);
+                values.Description = "Map " + std::to_string(Below(1000));
+                if (Below(3) == 0)
+                    values.Era = Below(4);
+                ApplyMapPropertiesCommand(editor, values);
+            },
+            [&] { Import(); },
+            [&] { // unit find and replace
+                TUnitCriteria search;
+                search.Type = Below(4);
+                TUnitReplacement replace;
+                replace.Type = 4 + Below(8);
+                replace.KeepValid = Below(2) == 0;
+                RunUnitAction(editor, TUnitAction::Replace, search, replace);
+            },
+            [&] { // terrain find and replace
+                TTerrainCriteria search;
+                search.Group = 1 + Below(10);
+                TTerrainReplacement replace;
+                replace.Group = 1 + Below(10);
+                RunTerrainReplace(editor, search, replace);
+            },
+            [&] { // gold and oil amounts
+                if (SelectOne(92))
+                    ApplyAmountCommand(editor, true, 1 + Below(255));
+                if (SelectOne(93))
+                    ApplyAmountCommand(editor, false, 1 + Below(255));
+            },
+            [&] { // active / passive
+                editor.Units().SelectAll();
+                ApplyAIChoiceCommand(editor, Below(2) == 0);
+            },
+            [&] { PlugInTakeBack(); },
+        };
+    }
+};
+
+TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheDrawnUnitsAndTheModifiedMarkTrue) {
+    const auto commands = Commands();
+    std::vector<TBytes> states = {Bytes()}; // the saved bytes after each step of the history
+    std::size_t at = 0;                     // where the document is in `states`
+    std::optional<std::size_t> saved = 0;   // the saved point, while the history can reach it
+    for (int n = 0; n < 240; ++n) {
+        const int pick = Below(static_cast<int>(commands.size()) + 3);
+        const std::size_t undoSteps = editor.History().UndoSteps();
+        std::string what;
+        if (pick == static_cast<int>(commands.size())) {
+            what = "undo";
+            if (at > 0) {
+                editor.History().Undo();
+                --at;
+                ASSERT_TRUE(Bytes() == states[at]) << "step " << n << ": undo";
+            }
+        } else if (pick == static_cast<int>(commands.size()) + 1) {
+            what = "redo";
+            if (at + 1 < states.size()) {
+                editor.History().Redo();
+                ++at;
+                ASSERT_TRUE(Bytes() == states[at]) << "step " << n << ": redo";
+            }
+        } else if (pick == static_cast<int>(commands.size()) + 2) {
+            what = "save";
+            editor.History().MarkSaved();
+            saved = at;
+        } else {
+            what = "command " + std::to_string(pick);
+            commands[static_cast<std::size_t>(pick)]();
+            const TBytes now = Bytes();
+            if (editor.History().UndoSteps() == undoSteps + 1) {
+                states.resize(at + 1);
+                states.push_back(now);
+                if (saved && *saved > at)
+                    saved.reset(); // the saved state was undone and is gone now
+                ++at;
+            } else {
+                ASSERT_EQ(editor.History().UndoSteps(), undoSteps) << "step " << n << ": " << what;
+                ASSERT_TRUE(now == states[at]) << "step " << n << ": " << what << " left no step";
+            }
+        }
+        ASSERT_EQ(editor.History().UndoSteps(), at) << "step " << n << ": " << what;
+        ASSERT_EQ(editor.Modified(), saved != at) << "step " << n << ": " << what;
+        for (const TPudUnit& unit : doc->Units)
+            ASSERT_TRUE(doc->GfxLoaded(unit.type))
+                << "step " << n << ": " << what << " left type " << int{unit.type} << " undrawn";
+    }
+    ASSERT_GT(states.size(), 60u) << "the sequence did too little";
+    while (editor.History().CanUndo())
+        editor.History().Undo();
+    EXPECT_TRUE(Bytes() == states.front());
+    EXPECT_EQ(editor.Modified(), saved != std::size_t{0});
+    while (editor.History().CanRedo())
+        editor.History().Redo();
+    EXPECT_TRUE(Bytes() == states.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DocumentHistoryTest, ::testing::Values(3u, 17u, 2026u));
+
+} // namespace
+} // namespace tarnwick

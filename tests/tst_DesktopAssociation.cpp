@@ -46,7 +46,12 @@ TEST(DesktopAssociationTest, WritesTheEntryTheTypeAndTheIconAndRefreshesTheDatab
     EXPECT_NE(entry.find("\nIcon=tarnwick\n"), std::string::npos);
     const std::string mime = ReadText(files.MimePackage);
     EXPECT_NE(mime.find("<glob pattern=\"*.pud\"/>"), std::string::npos);
-    EXPECT_NE(mime.find("<match type=\"string\" offset=\"0\" value=\"TYPE\"/>"), std::string::npos);
+    // "TYPE" alone would take any note that starts with the word: the chunk's content too.
+    EXPECT_NE(mime.find("<match type=\"string\" offset=\"0\" value=\"TYPE\">\n"
+                        "        <match type=\"string\" offset=\"8\" value=\"WAR2 MAP\"/>\n"
+                        "      </match>"),
+              std::string::npos)
+        << mime;
     EXPECT_NE(mime.find("<comment>Warcraft II Scenario File</comment>"), std::string::npos);
     EXPECT_EQ(ReadText(files.Icon), ApplicationIconSvg());
     EXPECT_NE(ApplicationIconSvg().find("<svg"), std::string::npos);

@@ -20,30 +20,8 @@ namespace {
 using TBytes = std::vector<std::uint8_t>;
 using testing::ReadAll;
 using testing::TDocument;
+using testing::TPudBuilder;
 using testing::WriteAll;
-
-// Builds a file chunk by chunk.
-struct TPudBuilder {
-    TBytes bytes;
-    TPudBuilder& Chunk(const char (&name)[5], const TBytes& content,
-                       std::optional<std::uint32_t> length = {}) {
-        bytes.insert(bytes.end(), name, name + 4);
-        AppendU32(bytes, length.value_or(static_cast<std::uint32_t>(content.size())));
-        bytes.insert(bytes.end(), content.begin(), content.end());
-        return *this;
-    }
-    TPudBuilder& Word(const char (&name)[5], std::uint16_t v) {
-        TBytes b;
-        AppendU16(b, v);
-        return Chunk(name, b);
-    }
-    TPudBuilder& Dim(std::uint16_t w, std::uint16_t h) {
-        TBytes b;
-        AppendU16(b, w);
-        AppendU16(b, h);
-        return Chunk("DIM ", b);
-    }
-};
 
 std::vector<std::string> ChunkNames(const TBytes& file) {
     std::vector<std::string> names;
@@ -323,7 +301,13 @@ TEST_F(PudFileTest, RefusedFilesSayWhy) {
         const std::string path = Write(c.name, c.bytes);
         EXPECT_FALSE(doc->LoadFromPud(path)) << c.name;
         ASSERT_EQ(doc.dialogs.messages.size(), 1u) << c.name;
-        const std::string reason = c.name == "bad-era.pud" ? "Invalid era (9)." : "Invalid PUD";
+        const std::string reason =
+            c.name == "bad-era.pud"     ? "Invalid era (9)."
+            : c.name == "wide.pud"      ? "Invalid PUD (the map is 256 x 256; the game takes 32 x "
+                                          "32, 64 x 64, 96 x 96 and 128 x 128)"
+            : c.name == "empty-dim.pud" ? "Invalid PUD (the map is 0 x 0; the game takes 32 x 32, "
+                                          "64 x 64, 96 x 96 and 128 x 128)"
+                                        : "Invalid PUD";
         EXPECT_EQ(doc.dialogs.messages[0].text, "Error loading PUD \"" + path + "\": " + reason);
         // A document that can still be shown and edited.
         EXPECT_TRUE(doc->HasMap()) << c.name;
@@ -333,6 +317,17 @@ TEST_F(PudFileTest, RefusedFilesSayWhy) {
     EXPECT_EQ(doc->Width(), 128);
     EXPECT_EQ(doc->Era(), 0);
     EXPECT_EQ(doc->getMTXM(127, 127) & 0xFFF0, 0x50);
+}
+
+TEST_F(PudFileTest, UnitsBeforeTheSizeAreKept) {
+    TBytes unit = {5, 0, 6, 0, 2, 3, 1, 0};
+    const TBytes bytes = TPudBuilder().Word("ERA ", 0).Chunk("UNIT", unit).Dim(32, 32).bytes;
+    ASSERT_TRUE(doc->LoadFromPud(Write("units-first.pud", bytes)));
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].x, 5);
+    EXPECT_EQ(doc->Units[0].y, 6);
+    EXPECT_EQ(doc->Units[0].type, 2);
+    EXPECT_EQ(doc->Units[0].Player(), 3);
 }
 
 TEST_F(PudFileTest, TruncatedFileKeepsWhatWasRead) {

@@ -133,11 +133,11 @@ TEST_F(UndoHistoryTest, EveryKindOfActionStepsBackAndForth) {
         ASSERT_NE(State(), states.back()) << action.name << " changed nothing";
         states.push_back(State());
     }
-    EXPECT_EQ(editor.History().RedoCaption(), "&Redo");
+    EXPECT_EQ(editor.History().RedoCaption(), "R&edo");
     for (std::size_t k = std::size(actions); k-- > 0;) {
         editor.History().Undo();
         EXPECT_EQ(Differences(State(), states[k]), "") << "undo of " << actions[k].name;
-        EXPECT_EQ(editor.History().RedoCaption(), std::string("&Redo ") + actions[k].name);
+        EXPECT_EQ(editor.History().RedoCaption(), std::string("R&edo ") + actions[k].name);
     }
     EXPECT_FALSE(editor.History().CanUndo());
     EXPECT_EQ(editor.History().Caption(), "&Undo");
@@ -164,7 +164,7 @@ TEST_F(UndoHistoryTest, ANewActionDropsTheUndoneStepsAndAWithdrawnOneDoesNot) {
     EXPECT_TRUE(editor.History().CanRedo());
     Place(0, 30, 30);
     EXPECT_FALSE(editor.History().CanRedo());
-    EXPECT_EQ(editor.History().RedoCaption(), "&Redo");
+    EXPECT_EQ(editor.History().RedoCaption(), "R&edo");
     editor.History().Undo();
     editor.History().Undo();
     EXPECT_FALSE(editor.History().CanUndo());

@@ -11,20 +11,6 @@ namespace tarnwick {
 
 namespace {
 
-// "Name (*.ext)|*.ext|All files (*.*)|*.*" to Qt's "Name (*.ext);;All files (*)".
-QString QtFilter(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(";", " ").replace("*.*", "*");
-        QString label = parts[i];
-        const int open = label.indexOf('(');
-        filters << (open >= 0 ? label.left(open).trimmed() : label) + " (" + patterns + ")";
-    }
-    return filters.join(";;");
-}
-
 QString Text(const std::string& text) {
     QString out = QString::fromStdString(text);
     out.replace('\r', '\n');
@@ -32,6 +18,32 @@ QString Text(const std::string& text) {
 }
 
 } // namespace
+
+QString QtFileFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    bool all = false;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (QString pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            if (pattern == "*.*" || pattern == "*") {
+                patterns << "*";
+                all = true;
+                continue;
+            }
+            patterns << pattern.toLower();
+            if (pattern.toUpper() != pattern.toLower())
+                patterns << pattern.toUpper();
+        }
+        QString label = parts[i];
+        const int open = label.indexOf('(');
+        filters << (open >= 0 ? label.left(open).trimmed() : label) + " (" + patterns.join(' ') +
+                       ")";
+    }
+    if (!all)
+        filters << "All files (*)";
+    return filters.join(";;");
+}
 
 TModalResult TQtUserDialogs::MessageDlg(const std::string& text, TMsgDlgType kind,
                                         TMsgDlgButtons buttons) {
@@ -92,8 +104,9 @@ int TQtUserDialogs::MyMessage(const std::string& caption, const std::string& tex
 std::optional<std::string> TQtUserDialogs::OpenFileName(const std::string& title,
                                                         const std::string& filter,
                                                         const std::string& start) {
-    const QString file = QFileDialog::getOpenFileName(
-        parent_, QString::fromStdString(title), QString::fromStdString(start), QtFilter(filter));
+    const QString file =
+        QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
+                                     QString::fromStdString(start), QtFileFilter(filter));
     if (file.isEmpty())
         return std::nullopt;
     return file.toStdString();
@@ -103,7 +116,7 @@ std::optional<std::string> TQtUserDialogs::SaveFileName(const std::string& title
                                                         const std::string& filter,
                                                         const std::string& start) {
     QFileDialog dialog(parent_, QString::fromStdString(title), QString::fromStdString(start),
-                       QtFilter(filter));
+                       QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The first pattern's extension is added to a name typed without one, before the
     // overwrite question is asked.

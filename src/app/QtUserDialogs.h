@@ -2,9 +2,18 @@
 
 #include "platform/UserDialogs.h"
 
+#include <QString>
+
+#include <string>
+
 class QWidget;
 
 namespace tarnwick {
+
+// "Name (*.ext)|*.ext|All files (*.*)|*.*" as Qt's "Name (*.ext *.EXT);;All files (*)": each
+// extension in either case (desktop file choosers match case-sensitively), and an entry for all
+// files when the list has none.
+QString QtFileFilter(const std::string& filter);
 
 // Real message boxes and file choosers for the core's questions.
 class TQtUserDialogs : public TUserDialogs {

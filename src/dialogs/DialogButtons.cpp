@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QPushButton>
 
 namespace tarnwick {
@@ -37,6 +38,12 @@ QDialogButtonBox* FieldDialogButtons(QDialog* dialog, const char* action, QPushB
         button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+bool WindowFocusChange(const QEvent* event) {
+    const auto* focus = static_cast<const QFocusEvent*>(event);
+    return focus->reason() == Qt::ActiveWindowFocusReason ||
+           focus->reason() == Qt::PopupFocusReason;
 }
 
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #pragma once
 
 class QDialog;
+class QEvent;
 class QDialogButtonBox;
 class QPushButton;
 
@@ -18,5 +19,9 @@ QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, const char* helpTopic);
 // the user was typing in; the caller connects both. Cancel rejects the dialog.
 QDialogButtonBox* FieldDialogButtons(QDialog* dialog, const char* action, QPushButton*& ok,
                                      QPushButton*& actionButton, const char* helpTopic);
+
+// A focus event of the window's activation (another program chosen, or back from it), not of
+// the user moving within the dialog: number fields are not checked then.
+bool WindowFocusChange(const QEvent* event);
 
 } // namespace tarnwick

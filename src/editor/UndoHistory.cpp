@@ -259,7 +259,7 @@ std::string TUndoHistory::Caption() const {
 }
 
 std::string TUndoHistory::RedoCaption() const {
-    return undone_.empty() ? std::string("&Redo") : "&Redo " + undone_.back().Action;
+    return undone_.empty() ? std::string("R&edo") : "R&edo " + undone_.back().Action;
 }
 
 } // namespace tarnwick

@@ -92,7 +92,7 @@ public:
     void Forget();
     bool CanUndo() const { return open_.has_value() || !done_.empty(); }
     bool CanRedo() const { return !undone_.empty(); }
-    // "&Undo <action>" / "&Redo <action>", or "&Undo" / "&Redo" with nothing to do.
+    // "&Undo <action>" / "R&edo <action>", or "&Undo" / "R&edo" with nothing to do.
     std::string Caption() const;
     std::string RedoCaption() const;
 

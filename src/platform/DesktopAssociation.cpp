@@ -125,7 +125,9 @@ std::string MimePackageText() {
            kIconName +
            "\"/>\n"
            "    <magic priority=\"60\">\n"
-           "      <match type=\"string\" offset=\"0\" value=\"TYPE\"/>\n"
+           "      <match type=\"string\" offset=\"0\" value=\"TYPE\">\n"
+           "        <match type=\"string\" offset=\"8\" value=\"WAR2 MAP\"/>\n"
+           "      </match>\n"
            "    </magic>\n"
            "    <glob pattern=\"*.pud\"/>\n"
            "  </mime-type>\n"

@@ -73,6 +73,8 @@ public:
     bool LoadFromPudBytes(const std::string& name, std::vector<std::uint8_t> bytes);
     // After a failed LoadFromPud: whether the document was touched (the file could be opened).
     bool LastLoadTouchedDocument() const { return lastLoadTouched_; }
+    // After a failed load: whether the file gave a map at all (else a new empty one stands in).
+    bool LastLoadReadMap() const { return lastLoadReadMap_; }
     // Writes a PUD file safely (temporary file renamed over the target); reports failures
     // itself and returns whether it succeeded.
     bool SaveToPud(const std::string& fileName);
@@ -210,6 +212,7 @@ private:
     int gfxEra_ = -1;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> queue_;
     bool lastLoadTouched_ = false;
+    bool lastLoadReadMap_ = false;
 };
 
 } // namespace tarnwick

@@ -199,10 +199,15 @@ void TPudReader::ReadDim() {
     if (mapCreated_)
         return; // a later DIM chunk is read and ignored
     if (width == 0 || width > kMaxMapSize)
-        throw ETarnwickError(kInvalidPud);
+        throw ETarnwickError(std::string(kInvalidPud) + " (the map is " + std::to_string(width) +
+                             " x " + std::to_string(width) +
+                             "; the game takes 32 x 32, 64 x 64, 96 x 96 and 128 x 128)");
     // The layers are created empty; the light-grass fill of a new map is applied at the end to
-    // the layers the file did not supply.
+    // the layers the file did not supply. Units read before this chunk stay: the order of the
+    // chunks is free, and the units are checked against the map once the file is read.
+    std::vector<TPudUnit> units = std::move(map_.Units);
     map_.CreateLayers(width, *pendingEra_);
+    map_.Units = std::move(units);
     mapCreated_ = true;
 }
 
@@ -274,6 +279,7 @@ bool TMapData::ReadPud(const std::string& fileName,
     SetDefaults();
     EraxPresent = AlowPresent = UdtaPresent = UgrdPresent = false;
     TPudReader reader(*this, dialogs_);
+    lastLoadReadMap_ = false;
     try {
         reader.ReadAllChunks(*source());
         if (!reader.MapCreated())
@@ -286,6 +292,7 @@ bool TMapData::ReadPud(const std::string& fileName,
             dynamic_cast<const std::bad_alloc*>(&error) ? kOutOfMemory : error.what();
         ShowError(dialogs_, "Error loading PUD " + Quoted(fileName) + ": " + reason);
     }
+    lastLoadReadMap_ = reader.MapCreated();
     // Leave a document that can be shown and edited: what was read, on complete layers, or a
     // new empty scenario when no map was read at all.
     try {

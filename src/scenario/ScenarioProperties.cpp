@@ -39,6 +39,10 @@ TMapProperties TMapProperties::Read(const TMapData& map) {
 }
 
 bool ApplyMapProperties(TMapData& map, const TMapProperties& values) {
+    // The description first: a failing era change must not cost what the user typed.
+    map.DESC.fill(0);
+    const std::size_t length = std::min<std::size_t>(values.Description.size(), kDescriptionChars);
+    std::memcpy(map.DESC.data(), values.Description.data(), length);
     const int era = std::clamp(values.Era, 0, 3);
     const bool changed = era != map.Era();
     if (changed) {
@@ -46,9 +50,6 @@ bool ApplyMapProperties(TMapData& map, const TMapProperties& values) {
         map.EraxPresent = era == kSwamp;
         map.VER = era == kSwamp ? kSwampVersion : kVersion;
     }
-    map.DESC.fill(0);
-    const std::size_t length = std::min<std::size_t>(values.Description.size(), kDescriptionChars);
-    std::memcpy(map.DESC.data(), values.Description.data(), length);
     return changed;
 }
 

@@ -33,7 +33,7 @@ struct TMapProperties {
 
 // Stores the description (cut to 31 characters, zero-terminated); changes the era when it
 // differs, with the ERAX flag and version that go with it. Returns whether the era changed. A
-// failing era change throws and leaves the document as it was.
+// failing era change throws and leaves the era as it was; the new description stays.
 bool ApplyMapProperties(TMapData& map, const TMapProperties& values);
 
 // ---- Player Properties ----

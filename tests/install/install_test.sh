@@ -65,10 +65,12 @@ grep -q '^Exec=tarnwick %f$' "$prefix/share/applications/tarnwick.desktop" || fa
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tarnwick.Tarnwick.metainfo.xml" > "$work/out" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/out")"
 
-# The MIME package compiles, and a file starting with TYPE is a scenario whatever its name.
+# The MIME package compiles, and a file starting with a TYPE chunk of "WAR2 MAP" is a scenario
+# whatever its name.
 update-mime-database "$prefix/share/mime" > "$work/out" 2>&1 || fail "update-mime-database: $(cat "$work/out")"
 grep -q 'application/x-warcraft2-pud:\*\.pud' "$prefix/share/mime/globs2" || fail "no *.pud glob"
 grep -q 'application/x-warcraft2-pud' "$prefix/share/mime/magic" || fail "no magic rule"
+grep -aq 'WAR2 MAP' "$prefix/share/mime/magic" || fail "the magic rule does not check the chunk's content"
 
 # The manual page is well-formed troff.
 if command -v groff > /dev/null; then

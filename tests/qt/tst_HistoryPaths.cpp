@@ -79,13 +79,13 @@ TEST_F(HistoryPathsTest, StartingConditionsOkThenCtrlZ) {
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Map().SGLD[0], 1000);
     EXPECT_FALSE(Editor().Modified()) << "back to the state the scenario started in";
-    EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "&Redo Starting Conditions");
+    EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "R&edo Starting Conditions");
 
     // OK with nothing changed adds no step.
     WithDialog<TStartingConditionsForm>("StartingConditions1",
                                         [](TStartingConditionsForm& d) { d.BtOK()->click(); });
     EXPECT_EQ(UndoText(), "&Undo");
-    EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "&Redo Starting Conditions");
+    EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "R&edo Starting Conditions");
 }
 
 TEST_F(HistoryPathsTest, UndoAfterSaveMarksTheScenarioAndExitAsks) {

@@ -266,7 +266,7 @@ TEST_F(MapEdFormEditingTest, PaintingThroughTheViewAndUndo) {
     EXPECT_EQ(form->Action("Undo1")->text().toStdString(), "&Undo Editing Terrain");
     form->Action("Undo1")->trigger();
     EXPECT_EQ(form->Map()->getMTXM(3, 3) >> 4, 5);
-    EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "&Redo Editing Terrain");
+    EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "R&edo Editing Terrain");
     // Both redo keys reach Edit > Redo; Ctrl+Z undoes again.
     QTest::keyClick(form.get(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(form->Map()->getMTXM(3, 3) >> 4, 1);
@@ -275,7 +275,7 @@ TEST_F(MapEdFormEditingTest, PaintingThroughTheViewAndUndo) {
     EXPECT_EQ(form->Map()->getMTXM(3, 3) >> 4, 5);
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form->Map()->getMTXM(3, 3) >> 4, 1);
-    EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "&Redo");
+    EXPECT_EQ(form->Action("Redo1")->text().toStdString(), "R&edo");
 }
 
 TEST_F(MapEdFormEditingTest, TheStatusBarNamesTheToolAndWhyAPlacementIsRefused) {

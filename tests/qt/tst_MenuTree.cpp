@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -71,7 +73,7 @@ constexpr const char* kExpectedMenus = R"(&File
   E&xit
 &Edit
   &Undo [Ctrl+Z] +disabled
-  &Redo [Ctrl+Y] +disabled
+  R&edo [Ctrl+Y] +disabled
   -
   &Find and Replace...	Ctrl+N
   Decorate Terrain...
@@ -134,8 +136,8 @@ constexpr const char* kExpectedMenus = R"(&File
     &Dark +checkable +disabled
     -
     &Plain +checked
-    &Filler +checkable +disabled
-    Ra&ndom +checkable +disabled
+    &Filler +checkable
+    Ra&ndom +checkable
     -
     &1 x 1 +checked
     &3 x 3 +checkable
@@ -347,6 +349,42 @@ TEST_F(MenuTreeTest, EveryMenuItemAsTheUserFindsItAfterStartUp) {
         Describe(top->menu(), 1, tree);
     }
     EXPECT_EQ(tree.str(), kExpectedMenus);
+}
+
+// The access key of a caption ('&' before it; "&&" is a plain ampersand), lower case, or 0.
+char AccessKey(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(text[i + 1].toLower().toLatin1());
+        ++i;
+    }
+    return 0;
+}
+
+// Every menu's items that share an access key with an earlier item of the same menu.
+void CollectSharedKeys(const QList<QAction*>& actions, std::vector<std::string>& shared) {
+    std::map<char, std::string> seen;
+    for (const QAction* action : actions) {
+        if (action->menu() != nullptr)
+            CollectSharedKeys(action->menu()->actions(), shared);
+        const char key = AccessKey(action->text());
+        if (key == 0 || !action->isVisible())
+            continue;
+        const auto [at, fresh] = seen.emplace(key, action->text().toStdString());
+        if (!fresh)
+            shared.push_back(at->second + " / " + action->text().toStdString());
+    }
+}
+
+TEST_F(MenuTreeTest, AccessKeysAreUniqueWithinEveryMenu) {
+    std::vector<std::string> shared;
+    CollectSharedKeys(form->menuBar()->actions(), shared);
+    // The classic captions give these pairs one key; pressing it moves between the two.
+    const std::vector<std::string> classic = {"Select A&ll Terrain / C&lear Terrain Selection",
+                                              "&Select Terrain / Pa&ste Terrain", "&Dark / &Dirt"};
+    EXPECT_EQ(shared, classic);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
+#include "gamedata/WarEntries.h"
 #include "platform/BinaryFile.h"
 #include "scenario/MapData.h"
 #include "scenario/ui/RestrictionPropertiesForm.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -95,6 +97,28 @@ TEST_F(PropertyDialogsTest, MapPropertiesChangeTheEraAndDescription) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Map().DESC.data())), std::string(31, 'd'));
     EXPECT_EQ(form->Action("Dirt1")->text().toStdString(), "&Ice");
     EXPECT_EQ(form->windowTitle().toStdString(), "Tarnwick 0.96 beta - [* unnamed]");
+}
+
+TEST(MapPropertiesDamagedDataTest, AFailedEraChangeKeepsTheTypedDescription) {
+    testing::TTempDir dir;
+    testing::WriteDamagedGameDir(dir.Path() / "game", {kEraTilesetBase[2]});
+    setenv("TARNWICK_CONFIG_DIR", dir.Path().c_str(), 1);
+    TFakeUserDialogs dialogs;
+    TMapEdForm form(dialogs, TStartOptions{(dir.Path() / "game").string(), ""});
+    form.show();
+    QApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TMapPropertiesForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->RgType()->button(2)->setChecked(true);
+        QTest::keyClicks(dialog->EdDesc(), "Islands");
+        dialog->accept();
+    });
+    form.Action("MapProperties1")->trigger();
+    EXPECT_EQ(form.Map()->Era(), 0);
+    ASSERT_FALSE(dialogs.messages.empty()) << "the failure is reported";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(form.Map()->DESC.data())), "Islands");
+    EXPECT_EQ(form.Action("Undo1")->text().toStdString(), "&Undo Map Properties");
 }
 
 TEST_F(PropertyDialogsTest, PlayerPropertiesWriteRaceControllerAndAI) {
@@ -181,8 +205,9 @@ TEST_F(PropertyDialogsTest, UnitPropertiesStoreTypedValuesOnOkOnly) {
         EXPECT_EQ(d.ScrollBar()->maximum(), 86);
         EXPECT_EQ(d.LbCol(1)->text().toStdString(), "Fortress");
         EXPECT_EQ(d.LbCol(5)->text().toStdString(), "Orc Cannon Tower");
+        ASSERT_TRUE(d.CbUseDefaultData()->isChecked());
         TypeInto(d.Edit(25), "3000"); // gold cost of type 99
-        d.CbUseDefaultData()->click();
+        EXPECT_FALSE(d.CbUseDefaultData()->isChecked()) << "an edit takes effect in the game";
         TypeInto(d.Edit(1), "abc");
         d.BtOK()->click();
         EXPECT_TRUE(d.isVisible()) << "the wrong text keeps the dialog open";
@@ -193,6 +218,22 @@ TEST_F(PropertyDialogsTest, UnitPropertiesStoreTypedValuesOnOkOnly) {
     EXPECT_EQ(GetU32(&Map().UDTA[1238 + 4 * 91]), 9u);
     EXPECT_EQ(Map().UDTA[0], 0);
     EXPECT_TRUE(form->Editor()->Modified());
+}
+
+TEST_F(PropertyDialogsTest, CancelAndEscapeCheckNoField) {
+    WithDialog<TStartingConditionsForm>("StartingConditions1", [](TStartingConditionsForm& d) {
+        TypeInto(d.Edit(1), "abc");
+        d.Edit(1)->clearFocus(); // another program chosen
+        QTest::keyClick(d.Edit(1), Qt::Key_Escape);
+    });
+    WithDialog<TUnitPropertiesForm>("UnitProperties1", [](TUnitPropertiesForm& d) {
+        TypeInto(d.Edit(3), "-");
+        for (QPushButton* button : d.findChildren<QPushButton*>())
+            if (button->text() == "&Cancel")
+                button->click();
+    });
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+    EXPECT_FALSE(form->Editor()->Modified());
 }
 
 TEST_F(PropertyDialogsTest, UpgradePropertiesDefaultBringsBackTheGamesData) {
@@ -225,6 +266,14 @@ TEST_F(PropertyDialogsTest, RestrictionCellsToggleWhereTheUserClicks) {
             QTest::mouseClick(d.LbBits(0), Qt::LeftButton, {}, QPoint(1, 5));
             EXPECT_EQ(d.LbBits(0)->text().toStdString(), "-  X  X  X  X  X  X  X");
             EXPECT_FALSE(d.UseDefaultData()->isChecked());
+            // A quick second click is a double click: it toggles too.
+            QTest::mouseDClick(d.LbBits(0), Qt::LeftButton, {}, QPoint(1, 5));
+            EXPECT_EQ(d.LbBits(0)->text().toStdString(), "X  X  X  X  X  X  X  X");
+            // Pages of fewer rows leave the buttons where they are.
+            const QPoint next = d.BtNext()->mapTo(&d, QPoint());
+            d.BtNext()->click();
+            d.BtNext()->click();
+            EXPECT_EQ(d.BtNext()->mapTo(&d, QPoint()), next);
             d.reject();
         });
     EXPECT_FALSE(Map().AlowPresent) << "Cancel changes nothing";
@@ -262,9 +311,14 @@ TEST_F(PropertyDialogsTest, ImportThroughTheFileMenu) {
     }
     const std::string file = (config.Path() / "players.PL").string();
     testing::WriteAll(file, pl);
+    Map().Units.push_back({2, 2, 94, 0, 0});
+    ASSERT_TRUE(form->SaveFile((config.Path() / "open.pud").string()));
     dialogs.fileAnswers = {file};
     form->Action("Import1")->trigger();
     EXPECT_EQ(dialogs.fileTitles.back(), "Select File to Import");
+    EXPECT_EQ(dialogs.fileStarts.back(), config.Path().string()) << "the folder, no file chosen";
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), "Imported players.PL");
+    EXPECT_EQ(form->Action("Undo1")->text().toStdString(), "&Undo Import");
     EXPECT_EQ(Map().OWNR[0], 4);
     EXPECT_EQ(Map().SGLD[0], 0x0404);
     EXPECT_TRUE(form->Editor()->Modified());

@@ -2,6 +2,7 @@
 // map view, the file commands with their questions, the start-up with damaged game data, and
 // the tool windows.
 
+#include "app/QtUserDialogs.h"
 #include "dialogs/MapEdMiniMap.h"
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
@@ -31,6 +32,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace tarnwick {
@@ -168,6 +170,9 @@ TEST_F(UserPathsTest, DeleteAfterAPasteDeletesThePastedUnits) {
 TEST_F(UserPathsTest, DigitKeysFollowThePlayerMenuRule) {
     Start();
     form->Action("unit01")->trigger(); // Footman, player 1 (human)
+    QTest::keyClick(form.get(), Qt::Key_2);
+    EXPECT_EQ(Editor().Tools().Tool(), etPlaceUnit) << "player 2 is human too: the tool stays";
+    EXPECT_EQ(Editor().Tools().CurrentUnitType(), 0);
     QTest::keyClick(form.get(), Qt::Key_0);
     EXPECT_EQ(Editor().Units().CurrentPlayer(), 15);
     EXPECT_EQ(Editor().Tools().Tool(), etSelectUnits) << "neutral cannot place a footman";
@@ -228,6 +233,38 @@ TEST_F(UserPathsTest, SaveChangesQuestionOnNew) {
         EXPECT_EQ(dialogs.fileTitles.back(), "Save As");
         EXPECT_TRUE(Editor().Modified());
     }
+}
+
+TEST_F(UserPathsTest, AFileWithNoMapKeepsTheOpenScenarioAndAsksOnce) {
+    Start();
+    PaintWater(3, 3);
+    const auto painted = Map().MtxmLayer();
+    const fs::path wide = config.Path() / "wide.pud";
+    testing::WriteAll(wide, testing::TPudBuilder().Word("ERA ", 0).Dim(256, 256).bytes);
+    dialogs.answers = {TModalResult::mrNo}; // not saved
+    dialogs.fileAnswers = {wide.string()};
+    form->Action("Open1")->trigger();
+    EXPECT_EQ(std::count_if(dialogs.messages.begin(), dialogs.messages.end(),
+                            [](const auto& m) { return m.text == "Save changes to Map?"; }),
+              1);
+    EXPECT_NE(dialogs.messages.back().text.find("Invalid PUD (the map is 256 x 256"),
+              std::string::npos);
+    EXPECT_EQ(Map().MtxmLayer(), painted);
+    EXPECT_TRUE(Editor().Modified());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tarnwick 0.96 beta - [* unnamed]");
+    EXPECT_EQ(form->Action("Undo1")->text().toStdString(), "&Undo Editing Terrain");
+}
+
+TEST(FileChooserTest, FiltersMatchEitherCaseAndOfferAllFiles) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Scenario Files (*.pud)|*.pud|All Files (*.*)|*.*",
+         "Scenario Files (*.pud *.PUD);;All Files (*)"},
+        {"Unit Files (*.unt)|*.unt|Parts|*.un;*.up", "Unit Files (*.unt *.UNT);;Parts (*.un *.UN "
+                                                     "*.up *.UP);;All files (*)"},
+        {"Programs (*)|*", "Programs (*)"},
+    };
+    for (const auto& [filter, expected] : cases)
+        EXPECT_EQ(QtFileFilter(filter).toStdString(), expected) << filter;
 }
 
 TEST_F(UserPathsTest, SaveDeletesSurplusStartLocations) {

@@ -23,6 +23,7 @@ public:
     std::deque<int> myMessageAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     std::vector<std::string> fileTitles; // the titles of the file choosers shown
+    std::vector<std::string> fileStarts; // and where each started
     int lastCancelIndex = -1, lastDefaultIndex = -1; // of the last multi-button box
 
     TModalResult MessageDlg(const std::string& text, TMsgDlgType kind,
@@ -51,13 +52,15 @@ public:
     }
 
     std::optional<std::string> OpenFileName(const std::string& title, const std::string&,
-                                            const std::string&) override {
+                                            const std::string& start) override {
         fileTitles.push_back(title);
+        fileStarts.push_back(start);
         return NextFile();
     }
     std::optional<std::string> SaveFileName(const std::string& title, const std::string&,
-                                            const std::string&) override {
+                                            const std::string& start) override {
         fileTitles.push_back(title);
+        fileStarts.push_back(start);
         return NextFile();
     }
 

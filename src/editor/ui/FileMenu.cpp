@@ -15,8 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QScrollBar>
+#include <QStatusBar>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace tarnwick {
 
@@ -91,19 +94,32 @@ bool TMapEdForm::OpenCommand() {
     if (!SaveChanges())
         return false;
     const auto file = dialogs_.OpenFileName("Open", kPudFilter, lastDialogFile_);
-    return file && OpenFile(*file);
+    return file && LoadFile(*file);
 }
 
 bool TMapEdForm::OpenFile(const std::string& fileName) {
-    if (!SaveChanges())
-        return false;
+    return SaveChanges() && LoadFile(fileName);
+}
+
+bool TMapEdForm::LoadFile(const std::string& fileName) {
+    // A file that gives no map at all must not cost the open scenario: it comes back as it was,
+    // with its name, mark and history.
+    std::optional<std::vector<std::uint8_t>> previous;
+    try {
+        if (map_->HasMap())
+            previous = map_->PudBytes();
+    } catch (const std::exception&) {
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    editor_->History().Forget();
-    map_->SetDefaults();
-    const bool loaded = map_->LoadFromPud(fileName);
+    const bool loaded = map_->LoadFromPud(fileName); // sets the defaults once the file is open
     QApplication::restoreOverrideCursor();
-    if (!loaded && !map_->LastLoadTouchedDocument()) {
-        // Nothing could be read: the scenario, its name and the recent files stay as they were.
+    if (!loaded && !map_->LastLoadTouchedDocument())
+        return false; // nothing could be read: the scenario, its name and the recent files stay
+    if (!loaded && !map_->LastLoadReadMap() && previous &&
+        map_->LoadFromPudBytes(fileName_, std::move(*previous))) {
+        view_->Renderer().Invalidate();
+        view_->update();
+        MiniMapRebuild();
         return false;
     }
     if (!map_->HasMap() && !NewMapAfterFailedOpen())
@@ -211,11 +227,20 @@ void TMapEdForm::Exit1Click() {
 void TMapEdForm::Import1Click() {
     if (!editor_)
         return;
-    const auto file = dialogs_.OpenFileName(kImportTitle, kImportFilter, lastDialogFile_);
+    // The chooser starts in the scenario's folder with nothing chosen: Enter must not import the
+    // scenario itself.
+    const std::string folder = lastDialogFile_.empty()
+                                   ? std::string()
+                                   : std::filesystem::path(lastDialogFile_).parent_path().string();
+    const auto file = dialogs_.OpenFileName(kImportTitle, kImportFilter, folder);
     if (!file)
         return;
     // The imported rules are a change to the scenario like any other: one step, to be saved.
-    ImportCommand(*editor_, *file);
+    if (ImportCommand(*editor_, *file))
+        statusBar()->showMessage(
+            QString("Imported %1")
+                .arg(QString::fromStdString(std::filesystem::path(*file).filename().string())),
+            5000);
     UpdateMenus();
 }
 

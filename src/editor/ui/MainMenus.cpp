@@ -90,7 +90,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
 
         {'M', "", "&Edit"},
         {'I', "Undo1", "&Undo", "Ctrl+Z", 0, &F::Undo1Click},
-        {'I', "Redo1", "&Redo", "Ctrl+Y|Ctrl+Shift+Z", 0, &F::Redo1Click},
+        {'I', "Redo1", "R&edo", "Ctrl+Y|Ctrl+Shift+Z", 0, &F::Redo1Click},
         {'S'},
         {'I', "FindandReplace1", "&Find and Replace...", "Ctrl+N", K, &F::FindandReplace1Click},
         {'I', "DecorateTerrain1", "Decorate Terrain...", "", 0, &F::DecorateTerrain1Click},
@@ -512,7 +512,8 @@ void TMapEdForm::SyncToolState() {
     Action("Light1")->setChecked(!brush.Dark);
     Action("Dark1")->setChecked(brush.Dark);
     Action("Dark1")->setEnabled(tool == etTerrain && !brush.CustomBrush && brush.Tile < 0x60);
-    const bool filler = tool == etTerrain && !brush.CustomBrush && e.Tools().FillerAvailable();
+    // Filler and Random follow the brush's terrain, whatever tool is current.
+    const bool filler = !brush.CustomBrush && e.Tools().FillerAvailable();
     Action("Filler1")->setEnabled(filler);
     Action("Random1")->setEnabled(filler);
     Action("Plain1")->setChecked(brush.Variant == TBrushVariant::Plain);

@@ -68,8 +68,10 @@ public:
     const std::string& FileName() const { return fileName_; }
     QToolButton* ToolButton(int tag) const { return toolButtons_[static_cast<std::size_t>(tag)]; }
     TNewScenarioForm* NewScenarioForm() const { return newScenario_; }
-    // The file commands, for the menus and for tests.
+    // The file commands, for the menus and for tests. OpenFile asks the save question first;
+    // LoadFile does not.
     bool OpenFile(const std::string& fileName);
+    bool LoadFile(const std::string& fileName);
     bool SaveFile(const std::string& fileName);
     bool SaveCommand();
     bool SaveAsCommand();

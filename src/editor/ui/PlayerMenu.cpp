@@ -28,7 +28,7 @@ void TMapEdForm::ChoosePlayer(int player) {
     UpdateMenus(); // the race menus follow the new player before the unit tool is judged
     // The unit tool follows the player's race when its item exists and is usable.
     if (editor_->Tools().Tool() == etPlaceUnit) {
-        QAction* item = Action(QString("unit%11").arg(editor_->Tools().CurrentUnitType()));
+        QAction* item = Action(QString("unit%1").arg(editor_->Tools().CurrentUnitType()) + "1");
         bool usable = item != nullptr && item->isEnabled();
         for (QMenu* m : humanMenus_)
             if (item && item->parent() == m && !m->isEnabled())

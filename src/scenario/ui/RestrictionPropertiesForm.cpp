@@ -103,6 +103,16 @@ TRestrictionPropertiesForm::TRestrictionPropertiesForm(QWidget* parent, const TM
     ShowPage();
 }
 
+namespace {
+
+void KeepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+} // namespace
+
 // One column of 16 rows with its player header.
 QWidget* TRestrictionPropertiesForm::BuildColumn(int firstBit) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -126,6 +136,8 @@ QWidget* TRestrictionPropertiesForm::BuildColumn(int firstBit) {
         marks->setFixedWidth(header->width());
         marks->setCursor(Qt::PointingHandCursor);
         marks->installEventFilter(this);
+        KeepPlaceWhenHidden(name); // shorter pages must not move the buttons
+        KeepPlaceWhenHidden(marks);
         const int row = bit - firstBit + 2;
         grid->addWidget(name, row, 0);
         grid->addWidget(marks, row, 1);
@@ -162,7 +174,8 @@ void TRestrictionPropertiesForm::ShowRow(int bit) {
 }
 
 bool TRestrictionPropertiesForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
+    // Every press toggles: the second press of a quick double click arrives as a double click.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         for (int bit = 0; bit < kRestrictionBits; ++bit)
             if (watched == bits_[static_cast<std::size_t>(bit)]) {
                 LbBitsMouseDown(bit, static_cast<QMouseEvent*>(event)->position().toPoint().x());

@@ -259,10 +259,14 @@ bool TStartingConditionsForm::eventFilter(QObject* watched, QEvent* event) {
     for (std::size_t k = 0; k < edits_.size(); ++k) {
         if (watched != edits_[k])
             continue;
-        if (event->type() == QEvent::FocusIn)
+        // A field is checked when the user moves on to another one (or presses OK or
+        // Duplicate), never when the dialog is cancelled or another program is chosen.
+        if (event->type() == QEvent::FocusIn && !WindowFocusChange(event)) {
+            if (!validating_ && current_ < edits_.size() && current_ != k &&
+                !ValidateField(current_))
+                return false; // the focus went back to the wrong field
             current_ = k;
-        else if (event->type() == QEvent::FocusOut && !validating_)
-            ValidateField(k);
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -53,11 +53,7 @@ void TDataGridForm::Build(TPropertyGrid& grid, THeading heading, const char* tit
             edit->setObjectName(QString("Edit%1").arg(k + 1));
             edit->setFixedWidth(kHeadingWidth);
             edit->installEventFilter(this);
-            connect(edit, &QLineEdit::textEdited, this, [this, k] {
-                if (current_ != k && current_ < edits_.size() && !validating_)
-                    ValidateField(current_);
-                current_ = k;
-            });
+            connect(edit, &QLineEdit::textEdited, this, [this, k] { FieldEdited(k); });
             table->addWidget(edit, row + 1, c + 1);
             edits_.push_back(edit);
         }
@@ -125,6 +121,18 @@ bool TDataGridForm::ValidateField(std::size_t k) {
     return true;
 }
 
+// Typing in another field leaves the one before, even when no focus change told us. An edit
+// takes effect only without the game's default data, so it unticks "Use Default Data".
+void TDataGridForm::FieldEdited(std::size_t k) {
+    if (current_ != k && current_ < edits_.size() && !validating_)
+        ValidateField(current_);
+    current_ = k;
+    if (useDefault_->isChecked()) {
+        useDefault_->setChecked(false);
+        grid_->SetUseDefault(false);
+    }
+}
+
 bool TDataGridForm::ValidateCurrentField() {
     return current_ >= edits_.size() || ValidateField(current_);
 }
@@ -133,10 +141,14 @@ bool TDataGridForm::eventFilter(QObject* watched, QEvent* event) {
     for (std::size_t k = 0; k < edits_.size(); ++k) {
         if (watched != edits_[k])
             continue;
-        if (event->type() == QEvent::FocusIn)
+        // A field is checked when the user moves on to another one (or presses OK or scrolls),
+        // never when the dialog is cancelled or another program is chosen.
+        if (event->type() == QEvent::FocusIn && !WindowFocusChange(event)) {
+            if (!validating_ && current_ < edits_.size() && current_ != k &&
+                !ValidateField(current_))
+                return false; // the focus went back to the wrong field
             current_ = k;
-        else if (event->type() == QEvent::FocusOut && !validating_)
-            ValidateField(k);
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

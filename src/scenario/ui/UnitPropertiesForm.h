@@ -54,6 +54,7 @@ private:
     // Checks field k (0-based) and stores it; false after the message, with the focus back in it.
     bool ValidateField(std::size_t k);
     bool ValidateCurrentField();
+    void FieldEdited(std::size_t k);
 
     TUserDialogs& dialogs_;
     TPropertyGrid* grid_ = nullptr;

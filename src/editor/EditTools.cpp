@@ -142,6 +142,12 @@ std::pair<int, int> TEditTools::TileAt(int x, int y) const {
     return {(x + view.ScrollX()) / kTile, (y + view.ScrollY()) / kTile};
 }
 
+void TEditTools::ShowPointerTile(int x, int y) {
+    const auto [tileX, tileY] = TileAt(x, y);
+    editor_.View().PointerTileChanged(InsideMap(tileX, tileY) ? Format("%d,%d", tileX, tileY)
+                                                              : std::string());
+}
+
 bool TEditTools::InsideMap(int tileX, int tileY) const {
     const TMapData& map = editor_.Map();
     return tileX >= 0 && tileY >= 0 && tileX < map.Width() && tileY < map.Height();

@@ -79,6 +79,8 @@ public:
     void ClearFeedback();
     // The document was replaced: no stroke, no feedback.
     void Reset();
+    // The view moved under a pointer that stayed at view pixels (x, y): the cell text follows.
+    void ShowPointerTile(int x, int y);
 
 private:
     void SetTool(TEditTool tool);

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,22 @@ TEST_F(UserPathsTest, DigitKeysFollowThePlayerMenuRule) {
     QTest::keyClick(form.get(), Qt::Key_2);
     EXPECT_EQ(Editor().Units().CurrentPlayer(), 1);
     EXPECT_TRUE(form->Action("Player21")->isChecked());
+}
+
+TEST_F(UserPathsTest, TheCellUnderAStillPointerFollowsTheView) {
+    Start();
+    QTest::mouseMove(form->View(), TileCentre(3, 3));
+    ASSERT_EQ(form->StatusPanel(1)->text().toStdString(), "3,3");
+    QWheelEvent down(QPointF(TileCentre(3, 3)),
+                     QPointF(form->View()->mapToGlobal(TileCentre(3, 3))), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->View(), &down);
+    ASSERT_GT(form->View()->OffsetY(), 0);
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(),
+              "3," + std::to_string(3 + form->View()->OffsetY() / 32));
+    form->StatusPanel(1)->clear();
+    form->Action("ZoomOut1")->trigger(); // the map is pinned at the top left: another cell
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), "7,7");
 }
 
 TEST_F(UserPathsTest, CustomBrushOffersNoDark) {

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -311,6 +312,11 @@ void TMapEdForm::ScrollBarScroll() {
     view_->ScrollTo(x, y);
     if (initialised_)
         UpdateMiniMapView();
+    // The cell under a pointer that stayed where it was is another now.
+    const QPoint pointer = view_->mapFromGlobal(QCursor::pos());
+    if (editor_ && view_->rect().contains(pointer))
+        editor_->Tools().ShowPointerTile(ViewToMap(pointer.x(), view_->ZoomShift()),
+                                         ViewToMap(pointer.y(), view_->ZoomShift()));
 }
 
 void TMapEdForm::ScrollViewTo(int x, int y) {

@@ -49,9 +49,9 @@ void Describe(const QMenu* menu, int depth, std::ostringstream& out) {
 
 // The menus after start-up with a new map. A shortcut that is only shown (Find and Replace shows
 // Ctrl+N, which File > New keeps) is part of the caption after a tab. The recent files wait
-// hidden until there are some. The PlugIn's menu lists the two predefined entries and the
-// example plug-ins found beside the program. Beyond the classic menus: Edit > Redo, the zoom items
-// of View and the desktop association in Options.
+// hidden until there are some. The PlugIn's menu lists the two predefined entries (grey until a
+// program is set for them) and the example plug-ins found beside the program. Beyond the classic
+// menus: Edit > Redo, the zoom items of View and the desktop association in Options.
 constexpr const char* kExpectedMenus = R"(&File
   &New... [Ctrl+N]
   &Open... [Ctrl+O]
@@ -304,8 +304,8 @@ constexpr const char* kExpectedMenus = R"(&File
 Plu&gIn's
   &Configure...
   -
-  War2Unit
-  UDTAed
+  War2Unit +disabled
+  UDTAed +disabled
   Tarnwick Mirror
   Tarnwick Fair Start
 &Options

@@ -9,6 +9,7 @@
 #include "plugins/ui/TarnwickPlugIn.h"
 #include "scenario/MapData.h"
 #include "support/EditorWindow.h"
+#include "support/Files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,7 @@ protected:
     struct TSeen {
         std::string status;
         bool closeShown = false;
+        bool closeWhole = false; // as high as it wants to be
     };
     TSeen seen;
     void CloseWhenItOffersClose(int seconds = 5) {
@@ -62,6 +65,8 @@ protected:
                 return;
             seen.status = run->StatusText().toStdString();
             seen.closeShown = run->ButtonPanel()->isVisible();
+            seen.closeWhole =
+                run->CloseButton()->height() >= run->CloseButton()->minimumSizeHint().height();
             poll->stop();
             poll->deleteLater();
             run->CloseButton()->click();
@@ -94,7 +99,14 @@ TEST_F(PlugInRunTest, AMissingProgramSaysSoAndWaitsForClose) {
     ASSERT_TRUE(form->Initialised());
     const auto desc = Map().DESC;
     CloseWhenItOffersClose();
+    bool timerRan = true;
+    dialogs.onMessage = [&](const std::string&) {
+        auto* run = qobject_cast<TRunPlugInForm*>(QApplication::activeModalWidget());
+        timerRan = run == nullptr || run->findChild<QTimer*>("Timer")->isActive();
+    };
     EXPECT_FALSE(form->RunPlugIn("/no/such/plug-in"));
+    EXPECT_FALSE(timerRan) << "the no-answer timer stops before the error box";
+    EXPECT_TRUE(seen.closeWhole) << "Close is not squashed";
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text,
               "Cannot load PlugIn. Please go to Configure in the PlugIn menu and see if the PlugIn "
@@ -199,7 +211,10 @@ TEST_F(PlugInRunTest, ConfigureAddsAPlugInThatTheMenuThenOffers) {
             if (button->text() == "&New")
                 button->click();
         EXPECT_EQ(config->Field(0)->text().toStdString(), "new 1");
-        config->Field(0)->setText("Starter");
+        config->Field(0)->selectAll();
+        QTest::keyClicks(config->Field(0), "Starter");
+        EXPECT_EQ(config->ListBox()->currentItem()->text().toStdString(), "Starter")
+            << "the line shows the name as typed";
         for (QPushButton* button : config->findChildren<QPushButton*>())
             if (button->text() == "...")
                 button->click();
@@ -209,6 +224,8 @@ TEST_F(PlugInRunTest, ConfigureAddsAPlugInThatTheMenuThenOffers) {
                 button->click();
     });
     form->Action("Configure1")->trigger();
+    EXPECT_NE(testing::ReadText(config.Path() / "tarnwick.ini").find("Starter"), std::string::npos)
+        << "written when the dialog closes";
     TPlugIn entry;
     ASSERT_TRUE(form->PlugIns().GetPlugIn("Starter", entry));
     EXPECT_EQ(entry.Path, TARNWICK_FAIR_START_PLUGIN);

@@ -3,6 +3,7 @@
 #include "platform/UserDialogs.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,16 @@ public:
     std::deque<TModalResult> answers;
     std::deque<int> myMessageAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
-    std::vector<std::string> fileTitles; // the titles of the file choosers shown
-    std::vector<std::string> fileStarts; // and where each started
-    int lastCancelIndex = -1, lastDefaultIndex = -1; // of the last multi-button box
+    std::vector<std::string> fileTitles;               // the titles of the file choosers shown
+    std::vector<std::string> fileStarts;               // and where each started
+    int lastCancelIndex = -1, lastDefaultIndex = -1;   // of the last multi-button box
+    std::function<void(const std::string&)> onMessage; // called while a message is shown
 
     TModalResult MessageDlg(const std::string& text, TMsgDlgType kind,
                             TMsgDlgButtons buttons) override {
         messages.push_back({text, kind, buttons});
+        if (onMessage)
+            onMessage(text);
         if (!answers.empty()) {
             TModalResult answer = answers.front();
             answers.pop_front();

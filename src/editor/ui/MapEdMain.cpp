@@ -363,6 +363,16 @@ void TMapEdForm::WriteSettings() {
     TIniFile ini(SettingsFile());
     settings_.Save(ini);
     plugIns_.SaveToSettings(ini);
+    UpdateSettingsFile(ini);
+}
+
+void TMapEdForm::SavePlugInSettings() {
+    TIniFile ini(SettingsFile());
+    plugIns_.SaveToSettings(ini);
+    UpdateSettingsFile(ini);
+}
+
+void TMapEdForm::UpdateSettingsFile(TIniFile& ini) {
     try {
         ini.UpdateFile();
     } catch (const std::exception& error) {

@@ -24,6 +24,8 @@ class QToolButton;
 
 namespace tarnwick {
 
+class TIniFile;
+
 class TInfoForm;
 class TMapData;
 class TMapEdAboutForm;
@@ -167,6 +169,8 @@ private slots:
     void Configure1Click();
     void BasicPlugInTest1Click();
     void RebuildPlugInMenu();
+    void SavePlugInSettings();
+    void UpdateSettingsFile(TIniFile& ini);
     void AddExamplePlugIns();
     // Help and Debug menus (DebugMenu.cpp)
     void About1Click();

@@ -73,6 +73,7 @@ void TMapEdForm::BasicPlugInTest1Click() {
 void TMapEdForm::Configure1Click() {
     TConfigurePlugInsForm form(this, plugIns_, dialogs_);
     form.exec();
+    SavePlugInSettings(); // a crash later must not cost the list
     RebuildPlugInMenu();
 }
 
@@ -97,6 +98,9 @@ void TMapEdForm::RebuildPlugInMenu() {
     plugIns_.GetNames(names);
     for (const std::string& name : names) {
         QAction* item = plugInMenu_->addAction(QString::fromStdString(name));
+        TPlugIn configured;
+        // An entry without a program cannot run: grey until Configure sets one.
+        item->setEnabled(plugIns_.GetPlugIn(name, configured) && !configured.Path.empty());
         connect(item, &QAction::triggered, this, [this, name] {
             TPlugIn entry;
             RunPlugIn(plugIns_.GetPlugIn(name, entry) ? entry.Path : "");

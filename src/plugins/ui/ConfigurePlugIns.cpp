@@ -58,6 +58,7 @@ TConfigurePlugInsForm::TConfigurePlugInsForm(QWidget* parent, TPlugInManager& pl
     connect(new_, &QPushButton::clicked, this, &TConfigurePlugInsForm::BtNewClick);
     connect(delete_, &QPushButton::clicked, this, &TConfigurePlugInsForm::BtDeleteClick);
     connect(browse_, &QPushButton::clicked, this, &TConfigurePlugInsForm::BtBrowseClick);
+    connect(name_, &QLineEdit::textEdited, this, &TConfigurePlugInsForm::EdNameChange);
     connect(close_, &QPushButton::clicked, this, &TConfigurePlugInsForm::BtCloseClick);
 }
 
@@ -107,19 +108,23 @@ void TConfigurePlugInsForm::ListBoxSelect() {
     const std::string before = config_.Current();
     if (!Commit()) {
         // Back to the entry being edited, with the user's text still in the fields.
-        const auto found = list_->findItems(QString::fromStdString(before), Qt::MatchExactly);
         filling_ = true;
-        list_->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        list_->setCurrentRow(editingRow_);
         filling_ = false;
         return;
     }
-    if (config_.Current() != before) // renamed: its line takes the new name in place
-        for (QListWidgetItem* line :
-             list_->findItems(QString::fromStdString(before), Qt::MatchExactly))
-            line->setText(QString::fromStdString(config_.Current()));
+    if (config_.Current() != before && list_->item(editingRow_) != nullptr)
+        list_->item(editingRow_)->setText(QString::fromStdString(config_.Current()));
     const QListWidgetItem* selected = list_->currentItem();
     config_.Select(selected != nullptr ? selected->text().toStdString() : "");
+    editingRow_ = list_->currentRow();
     ShowCurrent();
+}
+
+// The entry's line shows the name as the user types it.
+void TConfigurePlugInsForm::EdNameChange(const QString& text) {
+    if (QListWidgetItem* line = list_->item(editingRow_))
+        line->setText(text);
 }
 
 void TConfigurePlugInsForm::ShowCurrent() {

@@ -28,6 +28,7 @@ private:
     bool Commit();
     void Fill(int selectRow);
     void ListBoxSelect();
+    void EdNameChange(const QString& text);
     void ShowCurrent();
     void BtNewClick();
     void BtDeleteClick();
@@ -37,6 +38,7 @@ private:
     TPlugInConfiguration config_;
     TUserDialogs& dialogs_;
     bool filling_ = false;
+    int editingRow_ = -1; // the line of the entry the fields show
     QListWidget* list_;
     QLineEdit *name_, *author_, *note_, *path_;
     QPushButton *browse_, *new_, *delete_, *close_;

@@ -42,6 +42,7 @@ TRunPlugInForm::TRunPlugInForm(QWidget* parent, TMapEditor& editor, TUserDialogs
     layout->addWidget(caption);
     layout->addWidget(status_, 1);
     layout->addWidget(buttonPanel_);
+    layout->setSizeConstraint(QLayout::SetMinimumSize); // room for Close when it shows
     setMinimumSize(245, 86);
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer");
@@ -89,6 +90,7 @@ void TRunPlugInForm::StartRun() {
     timer_->start();
     process_ = std::make_unique<TPlugInProcess>();
     if (!process_->Start(path_)) {
+        timer_->stop(); // no "does not respond" behind the error box
         ShowError(dialogs_, kCannotLoad);
         StartFailed("Error: Cannot load PlugIn.");
         return;

@@ -10,6 +10,10 @@
 namespace tarnwick {
 
 void AddHelpButton(QDialogButtonBox* buttons, const char* helpTopic) {
+    // Modal for the main window only: the guide beside it stays usable while the dialog is open.
+    if (auto* dialog = qobject_cast<QDialog*>(buttons->window());
+        dialog != nullptr && dialog->parentWidget() != nullptr)
+        dialog->setWindowModality(Qt::WindowModal);
     buttons->addButton("&Help", QDialogButtonBox::HelpRole);
     QObject::connect(buttons, &QDialogButtonBox::helpRequested, buttons,
                      [helpTopic] { THelpForm::ShowTopic(helpTopic); });

@@ -61,6 +61,7 @@ void THelpForm::ShowTopic(const char* topic) {
     if (theHelpForm == nullptr) {
         theHelpForm = new THelpForm;
         theHelpForm->setAttribute(Qt::WA_DeleteOnClose, false);
+        theHelpForm->setAttribute(Qt::WA_QuitOnClose, false); // never keeps the program running
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
             delete theHelpForm;
             theHelpForm = nullptr;

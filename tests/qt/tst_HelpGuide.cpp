@@ -34,6 +34,8 @@ void PressHelpInTheNextDialog() {
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        // Modal for the main window only, so that the guide can be read beside it.
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal) << dialog->windowTitle().toStdString();
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr);
         for (QAbstractButton* button : buttons->buttons())
@@ -58,6 +60,8 @@ TEST_F(HelpGuideTest, EveryHelpButtonOpensTheTopicOfItsWindow) {
     EXPECT_TRUE(THelpForm::Instance()->isVisible());
     EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), "index.html");
     EXPECT_TRUE(THelpForm::Instance()->Browser()->toPlainText().contains("Tarnwick Help"));
+    // Following the first steps ends in a scenario that saves: they place a start location.
+    EXPECT_TRUE(THelpForm::Instance()->Browser()->toPlainText().contains("Human Start Location"));
 
     const std::pair<const char*, const char*> dialogs[] = {
         {"New1", "properties.html#new"},
@@ -78,6 +82,15 @@ TEST_F(HelpGuideTest, EveryHelpButtonOpensTheTopicOfItsWindow) {
     PressHelpInTheNextDialog();
     QTest::mouseClick(form->View(), Qt::RightButton, Qt::NoModifier, QPoint(5 * 32, 5 * 32));
     EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), "units.html#unit-dialogs");
+}
+
+TEST_F(HelpGuideTest, TheGuideClosesWithTheMainWindow) {
+    ASSERT_TRUE(form->Initialised());
+    form->ToolButton(kHelpButton)->click();
+    ASSERT_TRUE(THelpForm::Instance()->isVisible());
+    EXPECT_FALSE(THelpForm::Instance()->testAttribute(Qt::WA_QuitOnClose));
+    form->Action("Exit1")->trigger();
+    EXPECT_FALSE(THelpForm::Instance()->isVisible());
 }
 
 TEST_F(HelpGuideTest, EveryPageAndPictureIsThereAndTheLinksStayInside) {

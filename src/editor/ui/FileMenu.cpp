@@ -174,12 +174,14 @@ bool TMapEdForm::SaveAsCommand() {
 }
 
 bool TMapEdForm::SaveFile(const std::string& fileName) {
-    if (!RunSaveChecks(*map_, dialogs_))
-        return false;
-    // Units the checks delete are a step like any other: the user may take them back.
-    editor_->History().Take("Deleting Unit(s)");
-    editor_->Units().StartLocationCleanUp(true);
-    const bool checked = InvalidPositionCheck(*map_, *editor_, dialogs_, true);
+    // What the checks change (controllers, surplus start locations, units the user lets go) is
+    // one step like any other: the user may take it back, and the history knows the saved state.
+    editor_->History().Take("Save Checks");
+    bool checked = RunSaveChecks(*map_, dialogs_);
+    if (checked) {
+        editor_->Units().StartLocationCleanUp(true);
+        checked = InvalidPositionCheck(*map_, *editor_, dialogs_, true);
+    }
     editor_->History().Commit();
     if (!checked)
         return false;

@@ -8,6 +8,7 @@
 
 #include "dialogs/AIProperties.h"
 #include "dialogs/GoldOilAmount.h"
+#include "dialogs/HelpBrowser.h"
 #include "dialogs/Info.h"
 #include "dialogs/MapEdMiniMap.h"
 #include "dialogs/SelectUnit.h"
@@ -387,6 +388,8 @@ void TMapEdForm::closeEvent(QCloseEvent* event) {
         return;
     }
     initialised_ = false;
+    if (THelpForm* help = THelpForm::Instance())
+        help->close(); // the guide goes with the main window
     WriteSettings();
     miniMap_->close();
     info_->close();

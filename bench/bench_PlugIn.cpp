@@ -57,10 +57,10 @@ void BM_PlugInRunThatChangesNothing(benchmark::State& state) {
         const auto block = host.OpenInterface(static_cast<std::uint32_t>(PlugInBlockSize(map)));
         FillPlugInBlock(block, map, host.Endpoint());
         const pid_t child = Spawn(true);
+        host.AcceptOnlyFrom(child);
         bool closed = false;
         for (int wait = 0; !closed && wait < 50; ++wait) {
-            pollfd ready{host.MessageSocket(), POLLIN, 0};
-            poll(&ready, 1, 100);
+            host.WaitForMessage(100);
             while (const auto message = host.ReceiveMessage()) {
                 if (message->Message == WM_PLUGINCLOSED) {
                     TakeBackPlugInBlock(block, map, dialogs);

@@ -44,9 +44,9 @@ protected:
         pid_t child = 0;
         if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0)
             return -1;
+        host.AcceptOnlyFrom(child);
         for (int round = 0; round < 200; ++round) {
-            pollfd ready{host.MessageSocket(), POLLIN, 0};
-            poll(&ready, 1, 50);
+            host.WaitForMessage(50);
             const auto message = host.ReceiveMessage();
             if (!message)
                 continue;

@@ -38,8 +38,7 @@ protected:
     // Waits for the next message of a plug-in.
     static std::optional<TPlugInMessage> Wait(TTarnwickInterface& host) {
         for (int round = 0; round < 100; ++round) {
-            pollfd ready{host.MessageSocket(), POLLIN, 0};
-            poll(&ready, 1, 100);
+            host.WaitForMessage(100);
             if (auto message = host.ReceiveMessage())
                 return message;
         }
@@ -79,6 +78,46 @@ TEST_F(TarnwickInterfaceTest, ASecondHostWaitsUntilTheFirstIsDone) {
     EXPECT_NO_THROW(second.OpenInterface(block::kFixedSize));
 }
 
+// Users of one machine never meet: each has a block of their own, and a block another user left
+// under one's name (planted, or from a crash) does not stop a run. Needs root to be another user.
+TEST(TarnwickInterfaceUsersTest, EachUserHasABlockOfTheirOwn) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    unsetenv(kPlugInBlockVariable);
+    const std::string mine = std::string(kPlugInBlockName) + ".0";
+    const pid_t planter = fork();
+    if (planter == 0) {
+        if (setuid(65534) != 0)
+            _exit(1);
+        const int fd = shm_open(mine.c_str(), O_RDWR | O_CREAT, 0666);
+        _exit(fd >= 0 && ftruncate(fd, 64) == 0 ? 0 : 2);
+    }
+    int status = -1;
+    waitpid(planter, &status, 0);
+    ASSERT_EQ(status, 0) << "the other user could not plant a block";
+    TTarnwickInterface host;
+    EXPECT_NO_THROW(host.OpenInterface(block::kFixedSize)) << "the planted block stops nothing";
+    EXPECT_NE(host.Name(), mine);
+    // The other user runs a plug-in of their own meanwhile.
+    const pid_t other = fork();
+    if (other == 0) {
+        if (setuid(65534) != 0)
+            _exit(1);
+        shm_unlink((std::string(kPlugInBlockName) + ".65534").c_str());
+        TTarnwickInterface theirs;
+        try {
+            theirs.OpenInterface(block::kFixedSize);
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(theirs.Name() == std::string(kPlugInBlockName) + ".65534" ? 0 : 4);
+    }
+    waitpid(other, &status, 0);
+    EXPECT_EQ(status, 0);
+    host.CloseInterface();
+    shm_unlink(mine.c_str());
+}
+
 TEST_F(TarnwickInterfaceTest, ABlockWhoseHostDiedIsMadeAnew) {
     for (std::uint32_t endpoint : {0u, 0x5EADBEEFu}) {
         const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT, 0600);
@@ -112,6 +151,7 @@ TEST_F(TarnwickInterfaceTest, AWholeRunWithAPlugInProcess) {
     const auto block = host.OpenInterface(static_cast<std::uint32_t>(PlugInBlockSize(*doc.map)));
     FillPlugInBlock(block, *doc.map, host.Endpoint());
     const pid_t child = fork();
+    host.AcceptOnlyFrom(child);
     if (child == 0) {
         int status = 0;
         try {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -31,16 +32,28 @@ public:
     TPlugInProcess(const TPlugInProcess&) = delete;
     TPlugInProcess& operator=(const TPlugInProcess&) = delete;
 
-    // Starts the program with the switch. False when it cannot be started: no such file, not
-    // a program, or a command line longer than 261 characters.
-    bool Start(const std::string& path);
+    // Starts the program with the switch, the block's name in its environment and its error
+    // output kept. False when it cannot be started: no such file, not a program, or a command
+    // line longer than 261 characters.
+    bool Start(const std::string& path, const std::string& blockName);
     // True once the program has ended.
     bool Ended();
     bool Started() const { return pid_ > 0; }
+    int Pid() const { return pid_; }
+    // The run is over without an abort: the program may go on (saving its own files) and is
+    // never stopped; it is collected once it ends.
+    void Release();
+    // "exit status 3" or "signal SIGSEGV, Segmentation fault" once ended; "" before.
+    std::string HowItEnded();
+    // The last part (4 KB) of what the program wrote to its error output so far.
+    const std::string& ErrorOutput();
 
 private:
     pid_t pid_ = -1;
     bool ended_ = false;
+    std::optional<int> status_;
+    int errors_ = -1;
+    std::string errorText_;
 };
 
 // Takes a plug-in's changes back into the open scenario as one step of Undo ("PlugIn"), repaints

@@ -28,13 +28,15 @@ constexpr const char* kCannotInitialize = "Cannot initialize PlugIn Interface.";
 constexpr std::size_t kHeaderBegin = 4, kHeaderEnd = block::kMtxm;
 constexpr std::size_t kFlagsBegin = block::kEraxPresent, kFlagsEnd = block::kUnitCount;
 constexpr int kMessageBytes = 12;
-constexpr int kReadTimeoutMs = 2000;
 
-// The block's name; TARNWICK_PLUGIN_BLOCK gives another, so that tests running side by side do
-// not meet (a plug-in started by the host inherits it).
-const char* BlockName() {
-    const char* name = std::getenv("TARNWICK_PLUGIN_BLOCK");
-    return name != nullptr && name[0] == '/' ? name : kPlugInBlockName;
+// The block's name: the one the host gave (TARNWICK_PLUGIN_BLOCK, inherited by the plug-in it
+// starts; tests running side by side give their own), else the user's own, so that users of one
+// machine never meet.
+std::string BlockName() {
+    const char* name = std::getenv(kPlugInBlockVariable);
+    if (name != nullptr && name[0] == '/')
+        return name;
+    return std::string(kPlugInBlockName) + "." + std::to_string(geteuid());
 }
 
 // The socket of an endpoint, in the abstract namespace: nothing to clean up on disk.
@@ -95,6 +97,29 @@ bool ReadAll(int fd, void* data, std::size_t count, int timeoutMs) {
     return true;
 }
 
+// Whether `pid` is `ancestor` or was started by it (its parent chain in /proc).
+bool DescendsFrom(pid_t pid, pid_t ancestor) {
+    for (int depth = 0; depth < 16 && pid > 1; ++depth) {
+        if (pid == ancestor)
+            return true;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+        FILE* file = std::fopen(path, "r");
+        if (file == nullptr)
+            return false;
+        char line[512];
+        const bool read = std::fgets(line, sizeof line, file) != nullptr;
+        std::fclose(file);
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const char* close = read ? std::strrchr(line, ')') : nullptr;
+        int parent = 0;
+        if (close == nullptr || std::sscanf(close + 1, " %*c %d", &parent) != 1)
+            return false;
+        pid = parent;
+    }
+    return false;
+}
+
 // True when a live host listens at the endpoint written in an existing block.
 bool HostAnswers(int blockFd) {
     std::uint8_t bytes[4];
@@ -125,6 +150,7 @@ TTarnwickInterface::TTarnwickInterface() = default;
 TTarnwickInterface::TTarnwickInterface(TTarnwickInterface&& other) noexcept
     : isHost_(other.isHost_), fd_(other.fd_), view_(other.view_), size_(other.size_),
       endpoint_(other.endpoint_), listener_(other.listener_), connection_(other.connection_),
+      pending_(std::move(other.pending_)), peer_(other.peer_), name_(std::move(other.name_)),
       header_(std::move(other.header_)), flags_(std::move(other.flags_)) {
     other.fd_ = other.listener_ = other.connection_ = -1;
     other.view_ = nullptr;
@@ -145,12 +171,20 @@ void TTarnwickInterface::RequireHost() const {
 
 std::span<std::uint8_t> TTarnwickInterface::OpenInterface(std::uint32_t size) {
     RequireHost();
-    if (const int existing = shm_open(BlockName(), O_RDWR | O_CLOEXEC, 0); existing >= 0) {
-        const bool live = HostAnswers(existing);
+    name_ = BlockName();
+    if (const int existing = shm_open(name_.c_str(), O_RDWR | O_CLOEXEC, 0); existing >= 0) {
+        struct stat info {};
+        const bool ours = fstat(existing, &info) == 0 && info.st_uid == geteuid();
+        const bool live = ours && HostAnswers(existing);
         close(existing);
         if (live)
             throw ETarnwickInterfaceError(kInUse);
-        shm_unlink(BlockName()); // its host is gone
+        if (ours)
+            shm_unlink(name_.c_str()); // its host is gone
+        else
+            name_ += "." + std::to_string(getpid()); // planted by someone else: a name of this run
+    } else if (errno == EACCES) {
+        name_ += "." + std::to_string(getpid());
     }
     if (size < block::kFixedSize)
         throw ETarnwickInterfaceError(kCannotInitialize);
@@ -163,8 +197,8 @@ std::span<std::uint8_t> TTarnwickInterface::OpenInterface(std::uint32_t size) {
             listen(listener_, 4) == 0)
             endpoint_ = endpoint;
     }
-    fd_ = endpoint_ != 0 ? shm_open(BlockName(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
-                         : -1;
+    fd_ =
+        endpoint_ != 0 ? shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
     if (fd_ < 0) {
         const bool race = errno == EEXIST;
         CloseInterface();
@@ -197,31 +231,73 @@ void TTarnwickInterface::Unmap() {
 void TTarnwickInterface::CloseInterface() {
     RequireHost();
     if (fd_ >= 0)
-        shm_unlink(BlockName());
+        shm_unlink(name_.c_str());
     Unmap();
     if (connection_ >= 0)
         close(connection_);
     if (listener_ >= 0)
         close(listener_);
     connection_ = listener_ = -1;
+    pending_.clear();
     endpoint_ = 0;
 }
 
 std::optional<TPlugInMessage> TTarnwickInterface::ReceiveMessage() {
     if (listener_ < 0)
         return std::nullopt;
-    if (connection_ < 0) {
-        connection_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection_ < 0)
+    while (connection_ < 0) {
+        const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
             return std::nullopt;
+        ucred peer{};
+        socklen_t length = sizeof peer;
+        const bool trusted = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+                             peer.uid == geteuid() &&
+                             (peer_ == 0 || (peer_ > 0 && DescendsFrom(peer.pid, peer_)));
+        if (!trusted) {
+            close(fd); // another user, or a program this run did not start
+            continue;
+        }
+        connection_ = fd;
+        pending_.clear();
     }
     std::uint8_t bytes[kMessageBytes];
-    if (!ReadAll(connection_, bytes, sizeof bytes, kReadTimeoutMs)) {
-        close(connection_); // a probe, or a sender that is no plug-in
+    const ssize_t n = recv(connection_, bytes, kMessageBytes - pending_.size(), 0);
+    if (n > 0)
+        pending_.insert(pending_.end(), bytes, bytes + n);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        close(connection_); // gone before a whole message
         connection_ = -1;
+        pending_.clear();
         return std::nullopt;
     }
-    return TPlugInMessage{GetU32(bytes), GetU32(bytes + 4), GetU32(bytes + 8)};
+    if (pending_.size() < static_cast<std::size_t>(kMessageBytes))
+        return std::nullopt; // the rest comes at a later call
+    const TPlugInMessage message{GetU32(&pending_[0]), GetU32(&pending_[4]), GetU32(&pending_[8])};
+    pending_.clear();
+    return message;
+}
+
+void TTarnwickInterface::WaitForMessage(int timeoutMs) const {
+    pollfd ready[2] = {{listener_, POLLIN, 0}, {connection_, POLLIN, 0}};
+    poll(ready, connection_ >= 0 ? 2 : 1, timeoutMs);
+}
+
+std::optional<std::vector<std::uint8_t>> TTarnwickInterface::ReadBlock() const {
+    struct stat info {};
+    if (fd_ < 0 || fstat(fd_, &info) != 0 || static_cast<std::size_t>(info.st_size) != size_)
+        return std::nullopt;
+    std::vector<std::uint8_t> copy(size_);
+    std::size_t done = 0;
+    while (done < size_) {
+        const ssize_t n = pread(fd_, copy.data() + done, size_ - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt; // shrunk while being read
+        done += static_cast<std::size_t>(n);
+    }
+    return copy;
 }
 
 void TTarnwickInterface::Acknowledge() {
@@ -235,12 +311,14 @@ void TTarnwickInterface::Acknowledge() {
 
 TTarnwickInterface TTarnwickInterface::OpenFromPlugIn() {
     TTarnwickInterface plugIn(false);
-    plugIn.fd_ = shm_open(BlockName(), O_RDWR | O_CLOEXEC, 0);
+    plugIn.fd_ = shm_open(BlockName().c_str(), O_RDWR | O_CLOEXEC, 0);
     if (plugIn.fd_ < 0)
         throw ETarnwickInterfaceError("No PlugIn Interface is open.");
     struct stat info {};
     if (fstat(plugIn.fd_, &info) != 0 || info.st_size < static_cast<off_t>(block::kFixedSize))
         throw ETarnwickInterfaceError("The PlugIn Interface block is damaged.");
+    if (info.st_uid != geteuid())
+        throw ETarnwickInterfaceError("The PlugIn Interface block belongs to another user.");
     void* view = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ | PROT_WRITE,
                       MAP_SHARED, plugIn.fd_, 0);
     if (view == MAP_FAILED)

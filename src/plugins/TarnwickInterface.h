@@ -9,13 +9,17 @@
 
 namespace tarnwick {
 
-// One connection to the plug-in exchange block, a POSIX shared-memory object of a fixed name,
+// One connection to the plug-in exchange block, a POSIX shared-memory object of the user's own,
 // and the two messages between the editor (the host) and a plug-in program. The messages go
 // over a Unix-domain socket named after the host's endpoint number, which stands at offset 0
 // of the block; every send waits for the receiver's acknowledgement, so when CloseFromPlugIn
-// returns, the host has taken the changes back.
+// returns, the host has taken the changes back. The host takes messages only from the program
+// it started (or a program that one started), run by the same user.
 
+// The block's name is this followed by "." and the user's id; the host tells the plug-in it
+// starts the name actually used in TARNWICK_PLUGIN_BLOCK.
 inline constexpr const char* kPlugInBlockName = "/TarnwickFMF.DTA";
+inline constexpr const char* kPlugInBlockVariable = "TARNWICK_PLUGIN_BLOCK";
 inline constexpr std::uint32_t WM_PLUGINSTARTED = 0x401;
 inline constexpr std::uint32_t WM_PLUGINCLOSED = 0x402;
 
@@ -49,12 +53,26 @@ public:
     void CloseInterface();
     bool IsOpen() const { return view_ != nullptr; }
     std::uint32_t Endpoint() const { return endpoint_; }
+    // Host: the name of the open block, for the plug-in's environment.
+    const std::string& Name() const { return name_; }
+    // Host: messages are taken only from this process and the processes it started; with 0,
+    // from any program of this user (the plug-in author's test window, which takes nothing
+    // back). Before either, from none.
+    void AcceptOnlyFrom(int pid) { peer_ = pid; }
+    // Host: a copy of the whole block as the plug-in left it, read so that a block the plug-in
+    // shrank cannot fault; none when its size is not the size it was made with.
+    std::optional<std::vector<std::uint8_t>> ReadBlock() const;
     // Host: the socket to watch for a plug-in's message (-1 when closed).
     int MessageSocket() const { return listener_; }
-    // Host: the next message waiting on the socket, or none. The sender waits until
-    // Acknowledge(); a message that is not a whole message is dropped.
+    // Host: the next message waiting on the socket, or none; never waits. The sender waits until
+    // Acknowledge(). Connections from another user or another program are closed unread; a
+    // message still arriving is completed at a later call.
     std::optional<TPlugInMessage> ReceiveMessage();
     void Acknowledge();
+    // Host: the connection whose message is still arriving (-1: none), to watch as well.
+    int PendingSocket() const { return connection_; }
+    // Host, without an event loop: waits up to `timeoutMs` for something to read.
+    void WaitForMessage(int timeoutMs) const;
 
     // Plug-in: the block, and the copy of its header and rule data (offsets 4 to 7321) and of
     // the flags and UDTA length (126810 to 126817) that CloseFromPlugIn writes back.
@@ -77,6 +95,9 @@ private:
     std::uint32_t endpoint_ = 0;
     int listener_ = -1;
     int connection_ = -1;
+    std::vector<std::uint8_t> pending_; // the part of a message read so far
+    int peer_ = -1;
+    std::string name_;
     std::vector<std::uint8_t> header_, flags_;
 };
 

@@ -3,6 +3,7 @@
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/UndoHistory.h"
+#include "platform/BinaryFile.h"
 #include "plugins/TarnwickInterface.h"
 #include "plugins/ui/ConfigurePlugIns.h"
 #include "plugins/ui/RunPlugIn.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,9 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -128,8 +133,13 @@ TEST_F(PlugInRunTest, MisbehavingPlugInsLeaveTheScenarioAsItWas) {
         {"garbage", "",
          "An error occured: The PlugIn put tile number 65535 at (0,0); tile numbers go up to "
          "2527."},
-        {"crash-after-start", "Error: The PlugIn ended without handing the scenario back.", ""},
-        {"crash-before-start", "Error: The PlugIn ended without handing the scenario back.", ""},
+        {"crash-after-start",
+         "Error: The PlugIn ended without handing the scenario back (signal SIGABRT, Aborted).",
+         ""},
+        {"crash-before-start",
+         "Error: The PlugIn ended without handing the scenario back (exit status 3).", ""},
+        {"shrink", "",
+         "The PlugIn changed the size of the exchange block. Its changes were not taken."},
         {"wrong-endpoint", "", ""},
         {"discard", "", ""},
     };
@@ -153,6 +163,80 @@ TEST_F(PlugInRunTest, MisbehavingPlugInsLeaveTheScenarioAsItWas) {
         EXPECT_EQ(Map().MtxmLayer(), tiles) << c.mode;
         EXPECT_FALSE(form->Editor()->Modified()) << c.mode;
     }
+}
+
+// Another copy started by hand and another user's message during a run are refused: only the
+// program the editor started hands back. A plug-in that hangs after opening can be closed.
+TEST_F(PlugInRunTest, OnlyTheStartedProgramMayHandBackAndAHangingOneCanBeClosed) {
+    ASSERT_TRUE(form->Initialised());
+    setenv("TARNWICK_HOSTILE_MODE", "hang-after-open", 1);
+    const auto desc = Map().DESC;
+    std::vector<pid_t> intruders; // collected after the run: the window must keep answering
+    QTimer::singleShot(1500, [&] {
+        const int fd = shm_open(block.c_str(), O_RDONLY, 0);
+        std::uint8_t bytes[4] = {};
+        ASSERT_EQ(pread(fd, bytes, 4, 0), 4);
+        close(fd);
+        const std::uint32_t endpoint = GetU32(bytes);
+        if (const pid_t copy = fork(); copy == 0) { // a second copy, "garbage" changes the map
+            setenv("TARNWICK_HOSTILE_MODE", "garbage", 1);
+            execl(TARNWICK_HOSTILE_PLUGIN, TARNWICK_HOSTILE_PLUGIN, "-TarnwickPlugIn", nullptr);
+            _exit(9);
+        } else {
+            intruders.push_back(copy);
+        }
+        if (geteuid() == 0) { // another user on the machine
+            if (const pid_t stranger = fork(); stranger == 0) {
+                if (setuid(65534) != 0)
+                    _exit(9);
+                SendPlugInMessage(endpoint, {WM_PLUGINCLOSED, 1, 0});
+                _exit(0);
+            } else {
+                intruders.push_back(stranger);
+            }
+        }
+    });
+    CloseWhenItOffersClose(10);
+    EXPECT_FALSE(form->RunPlugIn(TARNWICK_HOSTILE_PLUGIN));
+    EXPECT_FALSE(intruders.empty());
+    for (pid_t pid : intruders)
+        waitpid(pid, nullptr, 0);
+    EXPECT_EQ(seen.status, "Plugin started") << "the intruders' messages were not taken";
+    EXPECT_TRUE(seen.closeShown);
+    EXPECT_EQ(Map().DESC, desc);
+    EXPECT_FALSE(form->Editor()->Modified());
+}
+
+TEST_F(PlugInRunTest, APlugInThatHandedBackMayFinishItsOwnWork) {
+    ASSERT_TRUE(form->Initialised());
+    const auto file = config.Path() / "after.txt";
+    setenv("TARNWICK_HOSTILE_MODE", "write-after-close", 1);
+    setenv("TARNWICK_HOSTILE_FILE", file.c_str(), 1);
+    EXPECT_TRUE(form->RunPlugIn(TARNWICK_HOSTILE_PLUGIN));
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(file); ++wait)
+        QTest::qWait(30);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the plug-in was not stopped";
+    unsetenv("TARNWICK_HOSTILE_FILE");
+}
+
+TEST_F(PlugInRunTest, APlugInThatFailsShowsHowItEndedAndWhatItWrote) {
+    ASSERT_TRUE(form->Initialised());
+    setenv("TARNWICK_HOSTILE_MODE", "complain", 1);
+    std::string errors;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&errors, poll] {
+        if (auto* run = qobject_cast<TRunPlugInForm*>(QApplication::activeModalWidget());
+            run != nullptr && run->ButtonPanel()->isVisible()) {
+            errors = run->ErrorLabel()->isVisible() ? run->ErrorLabel()->text().toStdString() : "";
+            poll->stop();
+            poll->deleteLater();
+            run->CloseButton()->click();
+        }
+    });
+    poll->start(20);
+    EXPECT_FALSE(form->RunPlugIn(TARNWICK_HOSTILE_PLUGIN));
+    EXPECT_EQ(errors, "The PlugIn wrote:\nstarting\nlibtarnwick-missing.so: cannot open shared "
+                      "object file");
 }
 
 TEST_F(PlugInRunTest, APlugInThatNeverAnswersGetsOneWarningAndCanBeAborted) {

@@ -20,6 +20,9 @@ constexpr const char* kCannotLoad = "Cannot load PlugIn. Please go to Configure 
 constexpr const char* kNoResponse = "The PlugIn does not respond. You may continue waiting or hit "
                                     "the Close button to abort.";
 constexpr int kWatchMs = 100;
+constexpr int kErrorLines = 6;
+constexpr const char* kBlockResized =
+    "The PlugIn changed the size of the exchange block. Its changes were not taken.";
 } // namespace
 
 TRunPlugInForm::TRunPlugInForm(QWidget* parent, TMapEditor& editor, TUserDialogs& dialogs)
@@ -29,6 +32,11 @@ TRunPlugInForm::TRunPlugInForm(QWidget* parent, TMapEditor& editor, TUserDialogs
     status_ = new QLabel(this);
     status_->setObjectName("LbStatus");
     status_->setWordWrap(true);
+    errors_ = new QLabel(this);
+    errors_->setObjectName("LbErrors");
+    errors_->setWordWrap(true);
+    errors_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errors_->hide();
     buttonPanel_ = new QWidget(this);
     buttonPanel_->setObjectName("ButtonPanel");
     close_ = new QPushButton("Close", buttonPanel_);
@@ -41,6 +49,7 @@ TRunPlugInForm::TRunPlugInForm(QWidget* parent, TMapEditor& editor, TUserDialogs
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
     layout->addWidget(status_, 1);
+    layout->addWidget(errors_);
     layout->addWidget(buttonPanel_);
     layout->setSizeConstraint(QLayout::SetMinimumSize); // room for Close when it shows
     setMinimumSize(245, 86);
@@ -89,12 +98,13 @@ void TRunPlugInForm::StartRun() {
     status_->setText("Plugin loading - waiting for response");
     timer_->start();
     process_ = std::make_unique<TPlugInProcess>();
-    if (!process_->Start(path_)) {
+    if (!process_->Start(path_, interface_.Name())) {
         timer_->stop(); // no "does not respond" behind the error box
         ShowError(dialogs_, kCannotLoad);
         StartFailed("Error: Cannot load PlugIn.");
         return;
     }
+    interface_.AcceptOnlyFrom(process_->Pid());
     watch_->start();
 }
 
@@ -107,6 +117,25 @@ void TRunPlugInForm::StartFailed(const QString& status) {
 }
 
 void TRunPlugInForm::MessageArrived() {
+    ReceiveMessages();
+    // A message still arriving: its connection is watched too, so it is read when it is whole.
+    const int pending = interface_.PendingSocket();
+    if (pending >= 0 && (pendingNotifier_ == nullptr || pendingNotifier_->socket() != pending)) {
+        if (pendingNotifier_ != nullptr) {
+            pendingNotifier_->setEnabled(false);
+            pendingNotifier_->deleteLater(); // may be the notifier that called
+        }
+        pendingNotifier_ = new QSocketNotifier(pending, QSocketNotifier::Read, this);
+        connect(pendingNotifier_, &QSocketNotifier::activated, this,
+                &TRunPlugInForm::MessageArrived);
+    } else if (pending < 0 && pendingNotifier_ != nullptr) {
+        pendingNotifier_->setEnabled(false);
+        pendingNotifier_->deleteLater();
+        pendingNotifier_ = nullptr;
+    }
+}
+
+void TRunPlugInForm::ReceiveMessages() {
     while (const auto message = interface_.ReceiveMessage()) {
         if (!waiting_) {
             interface_.Acknowledge(); // after an abort, or from a stray plug-in
@@ -125,10 +154,10 @@ void TRunPlugInForm::MessageArrived() {
 }
 
 void TRunPlugInForm::PlugInStarted() {
-    timer_->stop();
     buttonPanel_->hide();
     started_ = true;
     status_->setText("Plugin started");
+    timer_->start(); // a plug-in that never hands back can still be closed
 }
 
 void TRunPlugInForm::PlugInClosed(bool saveChanges) {
@@ -140,15 +169,24 @@ void TRunPlugInForm::PlugInClosed(bool saveChanges) {
     if (saveChanges) {
         raise();
         activateWindow();
-        taken = TakeBackPlugInCommand(editor_, block_, dialogs_);
+        if (const auto copy = interface_.ReadBlock())
+            taken = TakeBackPlugInCommand(editor_, *copy, dialogs_);
+        else
+            ShowError(dialogs_, kBlockResized);
     }
     interface_.Acknowledge();
+    process_->Release(); // it handed back: it may go on with its own work
     ReleaseBlock();
     done(saveChanges && taken ? kTakenBack : kAborted);
 }
 
 void TRunPlugInForm::TimerTimeout() {
     timer_->stop();
+    if (started_) {
+        if (waiting_)
+            buttonPanel_->show(); // Close ends it; the scenario stays as it was
+        return;
+    }
     raise();
     activateWindow();
     dialogs_.MessageDlg(kNoResponse, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
@@ -158,13 +196,27 @@ void TRunPlugInForm::TimerTimeout() {
 
 // A plug-in that ends without handing the scenario back would leave the run waiting forever.
 void TRunPlugInForm::WatchTimeout() {
-    if (!waiting_ || !process_ || !process_->Ended())
+    if (!waiting_ || !process_)
         return;
-    MessageArrived(); // its last message may still wait in the socket
-    if (!waiting_)
+    MessageArrived(); // a message may still be arriving, or wait in the socket
+    ShowErrorOutput();
+    if (!waiting_ || !process_->Ended())
         return;
     watch_->stop();
-    StartFailed("Error: The PlugIn ended without handing the scenario back.");
+    StartFailed(QString("Error: The PlugIn ended without handing the scenario back (%1).")
+                    .arg(QString::fromStdString(process_->HowItEnded())));
+}
+
+// The last lines the plug-in wrote to its error output: why it failed, in its own words.
+void TRunPlugInForm::ShowErrorOutput() {
+    QStringList lines =
+        QString::fromLocal8Bit(process_->ErrorOutput()).split('\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return;
+    while (lines.size() > kErrorLines)
+        lines.removeFirst();
+    errors_->setText("The PlugIn wrote:\n" + lines.join('\n'));
+    errors_->show();
 }
 
 void TRunPlugInForm::BtCloseClick() {
@@ -189,10 +241,12 @@ void TRunPlugInForm::closeEvent(QCloseEvent* event) {
 }
 
 void TRunPlugInForm::ReleaseBlock() {
-    if (notifier_ != nullptr) {
-        notifier_->setEnabled(false);
-        notifier_->deleteLater();
-        notifier_ = nullptr;
+    for (QSocketNotifier** watched : {&notifier_, &pendingNotifier_}) {
+        if (*watched == nullptr)
+            continue;
+        (*watched)->setEnabled(false);
+        (*watched)->deleteLater();
+        *watched = nullptr;
     }
     if (blockOpen_)
         interface_.CloseInterface();

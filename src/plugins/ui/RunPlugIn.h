@@ -36,6 +36,7 @@ public:
     bool Waiting() const { return waiting_; }
     QPushButton* CloseButton() const { return close_; }
     QWidget* ButtonPanel() const { return buttonPanel_; }
+    QLabel* ErrorLabel() const { return errors_; }
 
     void reject() override;
 
@@ -47,10 +48,12 @@ private:
     void StartRun();
     void StartFailed(const QString& status);
     void MessageArrived();
+    void ReceiveMessages();
     void PlugInStarted();
     void PlugInClosed(bool saveChanges);
     void TimerTimeout();
     void WatchTimeout();
+    void ShowErrorOutput();
     void BtCloseClick();
     void ReleaseBlock();
 
@@ -64,11 +67,13 @@ private:
     bool blockOpen_ = false;
     bool started_ = false;
     QLabel* status_;
+    QLabel* errors_;
     QWidget* buttonPanel_;
     QPushButton* close_;
     QTimer* timer_;
     QTimer* watch_;
     QSocketNotifier* notifier_ = nullptr;
+    QSocketNotifier* pendingNotifier_ = nullptr; // the connection of a message still arriving
 };
 
 } // namespace tarnwick

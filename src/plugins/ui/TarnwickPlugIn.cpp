@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -53,6 +54,8 @@ void TTarnwickPlugInForm::OpenInterfaceClick() {
         ShowError(dialogs_, error.what());
         return;
     }
+    // Authors start their plug-in by hand here: any program of this user may talk.
+    interface_.AcceptOnlyFrom(0);
     notifier_ = new QSocketNotifier(interface_.MessageSocket(), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TTarnwickPlugInForm::MessageArrived);
     setWindowTitle("Interface opened and ready");
@@ -73,7 +76,7 @@ void TTarnwickPlugInForm::LaunchClick() {
     if (!file)
         return;
     process_ = std::make_unique<TPlugInProcess>();
-    if (!process_->Start(*file))
+    if (!process_->Start(*file, interface_.Name()))
         ShowError(dialogs_, "Error launching " + *file);
 }
 
@@ -86,6 +89,8 @@ void TTarnwickPlugInForm::MessageArrived() {
                                                   : "Plugin closed connection - changes not saved");
         interface_.Acknowledge(); // nothing is taken back; the block stays open
     }
+    if (interface_.PendingSocket() >= 0) // a message still arriving
+        QTimer::singleShot(10, this, &TTarnwickPlugInForm::MessageArrived);
 }
 
 void TTarnwickPlugInForm::closeEvent(QCloseEvent* event) {

@@ -38,12 +38,23 @@ bool Inside(const tarnwick_plugin* p, int x, int y) {
 struct TPlayerField {
     std::size_t Offset;
     int Width; // 1 or 2 bytes per player
+    int Highest;
+    const char* Name;
 };
 
 constexpr TPlayerField kPlayerFields[] = {
-    {block::kOwnr, 1}, {block::kSide, 1}, {block::kSgld, 2},
-    {block::kSlbr, 2}, {block::kSoil, 2}, {block::kAipl, 1},
+    {block::kOwnr, 1, 255, "Controller"}, {block::kSide, 1, 1, "Race"},
+    {block::kSgld, 2, 65535, "Gold"},     {block::kSlbr, 2, 65535, "Lumber"},
+    {block::kSoil, 2, 65535, "Oil"},      {block::kAipl, 1, 255, "A.I."},
 };
+
+constexpr int kLastTile = 2527;
+
+// A refused call: its reason for tarnwick_plugin_error(), and 0 for the caller.
+int Refuse(const std::string& reason) {
+    lastError = reason;
+    return 0;
+}
 
 } // namespace
 
@@ -58,11 +69,12 @@ tarnwick_plugin* tarnwick_plugin_open(void) {
     }
 }
 
-void tarnwick_plugin_close(tarnwick_plugin* plugin, int save_changes) {
+int tarnwick_plugin_close(tarnwick_plugin* plugin, int save_changes) {
     if (plugin == nullptr)
-        return;
-    plugin->connection.CloseFromPlugIn(save_changes != 0);
+        return 0;
+    const bool taken = plugin->connection.CloseFromPlugIn(save_changes != 0);
     delete plugin;
+    return taken ? 1 : 0;
 }
 
 const char* tarnwick_plugin_error(void) {
@@ -85,7 +97,9 @@ int tarnwick_plugin_height(const tarnwick_plugin* p) {
 }
 
 int tarnwick_plugin_era(const tarnwick_plugin* p) {
-    return GetU16(HeaderAt(p, block::kEra));
+    // The era the editor shows: ERAX when the scenario has that chunk (Swamp), else ERA.
+    const bool erax = const_cast<tarnwick_plugin*>(p)->connection.Flags()[0] != 0;
+    return GetU16(HeaderAt(p, erax ? block::kErax : block::kEra));
 }
 
 uint16_t tarnwick_plugin_get(const tarnwick_plugin* p, enum tarnwick_layer layer, int x, int y) {
@@ -106,10 +120,15 @@ uint16_t tarnwick_plugin_get(const tarnwick_plugin* p, enum tarnwick_layer layer
     return 0;
 }
 
-void tarnwick_plugin_set(tarnwick_plugin* p, enum tarnwick_layer layer, int x, int y,
-                         uint16_t value) {
+int tarnwick_plugin_set(tarnwick_plugin* p, enum tarnwick_layer layer, int x, int y,
+                        uint16_t value) {
     if (!Inside(p, x, y))
-        return;
+        return Refuse("The cell (" + std::to_string(x) + "," + std::to_string(y) +
+                      ") is outside the map.");
+    if (layer == TARNWICK_TILES && value > kLastTile)
+        return Refuse("Tile number " + std::to_string(value) + " is beyond 2527.");
+    if (layer == TARNWICK_OIL && value > 255)
+        return Refuse("Oil value " + std::to_string(value) + " is beyond 255.");
     const std::size_t cell = static_cast<std::size_t>(y) * tarnwick_plugin_width(p) + x;
     std::uint8_t* b = p->connection.Block().data();
     auto put = [&](std::size_t at) {
@@ -130,6 +149,7 @@ void tarnwick_plugin_set(tarnwick_plugin* p, enum tarnwick_layer layer, int x, i
         put(block::kRegm + 2 * cell);
         break;
     }
+    return 1;
 }
 
 int tarnwick_plugin_get_player(const tarnwick_plugin* p, enum tarnwick_player_field field,
@@ -141,15 +161,19 @@ int tarnwick_plugin_get_player(const tarnwick_plugin* p, enum tarnwick_player_fi
     return f.Width == 2 ? GetU16(at) : *at;
 }
 
-void tarnwick_plugin_set_player(tarnwick_plugin* p, enum tarnwick_player_field field, int player,
-                                int value) {
+int tarnwick_plugin_set_player(tarnwick_plugin* p, enum tarnwick_player_field field, int player,
+                               int value) {
     if (player < 0 || player > 15 || field < 0 || field > TARNWICK_AI)
-        return;
+        return Refuse("Player " + std::to_string(player) + " is not one of 0..15.");
     const TPlayerField& f = kPlayerFields[field];
+    if (value < 0 || value > f.Highest)
+        return Refuse(std::string(f.Name) + " " + std::to_string(value) + " is outside 0.." +
+                      std::to_string(f.Highest) + ".");
     std::uint8_t* at = HeaderAt(p, f.Offset + static_cast<std::size_t>(player * f.Width));
     at[0] = static_cast<std::uint8_t>(value);
     if (f.Width == 2)
         at[1] = static_cast<std::uint8_t>(value >> 8);
+    return 1;
 }
 
 const char* tarnwick_plugin_description(const tarnwick_plugin* p) {

@@ -50,9 +50,10 @@ protected:
             const auto message = host.ReceiveMessage();
             if (!message)
                 continue;
+            bool taken = false;
             if (message->Message == WM_PLUGINCLOSED && message->WParam != 0)
-                TakeBackPlugInBlock(block, *doc.map, doc.dialogs);
-            host.Acknowledge();
+                taken = TakeBackPlugInBlock(block, *doc.map, doc.dialogs);
+            host.Acknowledge(message->Message != WM_PLUGINCLOSED || taken);
             if (message->Message == WM_PLUGINCLOSED)
                 break;
         }
@@ -102,6 +103,31 @@ TEST_F(ExamplePlugInsTest, FairStartGivesEveryPlayerTheFirstPlayersResources) {
     EXPECT_EQ(doc->SGLD[9], 77);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc->DESC.data())),
               "Every player starts alike.");
+}
+
+// The SDK reads the era the editor shows, refuses values out of range with a reason, and its
+// close call says whether the changes were taken.
+TEST_F(ExamplePlugInsTest, TheSdkReadsTheEraRefusesWrongValuesAndSaysWhatWasTaken) {
+    auto description = [&] { return std::string(reinterpret_cast<const char*>(doc->DESC.data())); };
+    const std::pair<int, const char*> cases[] = {
+        {0, "era 0 refused 1"}, {2, "era 2 refused 1"}, {3, "era 3 refused 1"}};
+    for (const auto& [era, expected] : cases) {
+        doc->NewMap(32, era);
+        doc->EraxPresent = era == 3; // as a new Swamp scenario
+        ASSERT_EQ(Run(TARNWICK_SDK_PROBE), 0) << era;
+        EXPECT_EQ(description(), expected);
+    }
+    // A Forest map turned into a Swamp one: the stored ERA stays 0, the era shown is 3.
+    doc->NewMap(32, 0);
+    doc->ChangeEra(3);
+    doc->EraxPresent = true;
+    ASSERT_EQ(Run(TARNWICK_SDK_PROBE), 0);
+    EXPECT_EQ(description(), "era 3 refused 1");
+    setenv("TARNWICK_PROBE_DISCARD", "1", 1);
+    doc->DESC = {};
+    EXPECT_EQ(Run(TARNWICK_SDK_PROBE), 0) << "close says nothing was taken";
+    EXPECT_EQ(description(), "");
+    unsetenv("TARNWICK_PROBE_DISCARD");
 }
 
 } // namespace

@@ -47,8 +47,10 @@ enum tarnwick_player_field {
 tarnwick_plugin* tarnwick_plugin_open(void);
 
 /* Hands the scenario back: with save_changes not 0 the editor takes the changes, otherwise it
- * drops them. Waits until the editor is done, then frees the handle. */
-void tarnwick_plugin_close(tarnwick_plugin* plugin, int save_changes);
+ * drops them. Waits until the editor is done, then frees the handle. Returns 1 when the editor
+ * took the changes, 0 when it did not (it refused a wrong value and said why, or none were
+ * offered). */
+int tarnwick_plugin_close(tarnwick_plugin* plugin, int save_changes);
 
 /* The text of the last failure of this library. */
 const char* tarnwick_plugin_error(void);
@@ -60,17 +62,22 @@ int tarnwick_plugin_width(const tarnwick_plugin* plugin);
 int tarnwick_plugin_height(const tarnwick_plugin* plugin);
 int tarnwick_plugin_era(const tarnwick_plugin* plugin);
 
-/* A cell of a layer; out of the map: 0, and setting does nothing. */
+/* A cell of a layer; out of the map: 0. Setting stores the value as written (no transitions
+ * are drawn, the movement value is not changed with the tile) and returns 1; out of the map or
+ * out of the layer's range (tiles 0..2527, oil 0..255) it stores nothing and returns 0, with
+ * the reason in tarnwick_plugin_error(). */
 uint16_t tarnwick_plugin_get(const tarnwick_plugin* plugin, enum tarnwick_layer layer, int x,
                              int y);
-void tarnwick_plugin_set(tarnwick_plugin* plugin, enum tarnwick_layer layer, int x, int y,
-                         uint16_t value);
+int tarnwick_plugin_set(tarnwick_plugin* plugin, enum tarnwick_layer layer, int x, int y,
+                        uint16_t value);
 
-/* A player's field; a player outside 0..15 reads 0 and is not written. */
+/* A player's field; a player outside 0..15 reads 0. Setting returns 1 when stored; a player
+ * outside 0..15 or a value outside the field's range (resources 0..65535, race 0..1, the others
+ * 0..255) stores nothing and returns 0, with the reason in tarnwick_plugin_error(). */
 int tarnwick_plugin_get_player(const tarnwick_plugin* plugin, enum tarnwick_player_field field,
                                int player);
-void tarnwick_plugin_set_player(tarnwick_plugin* plugin, enum tarnwick_player_field field,
-                                int player, int value);
+int tarnwick_plugin_set_player(tarnwick_plugin* plugin, enum tarnwick_player_field field,
+                               int player, int value);
 
 /* The description shown before the game (at most 31 characters). */
 const char* tarnwick_plugin_description(const tarnwick_plugin* plugin);

@@ -135,14 +135,27 @@ std::size_t PlugInBlockSize(const TMapData& map) {
     return kFixedSize + map.UnitNames.size();
 }
 
+namespace {
+
+// The ERA and ERAX values as a save writes them: the era the editor shows is ERAX when the
+// scenario has that chunk, else ERA.
+std::uint16_t SavedEra(const TMapData& map) {
+    return map.EraxPresent ? map.EraValue : map.Era();
+}
+std::uint16_t SavedErax(const TMapData& map) {
+    return map.EraxPresent ? map.Era() : map.EraxValue;
+}
+
+} // namespace
+
 void FillPlugInBlock(std::span<std::uint8_t> b, const TMapData& map, std::uint32_t endpoint) {
     PutU32(b, kEndpoint, endpoint);
     PutBytes(b, kType, map.TYPE);
     PutU16(b, kVer, map.VER);
     PutBytes(b, kDesc, map.DESC);
     PutBytes(b, kOwnr, map.OWNR);
-    PutU16(b, kEra, map.EraValue);
-    PutU16(b, kErax, map.EraxValue);
+    PutU16(b, kEra, SavedEra(map));
+    PutU16(b, kErax, SavedErax(map));
     PutU16(b, kWidth, map.Width());
     PutU16(b, kHeight, map.Height());
     PutBytes(b, kUdta, map.UDTA);
@@ -170,7 +183,7 @@ bool TakeBackPlugInBlock(std::span<const std::uint8_t> b, TMapData& map, TUserDi
         if (GetU16(&b[kWidth]) != map.Width() || GetU16(&b[kHeight]) != map.Height())
             Inform(dialogs, "PlugIn tried to change the map dimensions.\rThis is not (yet) "
                             "supported and thus ignored.");
-        if (GetU16(&b[kEra]) != map.EraValue || GetU16(&b[kErax]) != map.EraxValue)
+        if (GetU16(&b[kEra]) != SavedEra(map) || GetU16(&b[kErax]) != SavedErax(map))
             Inform(dialogs, "PlugIn tried to change the map tileset.\rThis is not (yet) "
                             "supported and thus ignored.");
     }

@@ -300,10 +300,10 @@ std::optional<std::vector<std::uint8_t>> TTarnwickInterface::ReadBlock() const {
     return copy;
 }
 
-void TTarnwickInterface::Acknowledge() {
+void TTarnwickInterface::Acknowledge(bool taken) {
     if (connection_ < 0)
         return;
-    const std::uint8_t done = 1;
+    const std::uint8_t done = taken ? 1 : 2;
     WriteAll(connection_, &done, 1);
     close(connection_);
     connection_ = -1;
@@ -334,20 +334,23 @@ TTarnwickInterface TTarnwickInterface::OpenFromPlugIn() {
     return plugIn;
 }
 
-void TTarnwickInterface::CloseFromPlugIn(bool saveChanges) {
+bool TTarnwickInterface::CloseFromPlugIn(bool saveChanges) {
     if (view_ == nullptr || fd_ < 0)
-        return;
+        return false;
     if (saveChanges) {
         std::memcpy(view_ + kHeaderBegin, header_.data(), header_.size());
         std::memcpy(view_ + kFlagsBegin, flags_.data(), flags_.size());
     }
     const std::uint32_t endpoint = GetU32(view_);
     Unmap();
-    if ((endpoint & 0xFFFF) != 0)
-        SendPlugInMessage(endpoint, {WM_PLUGINCLOSED, saveChanges ? 1u : 0u, 0});
+    std::uint8_t answer = 0;
+    return (endpoint & 0xFFFF) != 0 &&
+           SendPlugInMessage(endpoint, {WM_PLUGINCLOSED, saveChanges ? 1u : 0u, 0}, &answer) &&
+           saveChanges && answer == 1;
 }
 
-bool SendPlugInMessage(std::uint32_t endpoint, const TPlugInMessage& message) {
+bool SendPlugInMessage(std::uint32_t endpoint, const TPlugInMessage& message,
+                       std::uint8_t* answer) {
     const int fd = ConnectTo(endpoint);
     if (fd < 0)
         return false;
@@ -359,6 +362,8 @@ bool SendPlugInMessage(std::uint32_t endpoint, const TPlugInMessage& message) {
     std::uint8_t done = 0;
     const bool sent = WriteAll(fd, bytes, sizeof bytes) && ReadAll(fd, &done, 1, -1);
     close(fd);
+    if (answer != nullptr)
+        *answer = done;
     return sent;
 }
 

@@ -68,7 +68,8 @@ public:
     // Acknowledge(). Connections from another user or another program are closed unread; a
     // message still arriving is completed at a later call.
     std::optional<TPlugInMessage> ReceiveMessage();
-    void Acknowledge();
+    // Lets the sender go on; after WM_PLUGINCLOSED `taken` says whether the changes were taken.
+    void Acknowledge(bool taken = true);
     // Host: the connection whose message is still arriving (-1: none), to watch as well.
     int PendingSocket() const { return connection_; }
     // Host, without an event loop: waits up to `timeoutMs` for something to read.
@@ -81,7 +82,8 @@ public:
     std::span<std::uint8_t> Flags() { return flags_; }
     // Plug-in: writes the header copy back when `saveChanges`, releases the block and sends
     // WM_PLUGINCLOSED (wParam 1 or 0) to the host, waiting until it has taken the changes.
-    void CloseFromPlugIn(bool saveChanges);
+    // True when the host took them.
+    bool CloseFromPlugIn(bool saveChanges);
 
 private:
     explicit TTarnwickInterface(bool isHost) : isHost_(isHost) {}
@@ -101,8 +103,9 @@ private:
     std::vector<std::uint8_t> header_, flags_;
 };
 
-// Sends one message to the host behind `endpoint` and waits for its acknowledgement. False
-// when no host answers.
-bool SendPlugInMessage(std::uint32_t endpoint, const TPlugInMessage& message);
+// Sends one message to the host behind `endpoint` and waits for its acknowledgement (its byte
+// in `answer`: 1 taken, 2 not taken). False when no host answers.
+bool SendPlugInMessage(std::uint32_t endpoint, const TPlugInMessage& message,
+                       std::uint8_t* answer = nullptr);
 
 } // namespace tarnwick

@@ -174,7 +174,7 @@ void TRunPlugInForm::PlugInClosed(bool saveChanges) {
         else
             ShowError(dialogs_, kBlockResized);
     }
-    interface_.Acknowledge();
+    interface_.Acknowledge(taken);
     process_->Release(); // it handed back: it may go on with its own work
     ReleaseBlock();
     done(saveChanges && taken ? kTakenBack : kAborted);

@@ -49,7 +49,9 @@ install(FILES ${TARNWICK_DESKTOP_DIR}/tarnwick.desktop
 install(FILES ${TARNWICK_DESKTOP_DIR}/tarnwick-pud.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${TARNWICK_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/org.tarnwick.Tarnwick.metainfo.xml
+configure_file(${PROJECT_SOURCE_DIR}/resources/org.tarnwick.Tarnwick.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/org.tarnwick.Tarnwick.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/org.tarnwick.Tarnwick.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/tarnwick-pud.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

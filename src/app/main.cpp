@@ -3,14 +3,41 @@
 #include "app/QtUserDialogs.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapEdSplash.h"
+#include "platform/Version.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: tarnwick [--war2path DIR] [FILE.pud]\n"
+    "\n"
+    "A scenario editor for WarCraft II (expansion edition).\n"
+    "\n"
+    "  --war2path DIR  the game directory (with WAR2.EXE and DATA) for this run only\n"
+    "  FILE.pud        a scenario to open\n"
+    "  --version       print the version and exit\n"
+    "  --help          print this help and exit\n";
+
+// --version and --help are answered without a display; true when one was.
+bool AnsweredWithoutWindow(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s\n", tarnwick::kVersionLine);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
 
 tarnwick::TStartOptions ParseArguments(int argc, char** argv) {
     tarnwick::TStartOptions options;
@@ -39,6 +66,8 @@ QIcon ApplicationIcon() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (AnsweredWithoutWindow(argc, argv))
+        return 0;
     QApplication application(argc, argv);
     auto* splash = new tarnwick::TMapEdSplashForm;
     splash->setAttribute(Qt::WA_DeleteOnClose);

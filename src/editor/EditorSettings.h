@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Version.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -45,6 +47,5 @@ std::string RecentFileCaption(int n, const std::string& path);
 // "Tarnwick 0.96 beta - [unnamed]" or "Tarnwick 0.96 beta - [* forest.pud]".
 std::string MainWindowCaption(const std::string& fileName, bool modified);
 inline constexpr const char* kProgramName = "Tarnwick";
-inline constexpr const char* kVersionText = "0.96 beta";
 
 } // namespace tarnwick

@@ -28,7 +28,7 @@ expect_output() { # pattern, description
 expect_status 0 "help" "$tool" --help
 expect_output "tarnwick-pud newmap" "help"
 expect_status 0 "version" "$tool" --version
-expect_output "tarnwick-pud 0.96" "version"
+expect_output "^Tarnwick 0.96 beta$" "version"
 expect_status 2 "unknown command" "$tool" frobnicate
 
 expect_status 0 "newmap" "$tool" newmap --war2path "$game" --size 64 --era swamp "$work/new.pud"

@@ -62,6 +62,8 @@ done
 desktop-file-validate "$prefix/share/applications/tarnwick.desktop" > "$work/out" 2>&1 ||
     fail "desktop-file-validate: $(cat "$work/out")"
 grep -q '^Exec=tarnwick %f$' "$prefix/share/applications/tarnwick.desktop" || fail "Exec line"
+grep -q '<release version="0.96"' "$prefix/share/metainfo/org.tarnwick.Tarnwick.metainfo.xml" ||
+    fail "the metainfo's release is not the build's version"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tarnwick.Tarnwick.metainfo.xml" > "$work/out" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/out")"
 

@@ -4,6 +4,7 @@
 #include "demodata/DemoData.h"
 #include "demodata/DemoTileset.h"
 #include "platform/BinaryFile.h"
+#include "platform/Version.h"
 
 #include <array>
 #include <cstring>
@@ -19,6 +20,7 @@ namespace {
 void PrintUsage(std::ostream& out) {
     out << "Usage: tarnwick-demodata DIR\n"
            "       tarnwick-demodata --check-tiles FILE.tsv\n"
+           "       tarnwick-demodata --help | --version\n"
            "Writes demo game data into DIR: WAR2.EXE, DATA/MAINDAT.WAR and DATA/STRDAT.WAR.\n"
            "Point the editor at DIR as its WarCraft II directory.\n"
            "--check-tiles reads a list of tile numbers (columns era and tile, a header line\n"
@@ -69,6 +71,10 @@ int CheckTiles(const char* file) {
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         PrintUsage(std::cout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << tarnwick::kVersionLine << '\n';
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--check-tiles") == 0)

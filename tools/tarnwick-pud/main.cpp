@@ -9,6 +9,7 @@
 #include "platform/FileNames.h"
 #include "platform/Random.h"
 #include "platform/SilentDialogs.h"
+#include "platform/Version.h"
 #include "scenario/MapData.h"
 #include "scenario/PudInfo.h"
 #include "scenario/SideFileImport.h"
@@ -24,8 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kVersion = "tarnwick-pud 0.96";
 
 constexpr const char* kUsage =
     "Usage:\n"
@@ -213,7 +212,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 1 && args[0] == "--version") {
-        std::cout << kVersion << '\n';
+        std::cout << tarnwick::kVersionLine << '\n';
         return 0;
     }
     if (args.size() == 2 && args[0] == "info")

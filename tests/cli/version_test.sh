@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Every program prints the one version, and the editor answers --version and --help without a
+# display. Arguments: the editor, tarnwick-pud, tarnwick-demodata.
+set -u
+editor=$1 pud=$2 demodata=$3
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for program in "$editor" "$pud" "$demodata"; do
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version 2>&1)
+    [ $? -eq 0 ] || fail "$program --version: exit status"
+    [ "$out" = "Tarnwick 0.96 beta" ] || fail "$program --version printed '$out'"
+done
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --help 2>&1)
+[ $? -eq 0 ] || fail "tarnwick --help: exit status"
+for option in --war2path FILE.pud --version --help; do
+    grep -q -- "$option" <<< "$help" || fail "tarnwick --help does not name $option"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "versions agree"

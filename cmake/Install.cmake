@@ -53,5 +53,12 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/org.tarnwick.Tarnwick.metainfo.xm
                ${CMAKE_BINARY_DIR}/org.tarnwick.Tarnwick.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/org.tarnwick.Tarnwick.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/tarnwick-pud.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual pages are installed compressed, as man finds them on every distribution.
+set(TARNWICK_MANPAGE ${CMAKE_BINARY_DIR}/tarnwick-pud.1.gz)
+add_custom_command(
+    OUTPUT ${TARNWICK_MANPAGE}
+    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/resources/tarnwick-pud.1 > ${TARNWICK_MANPAGE}
+    DEPENDS ${PROJECT_SOURCE_DIR}/resources/tarnwick-pud.1
+    COMMENT "Compressing the manual page")
+add_custom_target(manual_page ALL DEPENDS ${TARNWICK_MANPAGE})
+install(FILES ${TARNWICK_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

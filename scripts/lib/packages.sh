@@ -2,7 +2,8 @@
 # Sourced by scripts/test and scripts/run.
 
 TARNWICK_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-                   librsvg2-bin desktop-file-utils appstream shared-mime-info file groff-base)
+                   librsvg2-bin desktop-file-utils appstream shared-mime-info file groff-base
+                   dpkg-dev)
 
 tarnwick_install_missing() {
     local missing=()

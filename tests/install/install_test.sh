@@ -23,7 +23,7 @@ expected=(
     share/applications/tarnwick.desktop
     share/icons/hicolor/scalable/apps/tarnwick.svg
     share/metainfo/org.tarnwick.Tarnwick.metainfo.xml
-    share/man/man1/tarnwick-pud.1
+    share/man/man1/tarnwick-pud.1.gz
     share/mime/packages/tarnwick-pud.xml
     include/tarnwick_plugin.h
     lib/libtarnwick-plugin.so
@@ -76,7 +76,7 @@ grep -aq 'WAR2 MAP' "$prefix/share/mime/magic" || fail "the magic rule does not 
 
 # The manual page is well-formed troff.
 if command -v groff > /dev/null; then
-    groff -man -Tutf8 -ww -z "$prefix/share/man/man1/tarnwick-pud.1" > "$work/out" 2>&1
+    gzip -dc "$prefix/share/man/man1/tarnwick-pud.1.gz" | groff -man -Tutf8 -ww -z > "$work/out" 2>&1
     [ ! -s "$work/out" ] || fail "groff warnings: $(cat "$work/out")"
 fi
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Debian package of a build tree, installed into this machine as a user would install it,
+# used, and removed without a trace. Needs root (CI); changes /usr. Argument: the build tree.
+set -u
+build=$(cd "$1" && pwd)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+[ "$(id -u)" -eq 0 ] || { echo "skipped: needs root"; exit 0; }
+
+cd "$build"
+rm -f tarnwick_*.deb
+cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; echo "FAIL: cpack"; exit 1; }
+deb=$(ls tarnwick_*.deb)
+[[ "$deb" =~ ^tarnwick_0\.96_[a-z0-9]+\.deb$ ]] || fail "package name $deb"
+dpkg-deb -f "$deb" Depends | grep -q libc6 || fail "Depends not computed: $(dpkg-deb -f "$deb" Depends)"
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -q "./$deb" > apt.log 2>&1 || { cat apt.log; echo "FAIL: apt-get install"; exit 1; }
+[ "$(/usr/bin/tarnwick-pud --version)" = "Tarnwick 0.96 beta" ] || fail "tarnwick-pud --version"
+env -u DISPLAY /usr/bin/tarnwick --help > /dev/null || fail "tarnwick --help"
+for file in /usr/include/tarnwick_plugin.h /usr/share/applications/tarnwick.desktop \
+            /usr/share/mime/packages/tarnwick-pud.xml /usr/share/man/man1/tarnwick-pud.1.gz \
+            /usr/share/metainfo/org.tarnwick.Tarnwick.metainfo.xml; do
+    [ -e "$file" ] || fail "not installed: $file"
+done
+compgen -G "/usr/lib/libtarnwick-plugin.so.1*" > /dev/null ||
+    compgen -G "/usr/lib/*/libtarnwick-plugin.so.1*" > /dev/null ||
+    fail "the plug-in library is not installed"
+grep -q 'application/x-warcraft2-pud' /usr/share/mime/types 2>/dev/null ||
+    fail "the MIME type is not known after the triggers"
+
+# The editor starts offscreen on demo data and keeps running until it is told to quit.
+demo=$(mktemp -d)
+/usr/bin/tarnwick-demodata "$demo" > /dev/null || fail "tarnwick-demodata"
+XDG_CONFIG_HOME="$demo/config" QT_QPA_PLATFORM=offscreen timeout 8 /usr/bin/tarnwick \
+    --war2path "$demo" > "$demo/out" 2>&1
+[ $? -eq 124 ] || fail "the editor did not keep running: $(tail -5 "$demo/out")"
+rm -rf "$demo"
+
+apt-get purge -y -q tarnwick > apt.log 2>&1 || { cat apt.log; fail "apt-get purge"; }
+dpkg-query -W tarnwick > /dev/null 2>&1 && fail "the package is still known"
+for file in /usr/bin/tarnwick /usr/bin/tarnwick-pud /usr/include/tarnwick_plugin.h \
+            /usr/share/applications/tarnwick.desktop; do
+    [ -e "$file" ] && fail "left behind: $file"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "package installs, works and goes"

@@ -24,6 +24,7 @@ expected=(
     share/icons/hicolor/scalable/apps/tarnwick.svg
     share/metainfo/org.tarnwick.Tarnwick.metainfo.xml
     share/man/man1/tarnwick-pud.1.gz
+    share/doc/tarnwick/changelog.gz
     share/mime/packages/tarnwick-pud.xml
     include/tarnwick_plugin.h
     lib/libtarnwick-plugin.so

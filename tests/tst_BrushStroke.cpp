@@ -113,6 +113,23 @@ TEST_F(BrushStrokeTest, FillerVariantIsTheSameAcrossAStroke) {
     EXPECT_EQ(stroke.FillerVariant(), 0);
 }
 
+TEST_F(BrushStrokeTest, AWallOrACustomTileForgetsTheRememberedFiller) {
+    settings.Variant = TBrushVariant::Filler;
+    settings.AdjustSurroundings = false;
+    for (const bool custom : {false, true}) {
+        settings.Tile = 0x50;
+        settings.CustomBrush = false;
+        stroke.EndStroke();
+        stroke.Paint(*doc.map, 3, 3, settings);
+        ASSERT_NE(stroke.FillerVariant(), 0);
+        settings.Tile = custom ? std::uint16_t{0x0051} : std::uint16_t{0x0090}; // picked, or a wall
+        settings.CustomBrush = custom;
+        stroke.EndStroke();
+        stroke.Paint(*doc.map, 8, 8, settings);
+        EXPECT_EQ(stroke.FillerVariant(), 0) << (custom ? "custom" : "wall");
+    }
+}
+
 TEST_F(BrushStrokeTest, FillerDrawsAnewWhenTheTerrainChanges) {
     settings.Variant = TBrushVariant::Filler;
     settings.AdjustSurroundings = false;

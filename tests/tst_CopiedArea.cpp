@@ -126,6 +126,21 @@ TEST_F(CopiedAreaTest, PastingClipsAtTheMapEdges) {
     EXPECT_TRUE(area.Paste(*doc.map, -10, 2, false).Empty());
 }
 
+TEST_F(CopiedAreaTest, ACopyOfOneColumnOrOneRowPastes) {
+    const TCopiedArea column(*doc.map, 10, 10, 10, 14), row(*doc.map, 10, 10, 14, 10);
+    for (const TCopiedArea* strip : {&column, &row}) {
+        doc->NewMap(32, 0);
+        const TTileRect rect = strip->Paste(*doc.map, 3, 4, false);
+        EXPECT_EQ(rect.Right - rect.Left, strip->Width());
+        EXPECT_EQ(rect.Bottom - rect.Top, strip->Height());
+        const int last = strip->Width() == 1 ? strip->Height() - 1 : strip->Width() - 1;
+        const int cx = strip->Width() == 1 ? 0 : last, cy = strip->Width() == 1 ? last : 0;
+        EXPECT_EQ(
+            doc->getMTXM(static_cast<std::uint16_t>(3 + cx), static_cast<std::uint16_t>(4 + cy)),
+            strip->TileAt(cx, cy));
+    }
+}
+
 TEST_F(CopiedAreaTest, AdjustedPasteJoinsTheSurroundings) {
     doc->NewMap(32, 0);
     doc->PlaceTile(3, 3, 0x10, 0); // a pond: water with its coast

@@ -1,10 +1,12 @@
 // The example plug-ins built with the SDK, started for real as the editor starts them, on a
 // document handed over through the exchange block.
 #include "plugins/PlugInBlock.h"
+#include "plugins/PlugInRun.h"
 #include "plugins/TarnwickInterface.h"
 
 #include "scenario/MapData.h"
 #include "support/GameData.h"
+#include "support/TempDir.h"
 #include "terrain/TileMatching.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 extern char** environ;
@@ -128,6 +132,18 @@ TEST_F(ExamplePlugInsTest, TheSdkReadsTheEraRefusesWrongValuesAndSaysWhatWasTake
     EXPECT_EQ(Run(TARNWICK_SDK_PROBE), 0) << "close says nothing was taken";
     EXPECT_EQ(description(), "");
     unsetenv("TARNWICK_PROBE_DISCARD");
+}
+
+TEST(PlugInProcessTest, ACommandLineOf261CharactersStartsAnd262DoNot) {
+    testing::TTempDir dir;
+    for (const std::size_t length : {std::size_t{261}, std::size_t{262}}) {
+        // The program's path, a blank and the switch make the command line.
+        std::string path = dir.Path().string() + "/";
+        path += std::string(length - 1 - std::strlen(kPlugInSwitch) - path.size(), 'p');
+        std::filesystem::copy_file("/bin/true", path);
+        TPlugInProcess process;
+        EXPECT_EQ(process.Start(path, "/unused"), length == 261) << length;
+    }
 }
 
 } // namespace

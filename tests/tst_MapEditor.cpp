@@ -131,6 +131,27 @@ TEST_F(MapEditorTest, TheUnitLimit) {
               "delete some units so that you can place them elsewhere.");
 }
 
+TEST_F(MapEditorTest, PastingTenOntoFiveHundredNinetyFillsTheMapWithoutAQuestion) {
+    for (int i = 0; i < 10; ++i)
+        Add(0, i, 50);
+    Select({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    editor.Clipboard().Copy();
+    doc->Units.clear();
+    for (int i = 0; i < 590; ++i)
+        Add(0, i % 60, i / 60);
+    editor.Clipboard().Paste(2, 40);
+    EXPECT_TRUE(doc.dialogs.messages.empty());
+    EXPECT_EQ(doc->Units.size(), 600u);
+    // One more paste is one too many: the question offers none, and nothing is pasted.
+    doc.dialogs.answers = {TModalResult::mrCancel};
+    editor.Clipboard().Paste(2, 44);
+    ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_EQ(doc.dialogs.messages[0].text,
+              "Pasting 10 Units exceeds the number of maximum allowable Units per Map.\rPaste the "
+              "first 0 Units only ?");
+    EXPECT_EQ(doc->Units.size(), 600u);
+}
+
 TEST_F(MapEditorTest, PastingTenOntoFiveHundredNinetyFiveOffersFive) {
     for (int i = 0; i < 10; ++i)
         Add(0, i, 50);

@@ -56,6 +56,7 @@ protected:
         std::string status;
         bool closeShown = false;
         bool closeWhole = false; // as high as it wants to be
+        std::string title;
     };
     TSeen seen;
     void CloseWhenItOffersClose(int seconds = 5) {
@@ -70,6 +71,7 @@ protected:
                 return;
             seen.status = run->StatusText().toStdString();
             seen.closeShown = run->ButtonPanel()->isVisible();
+            seen.title = run->windowTitle().toStdString();
             seen.closeWhole =
                 run->CloseButton()->height() >= run->CloseButton()->minimumSizeHint().height();
             poll->stop();
@@ -112,6 +114,7 @@ TEST_F(PlugInRunTest, AMissingProgramSaysSoAndWaitsForClose) {
     EXPECT_FALSE(form->RunPlugIn("/no/such/plug-in"));
     EXPECT_FALSE(timerRan) << "the no-answer timer stops before the error box";
     EXPECT_TRUE(seen.closeWhole) << "Close is not squashed";
+    EXPECT_EQ(seen.title, "PlugIn plug-in") << "the file name without its folder";
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text,
               "Cannot load PlugIn. Please go to Configure in the PlugIn menu and see if the PlugIn "

@@ -184,6 +184,24 @@ TEST(ExtractEntryTest, TruncatedStoredEntryShowsTheErrorBox) {
     EXPECT_EQ(dialogs.messages[0].buttons, TMsgDlgButtons::mbOK);
 }
 
+TEST(ExtractEntryTest, AnEntryClaimingMoreThanItsBytesCanHoldIsRefusedAtOnce) {
+    // 17 packed bytes hold at most 144 unpacked ones (eight references of 18 bytes); 20 bytes
+    // at most two such groups.
+    const std::pair<std::uint32_t, bool> cases[] = {
+        {288 | kCompressedFlag, true}, {289 | kCompressedFlag, false}, {20, true}, {21, false}};
+    for (const auto& [header, accepted] : cases) {
+        TRawArchive raw(1);
+        raw.Add(0, header, TBytes(20, 0));
+        TFakeUserDialogs dialogs;
+        EXPECT_EQ(Extract(raw.bytes, 0, dialogs).has_value(), accepted) << std::hex << header;
+        if (!accepted) {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text,
+                      "Error extracting entry #0: Read beyond end of file");
+        }
+    }
+}
+
 // A file whose reads fail from a given offset on, as a failing disk would.
 class TFailingFile : public TReadFile {
 public:

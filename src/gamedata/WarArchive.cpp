@@ -166,6 +166,14 @@ inline const std::uint8_t* DecodeGroupCareful(const std::uint8_t* in, std::uint8
     return in;
 }
 
+// The most an entry can unpack to from the `input` bytes the file holds after its header: a
+// stored entry is its bytes; a packed one at most a full group of copies (eight of 18 bytes) for
+// every group of input (a control byte and eight 2-byte references). An entry that claims more
+// than its input can hold is refused before anything is allocated.
+std::uint64_t MostUnpacked(std::uint64_t input, bool compressed) {
+    return compressed ? (input / kGroupInput + 1) * kItemsPerControl * kMaxCopy : input;
+}
+
 void ExtractInto(TReadFile& file, std::uint64_t dataOffset, bool compressed, std::uint8_t* dest,
                  std::size_t size, std::uint64_t room) {
     if (compressed) {
@@ -259,14 +267,18 @@ std::optional<TEntryBytes> TWarArchive::Extract(int index, TUserDialogs& dialogs
             return std::nullopt;
         const std::uint32_t header = file_->ReadU32(offset);
         const std::size_t size = header & kUnpackedSizeMask;
+        const bool compressed = (header & kCompressedFlag) != 0;
+        const std::uint64_t input = file_->Size() - (static_cast<std::uint64_t>(offset) + 4);
+        if (size > MostUnpacked(input, compressed))
+            throw ETarnwickError(kReadBeyondEnd);
         TEntryBytes bytes;
         try {
             bytes.resize(size);
         } catch (const std::bad_alloc&) {
             throw ETarnwickError(kOutOfMemory);
         }
-        ExtractInto(*file_, static_cast<std::uint64_t>(offset) + 4, (header & kCompressedFlag) != 0,
-                    bytes.data(), size, static_cast<std::uint64_t>(room - 4));
+        ExtractInto(*file_, static_cast<std::uint64_t>(offset) + 4, compressed, bytes.data(), size,
+                    static_cast<std::uint64_t>(room - 4));
         return bytes;
     } catch (const std::exception& error) {
         ShowError(dialogs,

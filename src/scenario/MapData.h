@@ -73,6 +73,9 @@ public:
     bool LoadFromPudBytes(const std::string& name, std::vector<std::uint8_t> bytes);
     // After a failed LoadFromPud: whether the document was touched (the file could be opened).
     bool LastLoadTouchedDocument() const { return lastLoadTouched_; }
+    // A load that gives no map leaves a new empty 128 x 128 one, so that the editor has a map to
+    // show; checks of many files (the fuzzer) turn that off and are left with none.
+    bool NewMapAfterFailedLoad = true;
     // After a failed load: whether the file gave a map at all (else a new empty one stands in).
     bool LastLoadReadMap() const { return lastLoadReadMap_; }
     // Writes a PUD file safely (temporary file renamed over the target); reports failures

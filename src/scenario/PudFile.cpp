@@ -298,9 +298,11 @@ bool TMapData::ReadPud(const std::string& fileName,
     try {
         if (reader.MapCreated() && HasMap()) {
             FillNewMapTerrain(!reader.TilesRead(), !reader.MovementRead());
-        } else {
+        } else if (NewMapAfterFailedLoad) {
             SetDefaults();
             NewMap(kMaxMapSize, 0);
+        } else {
+            FreeAll();
         }
     } catch (const std::exception&) {
         FreeAll();

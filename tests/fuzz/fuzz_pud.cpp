@@ -1,4 +1,6 @@
-// A PUD file as the editor opens it, then saved as the editor saves it, and as `info` inspects it.
+// A PUD file as the editor reads it (from memory: the reader and checks are the same), saved as
+// the editor saves it and read again, and as `info` inspects it. A file that gives no map is not
+// followed by the editor's stand-in map, which ordinary tests cover.
 
 #include "FuzzSupport.h"
 
@@ -9,11 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarnwick;
     TMapData* const map = &fuzz::DemoDocument();
-    InspectPud(std::vector<std::uint8_t>(data, data + size));
-    const std::string file = fuzz::ScratchFile(data, size, ".pud");
-    if (map->LoadFromPud(file) && map->HasMap()) {
+    map->NewMapAfterFailedLoad = false;
+    std::vector<std::uint8_t> bytes(data, data + size);
+    InspectPud(bytes);
+    if (map->LoadFromPudBytes("fuzz.pud", std::move(bytes)) && map->HasMap()) {
         map->RebuildRegions();
-        map->SaveToPud(file + ".out");
+        std::vector<std::uint8_t> saved = map->PudBytes();
+        if (!map->LoadFromPudBytes("saved.pud", saved) || map->PudBytes() != saved)
+            __builtin_trap(); // what the editor writes, it reads back as it was
     }
     return 0;
 }

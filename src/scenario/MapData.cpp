@@ -219,14 +219,43 @@ void TMapData::CreateLayers(int size, int era) {
         throw ETarnwickError(kOutOfMemory);
     }
     try {
-        if (!terrain_.HoldsEra(MaindatFile(), era)) {
-            terrain_.LoadFromMaindat(MaindatFile(), era, dialogs_);
-            terrain_.MakeAllTilesBitmap();
+        if (!UseParkedTileset(era)) {
+            TTerrainData next;
+            next.LoadFromMaindat(MaindatFile(), era, dialogs_);
+            next.MakeAllTilesBitmap();
+            ReplaceTileset(std::move(next));
         }
     } catch (...) {
         FreeAll();
         throw;
     }
+}
+
+// Tilesets of other eras stay loaded once read: switching back to one costs nothing.
+bool TMapData::UseParkedTileset(int era) {
+    if (terrain_.HoldsEra(MaindatFile(), era))
+        return true;
+    if (era < 0 || era >= static_cast<int>(parked_.size()))
+        return false;
+    auto& wanted = parked_[static_cast<std::size_t>(era)];
+    if (!wanted || !wanted->HoldsEra(MaindatFile(), era))
+        return false;
+    const int current = terrain_.LoadedEra();
+    auto previous = std::make_unique<TTerrainData>(std::move(terrain_));
+    terrain_ = std::move(*wanted);
+    wanted.reset();
+    if (current >= 0 && current < static_cast<int>(parked_.size()))
+        parked_[static_cast<std::size_t>(current)] = std::move(previous);
+    return true;
+}
+
+void TMapData::ReplaceTileset(TTerrainData next) {
+    const int current = terrain_.LoadedEra();
+    auto previous = std::make_unique<TTerrainData>(std::move(terrain_));
+    terrain_ = std::move(next);
+    if (current >= 0 && current < static_cast<int>(parked_.size()) &&
+        current != terrain_.LoadedEra())
+        parked_[static_cast<std::size_t>(current)] = std::move(previous);
 }
 
 // Light grass over the whole map, each cell with its own plain variant and grass movement.
@@ -246,12 +275,12 @@ void TMapData::FillNewMapTerrain(bool tiles, bool movement) {
 }
 
 void TMapData::LoadEraTileset(int era) {
-    if (terrain_.HoldsEra(MaindatFile(), era))
+    if (UseParkedTileset(era))
         return;
     TTerrainData next;
     next.LoadFromMaindat(MaindatFile(), era, dialogs_);
     next.MakeAllTilesBitmap(); // drawing only reads it
-    terrain_ = std::move(next);
+    ReplaceTileset(std::move(next));
 }
 
 void TMapData::NewMap(int size, int era) {

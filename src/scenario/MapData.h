@@ -183,6 +183,11 @@ private:
         return static_cast<std::size_t>(y) * width_ + x;
     }
     void CreateLayers(int size, int era);
+    // Takes the tileset of `era` back from the parked ones (the current one parked in its
+    // place); false when it was never loaded.
+    bool UseParkedTileset(int era);
+    // `next` becomes the tileset in use; the one it replaces is parked.
+    void ReplaceTileset(TTerrainData next);
     bool Inside(int x, int y) const;
     void SetMovementOf(std::uint16_t x, std::uint16_t y, std::uint16_t tile);
     void Propagate(std::uint16_t x, std::uint16_t y, TTileRect& rect);
@@ -205,6 +210,7 @@ private:
     std::string dataPath_;
     std::filesystem::path maindat_, strdat_;
     TTerrainData terrain_;
+    std::array<std::unique_ptr<TTerrainData>, 4> parked_; // tilesets of other eras, by era
     std::uint16_t width_ = 0, height_ = 0, era_ = 0;
     std::vector<std::uint16_t> mtxm_, regm_, sqm_;
     std::vector<std::uint8_t> oilm_, visMap_;

@@ -102,6 +102,26 @@ void ImportSeeds(const fs::path& dir) {
     Put(dir / "part.alo", alo);
 }
 
+// Patches of the handed-back block (3-byte offset, length, bytes): a tile, the description, the
+// gold of player 1, the presence flags and the UDTA length, each as a plug-in might leave them.
+void PlugInBlockSeeds(const fs::path& dir) {
+    auto patch = [](std::uint32_t offset, const TBytes& bytes) {
+        TBytes out{static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(offset >> 8),
+                   static_cast<std::uint8_t>(offset >> 16),
+                   static_cast<std::uint8_t>(bytes.size())};
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        return out;
+    };
+    Put(dir / "tile", patch(7322, {0x10, 0x00}));
+    Put(dir / "description", patch(22, {'F', 'a', 'i', 'r', 0}));
+    Put(dir / "gold", patch(7210, {0x70, 0x17}));
+    TBytes flags = patch(126810, {1, 1, 1, 1});
+    const TBytes length = patch(126814, {0x7E, 0x17, 0, 0}); // 6014: too long
+    flags.insert(flags.end(), length.begin(), length.end());
+    Put(dir / "flags", flags);
+    Put(dir / "bad-tile", patch(7322, {0xFF, 0xFF}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +137,7 @@ int main(int argc, char** argv) {
     SpriteSeeds(out / "fuzz_sprite");
     SettingsSeeds(out / "fuzz_settings");
     ImportSeeds(out / "fuzz_import");
+    PlugInBlockSeeds(out / "fuzz_plugin_block");
     fs::remove_all(game);
     return 0;
 }

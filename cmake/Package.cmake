@@ -33,5 +33,6 @@ add_custom_command(
     DEPENDS ${TARNWICK_CHANGELOG}
     COMMENT "Compressing the package's changelog")
 add_custom_target(package_changelog ALL DEPENDS ${TARNWICK_CHANGELOG}.gz)
-install(FILES ${TARNWICK_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarnwick)
+install(FILES ${TARNWICK_CHANGELOG}.gz ${PROJECT_SOURCE_DIR}/resources/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarnwick)
 include(CPack)

@@ -25,6 +25,7 @@ expected=(
     share/metainfo/org.tarnwick.Tarnwick.metainfo.xml
     share/man/man1/tarnwick-pud.1.gz
     share/doc/tarnwick/changelog.gz
+    share/doc/tarnwick/copyright
     share/mime/packages/tarnwick-pud.xml
     include/tarnwick_plugin.h
     lib/libtarnwick-plugin.so

@@ -42,15 +42,7 @@ protected:
     // Works the modal dialog the action opens.
     template <typename TForm>
     void WithDialog(const char* item, std::function<void(TForm&)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr) << item;
-            seen = true;
-            work(*dialog);
-        });
-        form->Action(item)->trigger();
-        EXPECT_TRUE(seen) << item;
+        testing::WithDialog<TForm>(*form, item, work);
     }
     void PlaceFootman(int x, int y) {
         form->Action("unit01")->trigger();

@@ -9,6 +9,7 @@
 #include "scenario/ui/RestrictionPropertiesForm.h"
 #include "scenario/ui/ScenarioPropertiesForms.h"
 #include "scenario/ui/UnitPropertiesForm.h"
+#include "support/EditorWindow.h"
 #include "support/Files.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
@@ -55,15 +56,7 @@ protected:
     // Triggers the menu item and works the dialog it opens.
     template <typename TForm>
     void WithDialog(const char* item, std::function<void(TForm&)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr) << item;
-            seen = true;
-            work(*dialog);
-        });
-        form->Action(item)->trigger();
-        EXPECT_TRUE(seen) << item;
+        testing::WithDialog<TForm>(*form, item, work);
     }
 };
 

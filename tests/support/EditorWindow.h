@@ -5,14 +5,31 @@
 #include "support/GameData.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace tarnwick::testing {
+
+// Triggers the window's menu item `item` and works the modal dialog of type TForm it opens.
+template <typename TForm>
+void WithDialog(TMapEdForm& form, const char* item, const std::function<void(TForm&)>& work) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << item;
+        seen = true;
+        work(*dialog);
+    });
+    form.Action(item)->trigger();
+    EXPECT_TRUE(seen) << item;
+}
 
 // The main window started on the demo data with settings of its own and scripted dialogs, shown
 // and past its start-up.

@@ -190,6 +190,13 @@ TEST_F(MapEditorTest, ShiftDragTogglesAndAClickOnGroundDeselects) {
     Click(40, 40);
     EXPECT_FALSE(doc->Units[1].Selected());
     EXPECT_EQ(editor.Status().SelectedCount(), 0);
+    // A press and release without moving is a band of one pixel: the unit under it is chosen,
+    // also at the first pixel of its picture.
+    const TRect picture = editor.UnitPictureRect(doc->Units[0]);
+    const int x = picture.Left - view.scrollX, y = picture.Top - view.scrollY; // view pixels
+    editor.Tools().MouseDown(TMouseButton::Left, x, y, false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, x, y, false, false);
+    EXPECT_TRUE(doc->Units[0].Selected());
 }
 
 TEST_F(MapEditorTest, GivingUnitsToPlayersWithNeutralsAndStartLocations) {

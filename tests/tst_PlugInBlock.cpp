@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace tarnwick {
@@ -98,6 +100,8 @@ TEST_F(PlugInBlockFillTest, UnitNamesFollowAndOnly600UnitsGoIn) {
     EXPECT_EQ(GetU32(&block[kUnitCount]), 600u);
 }
 
+constexpr char kAlowName[] = "ALOW";
+
 TEST_F(PlugInBlockFillTest, ChangesComeBackAndTheFixedValuesStay) {
     Fill();
     block[kDesc] = 'X';
@@ -120,6 +124,10 @@ TEST_F(PlugInBlockFillTest, ChangesComeBackAndTheFixedValuesStay) {
     EXPECT_EQ(doc->UdtaLength, 16);
     EXPECT_EQ(doc->Units.size(), 2u);
     EXPECT_EQ(doc->Units[0].type, 74);
+    // The restrictions the plug-in left alone stay present, and are written.
+    EXPECT_TRUE(doc->AlowPresent);
+    const auto bytes = doc->PudBytes();
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), kAlowName, kAlowName + 4), bytes.end());
 }
 
 TEST_F(PlugInBlockFillTest, SizeAndEraChangesAreReportedAndIgnored) {

@@ -162,6 +162,26 @@ TEST_F(CopiedAreaTest, AdjustedPasteJoinsTheSurroundings) {
         }
 }
 
+TEST_F(CopiedAreaTest, AnAdjustedPasteOverTheTopLeftEdgeJoinsWithItsOwnBorderCells) {
+    doc->NewMap(32, 0);
+    doc->PlaceTile(4, 6, 0x10, 0); // a pond low in the copy, so that its rows differ
+    doc->PlaceTile(5, 6, 0x10, 0);
+    const TCopiedArea area(*doc.map, 2, 2, 7, 8);
+    doc->NewMap(32, 0);
+    area.Paste(*doc.map, -1, -3, true); // one column and three rows hang off the map
+    for (std::uint16_t y = 0; y < 6; ++y)
+        for (std::uint16_t x = 0; x < 6; ++x) {
+            TMatchcodes c, right, below;
+            doc->GetMatchcodes(doc->getMTXM(x, y), c);
+            doc->GetMatchcodes(doc->getMTXM(static_cast<std::uint16_t>(x + 1), y), right);
+            doc->GetMatchcodes(doc->getMTXM(x, static_cast<std::uint16_t>(y + 1)), below);
+            EXPECT_EQ(c.Code[4], right.Code[0]) << x << "," << y; // right edge, top half
+            EXPECT_EQ(c.Code[5], right.Code[1]) << x << "," << y;
+            EXPECT_EQ(c.Code[6], below.Code[2]) << x << "," << y; // bottom edge, left half
+            EXPECT_EQ(c.Code[7], below.Code[3]) << x << "," << y;
+        }
+}
+
 TEST(BorderCellsTest, TheOrderOfTheEdgePasses) {
     EXPECT_EQ(BorderCells(5, 5, 5, 5), (std::vector<std::pair<int, int>>{{5, 5}}));
     EXPECT_EQ(BorderCells(0, 0, 2, 2),

@@ -48,6 +48,16 @@ protected:
         editor.Tools().MouseMove(Px(tileX), Px(tileY), false, false);
         Click(tileX, tileY);
     }
+    // Ten footmen on the clipboard, and `count` footmen on the map instead.
+    void TenFootmenCopiedOnto(int count) {
+        for (int i = 0; i < 10; ++i)
+            Add(0, i, 50);
+        Select({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        editor.Clipboard().Copy();
+        doc->Units.clear();
+        for (int i = 0; i < count; ++i)
+            Add(0, i % 60, i / 60);
+    }
     void Select(std::initializer_list<std::size_t> indexes) {
         for (std::size_t i : indexes)
             doc->Units[i].owner |= kOwnerSelectedBit;
@@ -132,13 +142,7 @@ TEST_F(MapEditorTest, TheUnitLimit) {
 }
 
 TEST_F(MapEditorTest, PastingTenOntoFiveHundredNinetyFillsTheMapWithoutAQuestion) {
-    for (int i = 0; i < 10; ++i)
-        Add(0, i, 50);
-    Select({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    editor.Clipboard().Copy();
-    doc->Units.clear();
-    for (int i = 0; i < 590; ++i)
-        Add(0, i % 60, i / 60);
+    TenFootmenCopiedOnto(590);
     editor.Clipboard().Paste(2, 40);
     EXPECT_TRUE(doc.dialogs.messages.empty());
     EXPECT_EQ(doc->Units.size(), 600u);
@@ -153,13 +157,7 @@ TEST_F(MapEditorTest, PastingTenOntoFiveHundredNinetyFillsTheMapWithoutAQuestion
 }
 
 TEST_F(MapEditorTest, PastingTenOntoFiveHundredNinetyFiveOffersFive) {
-    for (int i = 0; i < 10; ++i)
-        Add(0, i, 50);
-    Select({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    editor.Clipboard().Copy();
-    doc->Units.clear();
-    for (int i = 0; i < 595; ++i)
-        Add(0, i % 60, i / 60);
+    TenFootmenCopiedOnto(595);
     editor.Status().UpdateStatus();
     editor.Tools().ChoosePasteUnitsTool();
     doc.dialogs.answers = {TModalResult::mrYes};

@@ -2,6 +2,7 @@
 
 #include "tarnwick_plugin.h"
 
+#include "gamedata/TileMovement.h"
 #include "platform/BinaryFile.h"
 #include "plugins/PlugInBlock.h"
 #include "plugins/TarnwickInterface.h"
@@ -15,6 +16,7 @@ using namespace tarnwick;
 
 struct tarnwick_plugin {
     TTarnwickInterface connection;
+    bool unitsChanged = false; // offered to the editor at close
 };
 
 namespace {
@@ -56,6 +58,44 @@ int Refuse(const std::string& reason) {
     return 0;
 }
 
+constexpr int kLastUnitType = 109;
+
+std::uint8_t* UnitRecord(tarnwick_plugin* p, int index) {
+    return p->connection.Block().data() + block::kUnits +
+           static_cast<std::size_t>(index) * block::kUnitRecordSize;
+}
+
+void PutUnit(std::uint8_t* r, const tarnwick_unit& unit) {
+    const std::uint8_t bytes[block::kUnitRecordSize] = {
+        static_cast<std::uint8_t>(unit.x),     static_cast<std::uint8_t>(unit.x >> 8),
+        static_cast<std::uint8_t>(unit.y),     static_cast<std::uint8_t>(unit.y >> 8),
+        unit.type,                             unit.owner,
+        static_cast<std::uint8_t>(unit.value), static_cast<std::uint8_t>(unit.value >> 8)};
+    std::memcpy(r, bytes, sizeof bytes);
+}
+
+void PutCount(tarnwick_plugin* p, int count) {
+    std::uint8_t* at = p->connection.Block().data() + block::kUnitCount;
+    for (int k = 0; k < 4; ++k)
+        at[k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(count) >> (8 * k));
+}
+
+// Why `unit` may not be stored, or empty.
+std::string WrongUnit(const tarnwick_plugin* p, const tarnwick_unit* unit) {
+    if (unit == nullptr)
+        return "No unit was given.";
+    if (unit->type > kLastUnitType)
+        return "Unit type " + std::to_string(unit->type) + " is beyond 109.";
+    if (!Inside(p, unit->x, unit->y))
+        return "The cell (" + std::to_string(unit->x) + "," + std::to_string(unit->y) +
+               ") is outside the map.";
+    return {};
+}
+
+int RefuseIndex(int index) {
+    return Refuse("There is no unit " + std::to_string(index) + ".");
+}
+
 } // namespace
 
 extern "C" {
@@ -72,7 +112,7 @@ tarnwick_plugin* tarnwick_plugin_open(void) {
 int tarnwick_plugin_close(tarnwick_plugin* plugin, int save_changes) {
     if (plugin == nullptr)
         return 0;
-    const bool taken = plugin->connection.CloseFromPlugIn(save_changes != 0);
+    const bool taken = plugin->connection.CloseFromPlugIn(save_changes != 0, plugin->unitsChanged);
     delete plugin;
     return taken ? 1 : 0;
 }
@@ -152,6 +192,19 @@ int tarnwick_plugin_set(tarnwick_plugin* p, enum tarnwick_layer layer, int x, in
     return 1;
 }
 
+uint16_t tarnwick_tile_movement(uint16_t tile) {
+    return GameTileMovement(tile);
+}
+
+int tarnwick_plugin_set_terrain(tarnwick_plugin* p, int x, int y, uint16_t tile) {
+    if (tarnwick_plugin_set(p, TARNWICK_TILES, x, y, tile) == 0)
+        return 0;
+    const auto kept = static_cast<std::uint16_t>(tarnwick_plugin_get(p, TARNWICK_MOVEMENT, x, y) &
+                                                 ~TARNWICK_MOVEMENT_TILE_BITS);
+    return tarnwick_plugin_set(p, TARNWICK_MOVEMENT, x, y,
+                               static_cast<std::uint16_t>(kept | GameTileMovement(tile)));
+}
+
 int tarnwick_plugin_get_player(const tarnwick_plugin* p, enum tarnwick_player_field field,
                                int player) {
     if (player < 0 || player > 15 || field < 0 || field > TARNWICK_AI)
@@ -203,6 +256,39 @@ int tarnwick_plugin_unit(const tarnwick_plugin* p, int index, tarnwick_unit* uni
                             block::kUnits +
                             static_cast<std::size_t>(index) * block::kUnitRecordSize;
     *unit = {GetU16(r), GetU16(r + 2), r[4], r[5], GetU16(r + 6)};
+    return 1;
+}
+
+int tarnwick_plugin_set_unit(tarnwick_plugin* p, int index, const tarnwick_unit* unit) {
+    if (index < 0 || index >= tarnwick_plugin_unit_count(p))
+        return RefuseIndex(index);
+    if (const std::string wrong = WrongUnit(p, unit); !wrong.empty())
+        return Refuse(wrong);
+    PutUnit(UnitRecord(p, index), *unit);
+    p->unitsChanged = true;
+    return 1;
+}
+
+int tarnwick_plugin_add_unit(tarnwick_plugin* p, const tarnwick_unit* unit) {
+    const int count = tarnwick_plugin_unit_count(p);
+    if (count >= kMaxUnits)
+        return Refuse("The scenario has 600 units already.") - 1;
+    if (const std::string wrong = WrongUnit(p, unit); !wrong.empty())
+        return Refuse(wrong) - 1;
+    PutUnit(UnitRecord(p, count), *unit);
+    PutCount(p, count + 1);
+    p->unitsChanged = true;
+    return count;
+}
+
+int tarnwick_plugin_remove_unit(tarnwick_plugin* p, int index) {
+    const int count = tarnwick_plugin_unit_count(p);
+    if (index < 0 || index >= count)
+        return RefuseIndex(index);
+    std::memmove(UnitRecord(p, index), UnitRecord(p, index + 1),
+                 static_cast<std::size_t>(count - index - 1) * block::kUnitRecordSize);
+    PutCount(p, count - 1);
+    p->unitsChanged = true;
     return 1;
 }
 

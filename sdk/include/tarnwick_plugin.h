@@ -3,8 +3,9 @@
  * tarnwick_plugin_open(), reads and changes the scenario, and ends with tarnwick_plugin_close(),
  * saying whether the editor should take the changes. Plain C, so that any language can bind it.
  *
- * What the editor takes back: the map layers (tiles, movement, oil, regions), the rule data and
- * the descriptive fields. It never takes back the map size, the era or the units.
+ * What the editor takes back: the map layers (tiles, movement, oil, regions), the rule data, the
+ * descriptive fields and, when the plug-in changed them through this SDK, the units. It never
+ * takes back the map size or the era.
  */
 #ifndef TARNWICK_PLUGIN_H
 #define TARNWICK_PLUGIN_H
@@ -20,7 +21,7 @@ typedef struct tarnwick_plugin tarnwick_plugin;
 typedef struct tarnwick_unit {
     uint16_t x, y;  /* cell of the unit's top-left corner */
     uint8_t type;   /* unit type 0..109 */
-    uint8_t owner;  /* player 0..15 in the low 4 bits */
+    uint8_t owner;  /* player 0..15 in the low 4 bits, the facing in bits 4..6 */
     uint16_t value; /* gold or oil amount / 2500, or the unit's A.I. setting */
 } tarnwick_unit;
 
@@ -30,6 +31,36 @@ enum tarnwick_layer {
     TARNWICK_MOVEMENT = 1, /* movement data */
     TARNWICK_OIL = 2,      /* oil map, 0..255 */
     TARNWICK_REGIONS = 3   /* region map (the editor rebuilds it when saving) */
+};
+
+/* The plain tile of each terrain (its first variant; the next 15 numbers are its other
+ * variants) and of the two walls. Tiles 0x100..0x7FF are transitions between two terrains,
+ * 0x800..0x9FF wall pieces. */
+enum tarnwick_tile {
+    TARNWICK_TILE_LIGHT_WATER = 0x0010,
+    TARNWICK_TILE_DARK_WATER = 0x0020,
+    TARNWICK_TILE_LIGHT_DIRT = 0x0030,
+    TARNWICK_TILE_DARK_DIRT = 0x0040,
+    TARNWICK_TILE_LIGHT_GRASS = 0x0050,
+    TARNWICK_TILE_DARK_GRASS = 0x0060,
+    TARNWICK_TILE_TREE = 0x0070,
+    TARNWICK_TILE_ROCK = 0x0080,
+    TARNWICK_TILE_HUMAN_WALL = 0x0090,
+    TARNWICK_TILE_ORC_WALL = 0x00A0
+};
+
+/* The movement values the game's tiles give a cell (the bits of TARNWICK_MOVEMENT_TILE_BITS;
+ * the other bits of a movement value belong to the cell, not its tile). */
+enum tarnwick_movement {
+    TARNWICK_MOVEMENT_GRASS = 0x01,       /* grass */
+    TARNWICK_MOVEMENT_COAST_WATER = 0x02, /* coast that is mostly water */
+    TARNWICK_MOVEMENT_DIRT = 0x11,        /* dirt */
+    TARNWICK_MOVEMENT_WATER = 0x40,       /* water */
+    TARNWICK_MOVEMENT_ROUGH = 0x81,       /* trees and rock */
+    TARNWICK_MOVEMENT_COAST_LAND = 0x82,  /* coast that is mostly land */
+    TARNWICK_MOVEMENT_ORC_WALL = 0x89,
+    TARNWICK_MOVEMENT_HUMAN_WALL = 0x8D,
+    TARNWICK_MOVEMENT_TILE_BITS = 0xDF
 };
 
 /* The scenario's small fields. Players are 0..15 (0..7 the eight players). */
@@ -71,6 +102,14 @@ uint16_t tarnwick_plugin_get(const tarnwick_plugin* plugin, enum tarnwick_layer 
 int tarnwick_plugin_set(tarnwick_plugin* plugin, enum tarnwick_layer layer, int x, int y,
                         uint16_t value);
 
+/* The movement value the game's tilesets give `tile` (0 for numbers without a tile). */
+uint16_t tarnwick_tile_movement(uint16_t tile);
+
+/* Sets a cell's tile and, in the same call, the tile's part of its movement value, as the
+ * editor's own painting does. Still no transitions are drawn around it. Returns 1 when stored;
+ * 0 (nothing stored) for a cell outside the map or a tile above 2527. */
+int tarnwick_plugin_set_terrain(tarnwick_plugin* plugin, int x, int y, uint16_t tile);
+
 /* A player's field; a player outside 0..15 reads 0. Setting returns 1 when stored; a player
  * outside 0..15 or a value outside the field's range (resources 0..65535, race 0..1, the others
  * 0..255) stores nothing and returns 0, with the reason in tarnwick_plugin_error(). */
@@ -83,9 +122,20 @@ int tarnwick_plugin_set_player(tarnwick_plugin* plugin, enum tarnwick_player_fie
 const char* tarnwick_plugin_description(const tarnwick_plugin* plugin);
 void tarnwick_plugin_set_description(tarnwick_plugin* plugin, const char* text);
 
-/* The units, read only: the editor does not take units back. */
+/* The units, at most 600, in the order the scenario keeps them. */
 int tarnwick_plugin_unit_count(const tarnwick_plugin* plugin);
 int tarnwick_plugin_unit(const tarnwick_plugin* plugin, int index, tarnwick_unit* unit);
+
+/* Changing units: each call returns 1 (add: the new unit's index) when done, and 0 (add: -1)
+ * with the reason in tarnwick_plugin_error() when it refused a type outside 0..109, a place
+ * outside the map, an index without a unit or a 601st unit. Removing a
+ * unit moves the ones after it down by one. When the plug-in closes with its changes, the editor
+ * checks every unit with the placement rules it applies to its own commands (the user's options
+ * included); a unit that may not stand where it is refuses the whole hand-back, with the unit
+ * and the reason in the editor's message. */
+int tarnwick_plugin_set_unit(tarnwick_plugin* plugin, int index, const tarnwick_unit* unit);
+int tarnwick_plugin_add_unit(tarnwick_plugin* plugin, const tarnwick_unit* unit);
+int tarnwick_plugin_remove_unit(tarnwick_plugin* plugin, int index);
 
 #ifdef __cplusplus
 }

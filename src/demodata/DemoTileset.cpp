@@ -2,6 +2,7 @@
 
 #include "demodata/Canvas.h"
 #include "demodata/DemoPalette.h"
+#include "gamedata/TileMovement.h"
 #include "platform/BinaryFile.h"
 
 #include <algorithm>
@@ -36,20 +37,19 @@ enum class TTerrain {
 struct TSolidGroup {
     TTerrain terrain;
     std::uint8_t code;
-    std::uint16_t flags;
     int plain, gap, filler;
 };
 
 // clang-format off
 constexpr std::array<TSolidGroup, 8> kSolidGroups = {{
-    {TTerrain::WaterLight, codeLightWater, moveWater, 8, 1, 4},
-    {TTerrain::WaterDark,  codeDarkWater,  moveWater, 4, 1, 3},
-    {TTerrain::DirtLight,  codeLightDirt,  moveGrass, 3, 1, 8},
-    {TTerrain::DirtDark,   codeDarkDirt,   moveDirt,  3, 1, 8},
-    {TTerrain::GrassLight, codeLightGrass, moveGrass, 3, 1, 12},
-    {TTerrain::GrassDark,  codeDarkGrass,  moveGrass, 3, 1, 12},
-    {TTerrain::Tree,       codeTree,       moveRough, 3, 1, 2},
-    {TTerrain::Rock,       codeRock,       moveRough, 4, 1, 2},
+    {TTerrain::WaterLight, codeLightWater, 8, 1, 4},
+    {TTerrain::WaterDark,  codeDarkWater,  4, 1, 3},
+    {TTerrain::DirtLight,  codeLightDirt,  3, 1, 8},
+    {TTerrain::DirtDark,   codeDarkDirt,   3, 1, 8},
+    {TTerrain::GrassLight, codeLightGrass, 3, 1, 12},
+    {TTerrain::GrassDark,  codeDarkGrass,  3, 1, 12},
+    {TTerrain::Tree,       codeTree,       3, 1, 2},
+    {TTerrain::Rock,       codeRock,       4, 1, 2},
 }};
 
 // Boundary blocks 1..7: a set corner-mask bit shows `set`, a clear bit `clear`.
@@ -72,12 +72,11 @@ constexpr std::array<TBoundaryBlock, 7> kBoundaryBlocks = {{
 // The two wall kinds: solid groups 9/10 (no connection) and 11/12 (all four), blocks 8/9.
 struct TWallKind {
     std::uint8_t code;
-    std::uint16_t flags;
     int ramp;
 };
 constexpr std::array<TWallKind, 2> kWallKinds = {{
-    {codeHumanWall, moveHumanWall, rampHumanWall},
-    {codeOrcWall, moveOrcWall, rampOrcWall},
+    {codeHumanWall, rampHumanWall},
+    {codeOrcWall, rampOrcWall},
 }};
 
 // Corner bits of boundary masks and side bits of wall masks.
@@ -98,25 +97,6 @@ std::array<TSlotKind, 16> RunSlots(int plain, int gap, int filler) {
     return slots;
 }
 
-// Movement of a boundary tile: coasts by how much water they hold; rough edges of trees and
-// rock stop movement; a mostly dark dirt tile counts as dirt.
-std::uint16_t BoundaryFlags(int block, int mask) {
-    const int setCorners = std::popcount(static_cast<unsigned>(mask));
-    switch (block) {
-    case 1:
-        return moveWater;
-    case 2:
-        return setCorners == 1 ? moveCoastCorner : moveCoast;
-    case 3:
-        return setCorners >= 2 ? moveDirt : moveGrass;
-    case 4:
-    case 7:
-        return moveRough;
-    default:
-        return moveGrass;
-    }
-}
-
 std::array<std::uint8_t, 8> CornerCodes(int mask, std::uint8_t set, std::uint8_t clear) {
     auto at = [&](int corner) { return (mask & corner) ? set : clear; };
     // left (NW, SW), top (NW, NE), right (NE, SE), bottom (SW, SE)
@@ -134,19 +114,11 @@ std::array<std::uint8_t, 8> SideCodes(int mask, std::uint8_t wall) {
 TGroupLayout WallLayout(const TWallKind& kind, int mask) {
     TGroupLayout layout;
     layout.Code = SideCodes(mask, kind.code);
-    layout.Flags = kind.flags;
     layout.Slots = kWallSlots;
     return layout;
 }
 
-} // namespace
-
-bool TGroupLayout::Used() const {
-    return std::any_of(Slots.begin(), Slots.end(),
-                       [](TSlotKind k) { return k != TSlotKind::Empty; });
-}
-
-TGroupLayout DemoGroupLayout(int group) {
+TGroupLayout DemoGroupShape(int group) {
     TGroupLayout layout;
     if (group == 0) {
         // The void some scenarios hold as tile 0: a black picture, codes and flags all zero.
@@ -156,7 +128,6 @@ TGroupLayout DemoGroupLayout(int group) {
     if (group >= 1 && group <= 8) {
         const TSolidGroup& solid = kSolidGroups[static_cast<std::size_t>(group - 1)];
         layout.Code.fill(solid.code);
-        layout.Flags = solid.flags;
         layout.Slots = RunSlots(solid.plain, solid.gap, solid.filler);
         return layout;
     }
@@ -172,8 +143,21 @@ TGroupLayout DemoGroupLayout(int group) {
         return WallLayout(kWallKinds[static_cast<std::size_t>(block - 8)], mask);
     const TBoundaryBlock& b = kBoundaryBlocks[static_cast<std::size_t>(block - 1)];
     layout.Code = CornerCodes(mask, b.setCode, b.clearCode);
-    layout.Flags = BoundaryFlags(block, mask);
     layout.Slots = RunSlots(b.plain, 0, 0);
+    return layout;
+}
+
+} // namespace
+
+bool TGroupLayout::Used() const {
+    return std::any_of(Slots.begin(), Slots.end(),
+                       [](TSlotKind k) { return k != TSlotKind::Empty; });
+}
+
+TGroupLayout DemoGroupLayout(int group) {
+    TGroupLayout layout = DemoGroupShape(group);
+    if (layout.Used())
+        layout.Flags = GameTileMovement(static_cast<std::uint16_t>(group << 4));
     return layout;
 }
 

@@ -32,19 +32,6 @@ enum TTerrainCode : std::uint8_t {
     codeOrcWall = 10,
 };
 
-// Movement flags that tiles give to the movement map.
-enum TMoveFlags : std::uint16_t {
-    moveBridge = 0x00,
-    moveGrass = 0x01,
-    moveCoastCorner = 0x02,
-    moveDirt = 0x11,
-    moveWater = 0x40,
-    moveRough = 0x81,
-    moveCoast = 0x82,
-    moveOrcWall = 0x89,
-    moveHumanWall = 0x8D,
-};
-
 // What one slot of a tile group shows.
 enum class TSlotKind : std::uint8_t { Empty, Plain, Filler, Destroyed };
 

@@ -1,8 +1,11 @@
 #include "plugins/PlugInBlock.h"
 
+#include "editor/PlacementRules.h"
 #include "gamedata/TerrainData.h"
+#include "gamedata/UnitGraphics.h"
 #include "platform/BinaryFile.h"
 #include "scenario/MapData.h"
+#include "scenario/RuleChunks.h"
 
 #include <algorithm>
 #include <array>
@@ -98,6 +101,71 @@ std::optional<std::string> FirstWrongValue(std::span<const std::uint8_t> b, cons
     return std::nullopt;
 }
 
+std::optional<std::string> FirstWrongUnit(std::span<const std::uint8_t> b, const TMapData& map) {
+    const std::int32_t count = GetI32(b, kUnitCount);
+    if (count < 0 || count > kMaxUnits)
+        return "The PlugIn set the unit count to " + std::to_string(count) + "; it must be 0 to " +
+               std::to_string(kMaxUnits) + ".";
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::size_t at = kUnits + static_cast<std::size_t>(k) * kUnitRecordSize;
+        const int x = GetU16(&b[at]), y = GetU16(&b[at + 2]), type = b[at + 4];
+        if (type >= kUnitTypes || x >= map.Width() || y >= map.Height())
+            return "The PlugIn put unit type " + std::to_string(type) + " at (" +
+                   std::to_string(x) + "," + std::to_string(y) + ").";
+    }
+    return std::nullopt;
+}
+
+std::vector<TPudUnit> ReadUnits(std::span<const std::uint8_t> b) {
+    std::vector<TPudUnit> units(static_cast<std::size_t>(GetI32(b, kUnitCount)));
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        const std::size_t at = kUnits + k * kUnitRecordSize;
+        units[k] = {GetU16(&b[at]), GetU16(&b[at + 2]), b[at + 4],
+                    static_cast<std::uint8_t>(b[at + 5] & ~kOwnerSelectedBit), GetU16(&b[at + 6])};
+    }
+    return units;
+}
+
+// The first unit the placement rules refuse where it stands, with the reason.
+std::optional<std::string> FirstMisplacedUnit(const TMapData& map,
+                                              const TPlacementOptions& options) {
+    for (const TPudUnit& unit : map.Units) {
+        const TPlacementRefusal refusal =
+            CheckUnitPosition(map, options, unit.type, unit.x, unit.y, &unit, unit.Player());
+        if (refusal != TPlacementRefusal::None)
+            return "The PlugIn put the " + map.UnitText(unit.type + 1) + " at (" +
+                   std::to_string(unit.x) + "," + std::to_string(unit.y) +
+                   "), where it may not stand: " + RefusalText(refusal) + ".";
+    }
+    return std::nullopt;
+}
+
+// What a take-back replaces, to put back when the plug-in's units are refused.
+struct TTakenParts {
+    TRuleChunkBytes Rules;
+    std::vector<std::uint16_t> Tiles, Movement, Regions;
+    std::vector<std::uint8_t> Oil;
+    std::vector<TPudUnit> Units;
+
+    explicit TTakenParts(const TMapData& map)
+        : Rules(ReadRuleChunks(map)), Tiles(map.MtxmLayer()), Movement(map.SqmLayer()),
+          Regions(map.RegmLayer()), Oil(map.OilmLayer()), Units(map.Units) {}
+
+    void PutBack(TMapData& map) const {
+        for (std::size_t i = 0; i < Rules.size(); ++i)
+            WriteRuleChunk(map, i, Rules[i]);
+        for (std::uint16_t y = 0; y < map.Height(); ++y)
+            for (std::uint16_t x = 0; x < map.Width(); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * map.Width() + x;
+                map.setMTXM(x, y, Tiles[i]);
+                map.setSQM(x, y, Movement[i]);
+                map.setOILM(x, y, Oil[i]);
+                map.setREGM(x, y, Regions[i]);
+            }
+        map.Units = Units;
+    }
+};
+
 void CopyRules(std::span<const std::uint8_t> b, TMapData& map) {
     GetBytes(b, kType, map.TYPE);
     map.VER = GetU16(&b[kVer]);
@@ -178,7 +246,8 @@ void FillPlugInBlock(std::span<std::uint8_t> b, const TMapData& map, std::uint32
         std::memcpy(b.data() + kUnitNames, map.UnitNames.data(), names);
 }
 
-bool TakeBackPlugInBlock(std::span<const std::uint8_t> b, TMapData& map, TUserDialogs& dialogs) {
+bool TakeBackPlugInBlock(std::span<const std::uint8_t> b, TMapData& map, TUserDialogs& dialogs,
+                         const TPlacementOptions* unitRules) {
     if (b.size() >= kFixedSize) {
         if (GetU16(&b[kWidth]) != map.Width() || GetU16(&b[kHeight]) != map.Height())
             Inform(dialogs, "PlugIn tried to change the map dimensions.\rThis is not (yet) "
@@ -187,16 +256,29 @@ bool TakeBackPlugInBlock(std::span<const std::uint8_t> b, TMapData& map, TUserDi
             Inform(dialogs, "PlugIn tried to change the map tileset.\rThis is not (yet) "
                             "supported and thus ignored.");
     }
-    if (const auto wrong = FirstWrongValue(b, map)) {
+    auto wrong = FirstWrongValue(b, map);
+    if (!wrong && unitRules != nullptr)
+        wrong = FirstWrongUnit(b, map);
+    if (wrong) {
         ShowError(dialogs, "An error occured: " + *wrong);
         return false;
     }
+    const std::optional<TTakenParts> before =
+        unitRules != nullptr ? std::optional<TTakenParts>(std::in_place, map) : std::nullopt;
     CopyRules(b, map);
     CopyLayers(b, map);
     map.AlowPresent = b[kAlowPresent] != 0;
     map.UdtaPresent = b[kUdtaPresent] != 0;
     map.UgrdPresent = b[kUgrdPresent] != 0;
     map.UdtaLength = GetI32(b, kUdtaLength);
+    if (unitRules == nullptr)
+        return true;
+    map.Units = ReadUnits(b);
+    if (const auto misplaced = FirstMisplacedUnit(map, *unitRules)) {
+        before->PutBack(map);
+        ShowError(dialogs, "An error occured: " + *misplaced);
+        return false;
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 namespace tarnwick {
 
 class TMapData;
+struct TPlacementOptions;
 
 // The plug-in exchange block: the open scenario as a plug-in program sees it, in shared memory.
 // Offsets from the start of the block; numbers little-endian; chunk contents byte for byte as
@@ -59,10 +60,12 @@ std::size_t PlugInBlockSize(const TMapData& map);
 void FillPlugInBlock(std::span<std::uint8_t> block, const TMapData& map, std::uint32_t endpoint);
 
 // Takes a plug-in's changes back into the document: the rule chunks, the four layers (with the
-// document's own width and height) and the presence flags and UDTA length; never the size, the
-// era values or the units. A changed size or era is reported and ignored. Everything is
-// checked before anything is copied, so a block with a wrong value changes nothing; the
-// message says what was wrong. Returns true when the changes were taken.
-bool TakeBackPlugInBlock(std::span<const std::uint8_t> block, TMapData& map, TUserDialogs& dialogs);
+// document's own width and height) and the presence flags and UDTA length; never the size or the
+// era values. The units only when the plug-in offered them (`unitRules`, the placement options
+// of the editor's own commands): then every unit must stand where those rules let it, on the
+// plug-in's terrain. A changed size or era is reported and ignored. A block with a wrong value
+// changes nothing; the message says what was wrong. Returns true when the changes were taken.
+bool TakeBackPlugInBlock(std::span<const std::uint8_t> block, TMapData& map, TUserDialogs& dialogs,
+                         const TPlacementOptions* unitRules = nullptr);
 
 } // namespace tarnwick

@@ -150,9 +150,10 @@ const std::string& TPlugInProcess::ErrorOutput() {
 }
 
 bool TakeBackPlugInCommand(TMapEditor& editor, std::span<const std::uint8_t> block,
-                           TUserDialogs& dialogs) {
+                           TUserDialogs& dialogs, bool unitsOffered) {
     editor.History().Take("PlugIn");
-    if (!TakeBackPlugInBlock(block, editor.Map(), dialogs)) {
+    if (!TakeBackPlugInBlock(block, editor.Map(), dialogs,
+                             unitsOffered ? &editor.Placement() : nullptr)) {
         editor.History().Withdraw();
         return false;
     }

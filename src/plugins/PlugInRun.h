@@ -58,8 +58,9 @@ private:
 
 // Takes a plug-in's changes back into the open scenario as one step of Undo ("PlugIn"), repaints
 // the map and the minimap and marks the scenario modified. A refused block changes nothing and
-// takes no step. Returns true when the changes were taken.
+// takes no step. The units only when the plug-in offered them, checked with the placement rules
+// of the editor's own commands. Returns true when the changes were taken.
 bool TakeBackPlugInCommand(TMapEditor& editor, std::span<const std::uint8_t> block,
-                           TUserDialogs& dialogs);
+                           TUserDialogs& dialogs, bool unitsOffered = false);
 
 } // namespace tarnwick

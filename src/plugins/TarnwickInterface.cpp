@@ -334,7 +334,7 @@ TTarnwickInterface TTarnwickInterface::OpenFromPlugIn() {
     return plugIn;
 }
 
-bool TTarnwickInterface::CloseFromPlugIn(bool saveChanges) {
+bool TTarnwickInterface::CloseFromPlugIn(bool saveChanges, bool offerUnits) {
     if (view_ == nullptr || fd_ < 0)
         return false;
     if (saveChanges) {
@@ -345,7 +345,10 @@ bool TTarnwickInterface::CloseFromPlugIn(bool saveChanges) {
     Unmap();
     std::uint8_t answer = 0;
     return (endpoint & 0xFFFF) != 0 &&
-           SendPlugInMessage(endpoint, {WM_PLUGINCLOSED, saveChanges ? 1u : 0u, 0}, &answer) &&
+           SendPlugInMessage(endpoint,
+                             {WM_PLUGINCLOSED, saveChanges ? 1u : 0u,
+                              saveChanges && offerUnits ? kPlugInOffersUnits : 0u},
+                             &answer) &&
            saveChanges && answer == 1;
 }
 

@@ -22,6 +22,9 @@ inline constexpr const char* kPlugInBlockName = "/TarnwickFMF.DTA";
 inline constexpr const char* kPlugInBlockVariable = "TARNWICK_PLUGIN_BLOCK";
 inline constexpr std::uint32_t WM_PLUGINSTARTED = 0x401;
 inline constexpr std::uint32_t WM_PLUGINCLOSED = 0x402;
+// WM_PLUGINCLOSED's lParam bit: the plug-in changed the units through the SDK and offers them
+// back. Plug-ins written before units could change send 0, so their unit records are never read.
+inline constexpr std::uint32_t kPlugInOffersUnits = 1;
 
 class ETarnwickInterfaceError : public std::runtime_error {
 public:
@@ -81,9 +84,9 @@ public:
     std::span<std::uint8_t> Header() { return header_; }
     std::span<std::uint8_t> Flags() { return flags_; }
     // Plug-in: writes the header copy back when `saveChanges`, releases the block and sends
-    // WM_PLUGINCLOSED (wParam 1 or 0) to the host, waiting until it has taken the changes.
-    // True when the host took them.
-    bool CloseFromPlugIn(bool saveChanges);
+    // WM_PLUGINCLOSED (wParam 1 or 0; lParam kPlugInOffersUnits with `offerUnits`) to the host,
+    // waiting until it has taken the changes. True when the host took them.
+    bool CloseFromPlugIn(bool saveChanges, bool offerUnits = false);
 
 private:
     explicit TTarnwickInterface(bool isHost) : isHost_(isHost) {}

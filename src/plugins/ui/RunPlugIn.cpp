@@ -145,7 +145,7 @@ void TRunPlugInForm::ReceiveMessages() {
             PlugInStarted();
             interface_.Acknowledge();
         } else if (message->Message == WM_PLUGINCLOSED) {
-            PlugInClosed(message->WParam != 0);
+            PlugInClosed(message->WParam != 0, (message->LParam & kPlugInOffersUnits) != 0);
             return;
         } else {
             interface_.Acknowledge();
@@ -160,7 +160,7 @@ void TRunPlugInForm::PlugInStarted() {
     timer_->start(); // a plug-in that never hands back can still be closed
 }
 
-void TRunPlugInForm::PlugInClosed(bool saveChanges) {
+void TRunPlugInForm::PlugInClosed(bool saveChanges, bool unitsOffered) {
     waiting_ = false;
     timer_->stop();
     watch_->stop();
@@ -170,7 +170,7 @@ void TRunPlugInForm::PlugInClosed(bool saveChanges) {
         raise();
         activateWindow();
         if (const auto copy = interface_.ReadBlock())
-            taken = TakeBackPlugInCommand(editor_, *copy, dialogs_);
+            taken = TakeBackPlugInCommand(editor_, *copy, dialogs_, unitsOffered);
         else
             ShowError(dialogs_, kBlockResized);
     }

@@ -50,7 +50,7 @@ private:
     void MessageArrived();
     void ReceiveMessages();
     void PlugInStarted();
-    void PlugInClosed(bool saveChanges);
+    void PlugInClosed(bool saveChanges, bool unitsOffered);
     void TimerTimeout();
     void WatchTimeout();
     void ShowErrorOutput();

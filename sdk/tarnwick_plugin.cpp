@@ -66,11 +66,14 @@ std::uint8_t* UnitRecord(tarnwick_plugin* p, int index) {
 }
 
 void PutUnit(std::uint8_t* r, const tarnwick_unit& unit) {
-    const std::uint8_t bytes[block::kUnitRecordSize] = {
-        static_cast<std::uint8_t>(unit.x),     static_cast<std::uint8_t>(unit.x >> 8),
-        static_cast<std::uint8_t>(unit.y),     static_cast<std::uint8_t>(unit.y >> 8),
-        unit.type,                             unit.owner,
-        static_cast<std::uint8_t>(unit.value), static_cast<std::uint8_t>(unit.value >> 8)};
+    const std::uint8_t bytes[block::kUnitRecordSize] = {static_cast<std::uint8_t>(unit.x),
+                                                        static_cast<std::uint8_t>(unit.x >> 8),
+                                                        static_cast<std::uint8_t>(unit.y),
+                                                        static_cast<std::uint8_t>(unit.y >> 8),
+                                                        unit.type,
+                                                        unit.owner,
+                                                        static_cast<std::uint8_t>(unit.value),
+                                                        static_cast<std::uint8_t>(unit.value >> 8)};
     std::memcpy(r, bytes, sizeof bytes);
 }
 

@@ -4,6 +4,7 @@
 #include "demodata/DemoData.h"
 #include "demodata/DemoSprites.h"
 #include "demodata/DemoTilesUsed.h"
+#include "gamedata/TileMovement.h"
 #include "gamedata/WarArchive.h"
 #include "gamedata/WarEntries.h"
 #include "support/FakeUserDialogs.h"
@@ -181,6 +182,22 @@ TEST_P(DemoTilesetTest, SolidGroupsCarryOneCodeAndTheirMovement) {
     EXPECT_EQ(humanWall.flags & 0x0C, 0x0C);
     EXPECT_EQ(orcPiece.flags & 0x0C, 0x08);
     EXPECT_EQ(orcWall.flags & 0x0C, 0x08);
+}
+
+// The movement real scenarios store beside each kind of tile (the tile's bits 0x00DF), which the
+// plug-in SDK gives plug-ins as well: every kind once, and coasts by their water corners.
+TEST_P(DemoTilesetTest, MovementIsWhatRealScenariosStoreBesideEachTile) {
+    const TBytes tmi = Part(tsTMI);
+    const std::pair<std::uint16_t, std::uint16_t> cases[] = {
+        {0x0010, 0x40}, {0x0020, 0x40}, {0x0030, 0x11}, {0x0040, 0x11}, {0x0050, 0x01},
+        {0x0060, 0x01}, {0x0070, 0x81}, {0x0080, 0x81}, {0x0100, 0x40}, {0x0200, 0x02},
+        {0x0220, 0x82}, {0x0250, 0x02}, {0x0280, 0x02}, {0x02D0, 0x82}, {0x0300, 0x11},
+        {0x0400, 0x81}, {0x0500, 0x11}, {0x0600, 0x01}, {0x0700, 0x81}, {0x00B0, 0x8D},
+        {0x0810, 0x8D}, {0x0910, 0x89}, {0x0000, 0x00}, {0x00E0, 0x00}, {0x02E0, 0x00}};
+    for (const auto& [tile, movement] : cases) {
+        EXPECT_EQ(GameTileMovement(tile), movement) << std::hex << tile;
+        EXPECT_EQ(GroupOf(tmi, tile >> 4).flags & 0xDF, movement) << std::hex << tile;
+    }
 }
 
 TEST_P(DemoTilesetTest, BoundaryGroupsFollowTheirCornerMasks) {

@@ -1,5 +1,6 @@
 // The example plug-ins built with the SDK, started for real as the editor starts them, on a
 // document handed over through the exchange block.
+#include "editor/PlacementRules.h"
 #include "plugins/PlugInBlock.h"
 #include "plugins/PlugInRun.h"
 #include "plugins/TarnwickInterface.h"
@@ -19,6 +20,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 extern char** environ;
 
@@ -29,6 +32,7 @@ class ExamplePlugInsTest : public ::testing::Test {
 protected:
     std::string name = "/tarnwick-test-examples-" + std::to_string(getpid());
     testing::TDocument doc;
+    TPlacementOptions placement;
     ExamplePlugInsTest() {
         setenv("TARNWICK_PLUGIN_BLOCK", name.c_str(), 1);
         doc->NewMap(32, 0);
@@ -56,7 +60,9 @@ protected:
                 continue;
             bool taken = false;
             if (message->Message == WM_PLUGINCLOSED && message->WParam != 0)
-                taken = TakeBackPlugInBlock(block, *doc.map, doc.dialogs);
+                taken = TakeBackPlugInBlock(block, *doc.map, doc.dialogs,
+                                            (message->LParam & kPlugInOffersUnits) != 0 ? &placement
+                                                                                        : nullptr);
             host.Acknowledge(message->Message != WM_PLUGINCLOSED || taken);
             if (message->Message == WM_PLUGINCLOSED)
                 break;
@@ -74,7 +80,18 @@ TEST_F(ExamplePlugInsTest, MirrorMakesTheRightHalfTheMirrorImageOfTheLeft) {
     doc->PlaceTile(9, 12, 0xB0, 1); // a wall piece joined to the right
     doc->PlaceTile(10, 12, 0xB0, 1);
     doc->setOILM(3, 20, 0x44);
+    doc->Units = {{3, 3, 94, 0x00, 0},  // player 1's start
+                  {8, 20, 92, 15, 8},   // a mine on the left
+                  {6, 3, 74, 0x00, 0},  // a hall: not mirrored
+                  {20, 24, 92, 15, 2}}; // a mine on the right: goes
     ASSERT_EQ(Run(TARNWICK_MIRROR_PLUGIN), 0);
+    const std::vector<std::tuple<int, int, int, int>> units = {
+        {3, 3, 94, 0}, {8, 20, 92, 15}, {6, 3, 74, 0}, {28, 3, 94, 1}, {21, 20, 92, 15}};
+    ASSERT_EQ(doc->Units.size(), units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const TPudUnit& u = doc->Units[i];
+        EXPECT_EQ(std::make_tuple(int{u.x}, int{u.y}, int{u.type}, u.Player()), units[i]) << i;
+    }
     EXPECT_TRUE(doc.dialogs.messages.empty());
     EXPECT_EQ(doc->getMTXM(31 - 5, 6) >> 4, 1) << "the pond";
     EXPECT_EQ(doc->getOILM(31 - 3, 20), 0x44);
@@ -132,6 +149,24 @@ TEST_F(ExamplePlugInsTest, TheSdkReadsTheEraRefusesWrongValuesAndSaysWhatWasTake
     EXPECT_EQ(Run(TARNWICK_SDK_PROBE), 0) << "close says nothing was taken";
     EXPECT_EQ(description(), "");
     unsetenv("TARNWICK_PROBE_DISCARD");
+}
+
+// Tiles written alone through the SDK's terrain setter get the movement the editor's own
+// painting gives them; the cell's other movement bits stay.
+TEST_F(ExamplePlugInsTest, TheTerrainSetterGivesTilesTheEditorsMovement) {
+    doc->setSQM(1, 0, static_cast<std::uint16_t>(doc->getSQM(1, 0) | 0x0100));
+    setenv("TARNWICK_PROBE_TERRAIN", "80 10 220 250 30 70 b0 810", 1);
+    const int status = Run(TARNWICK_SDK_PROBE);
+    unsetenv("TARNWICK_PROBE_TERRAIN");
+    ASSERT_EQ(status, 0);
+    const std::uint16_t tiles[] = {0x80, 0x10, 0x220, 0x250, 0x30, 0x70, 0xB0, 0x810};
+    for (std::uint16_t x = 0; x < 8; ++x) {
+        EXPECT_EQ(doc->getMTXM(x, 0), tiles[x]);
+        EXPECT_EQ(doc->getSQM(x, 0) & kMovementTileBits,
+                  doc->GroupFlags(tiles[x]) & kMovementTileBits)
+            << std::hex << tiles[x];
+    }
+    EXPECT_EQ(doc->getSQM(1, 0) & 0x0100, 0x0100);
 }
 
 TEST(PlugInProcessTest, ACommandLineOf261CharactersStartsAnd262DoNot) {

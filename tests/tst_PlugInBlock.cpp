@@ -2,6 +2,7 @@
 // from a plug-in, including the values a plug-in must not change and values that are wrong.
 #include "plugins/PlugInBlock.h"
 
+#include "editor/PlacementRules.h"
 #include "platform/BinaryFile.h"
 #include "scenario/MapData.h"
 #include "support/GameData.h"
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <vector>
 
 namespace tarnwick {
@@ -184,6 +185,91 @@ TEST_F(PlugInBlockFillTest, WrongValuesChangeNothing) {
     EXPECT_EQ(doc->DESC[31], 0);
     EXPECT_FALSE(TakeBackPlugInBlock(std::span<const std::uint8_t>(block).first(1000), *doc.map,
                                      doc.dialogs));
+}
+
+// Offered units come back when every added or changed one may stand where it is on the
+// plug-in's own terrain; otherwise nothing at all comes back. The mine at (30, 30) overhangs the
+// map's edge but the plug-in left it as it was, so it is not the plug-in's to answer for.
+TEST_F(PlugInBlockFillTest, OfferedUnitsAreCheckedWithThePlacementRulesOnThePlugInsTerrain) {
+    Fill();
+    block[kDesc] = 'X';
+    auto putUnit = [](std::vector<std::uint8_t>& b, int index, TPudUnit u) {
+        const std::size_t at = kUnits + static_cast<std::size_t>(index) * kUnitRecordSize;
+        const std::uint8_t bytes[8] = {static_cast<std::uint8_t>(u.x),
+                                       0,
+                                       static_cast<std::uint8_t>(u.y),
+                                       0,
+                                       u.type,
+                                       u.owner,
+                                       static_cast<std::uint8_t>(u.value),
+                                       0};
+        std::copy(bytes, bytes + 8, b.begin() + static_cast<long>(at));
+        b[kUnitCount] = std::max<std::uint8_t>(b[kUnitCount], static_cast<std::uint8_t>(index + 1));
+    };
+    auto water = [](std::vector<std::uint8_t>& b, int x, int y) {
+        for (int dy = 0; dy < 3; ++dy)
+            for (int dx = 0; dx < 3; ++dx) {
+                const std::size_t cell = static_cast<std::size_t>((y + dy) * 32 + x + dx);
+                b[kMtxm + 2 * cell] = 0x10;
+                b[kSqm + 2 * cell] = 0x40;
+            }
+    };
+    const TPlacementOptions rules;
+    struct TCase {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+        const char* message; // empty: taken
+    } const cases[] = {
+        {"moved",
+         [&](auto& b) {
+             putUnit(b, 0, {10, 6, 74, 0x02, 0});
+         },
+         ""},
+        {"added",
+         [&](auto& b) {
+             putUnit(b, 2, {18, 14, 92, 15, 4});
+         },
+         ""},
+        {"on the plug-in's water",
+         [&](auto& b) {
+             water(b, 18, 14);
+             putUnit(b, 2, {18, 14, 92, 15, 4});
+         },
+         "An error occured: The PlugIn put the Gold Mine at (18,14), where it may not stand: "
+         "on water."},
+        {"no such type",
+         [&](auto& b) {
+             putUnit(b, 2, {1, 1, 110, 0, 0});
+         },
+         "An error occured: The PlugIn put unit type 110 at (1,1)."},
+        {"601 units",
+         [](auto& b) {
+             b[kUnitCount] = 0x59;
+             b[kUnitCount + 1] = 2;
+         },
+         "An error occured: The PlugIn set the unit count to 601; it must be 0 to 600."},
+    };
+    for (const TCase& c : cases) {
+        TDocument fresh;
+        fresh->NewMap(32, 1);
+        fresh->Units = doc->Units;
+        const std::vector<std::uint16_t> tiles = fresh->MtxmLayer();
+        std::vector<std::uint8_t> offered = block;
+        c.change(offered);
+        const bool taken = TakeBackPlugInBlock(offered, *fresh.map, fresh.dialogs, &rules);
+        EXPECT_EQ(taken, c.message[0] == '\0') << c.what;
+        if (taken) {
+            EXPECT_EQ(fresh->DESC[0], 'X') << c.what;
+            EXPECT_EQ(fresh->Units.size(), static_cast<std::size_t>(offered[kUnitCount])) << c.what;
+            continue;
+        }
+        ASSERT_EQ(fresh.dialogs.messages.size(), 1u) << c.what;
+        EXPECT_EQ(fresh.dialogs.messages[0].text, c.message);
+        EXPECT_EQ(fresh->DESC[0], 0) << c.what << ": nothing taken";
+        EXPECT_EQ(fresh->MtxmLayer(), tiles) << c.what;
+        EXPECT_EQ(fresh->Units.size(), 2u) << c.what;
+        EXPECT_EQ(fresh->Units[0].x, 5) << c.what;
+    }
 }
 
 } // namespace

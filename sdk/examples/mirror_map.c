@@ -1,7 +1,8 @@
 /* Tarnwick Mirror: makes a map fair for two players facing each other across a vertical line.
  * The left half of the map is copied onto the right half, mirrored: tiles (transitions and wall
- * pieces turned to face the other way), movement and oil. Units are left alone: the editor does
- * not take units back from plug-ins.
+ * pieces turned to face the other way), movement and oil. Start locations, gold mines and oil
+ * patches of the left half are mirrored too (those standing in the right half go); the image of
+ * a start location goes to the next player without one, in order. Other units are left alone.
  */
 #include <tarnwick_plugin.h>
 
@@ -24,6 +25,59 @@ static uint16_t MirrorTile(uint16_t tile) {
     if (mirrored == mask)
         return tile;
     return (uint16_t)((kind << 8) | ((mirrored - 1) << 4));
+}
+
+/* The units that make a start fair, with their width in cells. */
+enum { kGoldMine = 92, kOilPatch = 93, kHumanStart = 94, kOrcStart = 95 };
+
+static int MirroredWidth(int type) {
+    switch (type) {
+    case kGoldMine:
+        return 3;
+    case kOilPatch:
+        return 2;
+    case kHumanStart:
+    case kOrcStart:
+        return 1;
+    default:
+        return 0; /* not mirrored */
+    }
+}
+
+static int IsStart(int type) {
+    return type == kHumanStart || type == kOrcStart;
+}
+
+/* Removes the mirrored kinds from the right half, then adds the image of each one on the left.
+ * Returns 0 when the SDK refused a change (its reason is printed). */
+static int MirrorUnits(tarnwick_plugin* map, int width) {
+    int i, count, player, hasStart[16] = {0};
+    tarnwick_unit unit;
+    for (i = tarnwick_plugin_unit_count(map) - 1; i >= 0; --i)
+        if (tarnwick_plugin_unit(map, i, &unit) && MirroredWidth(unit.type) > 0 &&
+            unit.x >= width / 2 && !tarnwick_plugin_remove_unit(map, i))
+            return 0;
+    count = tarnwick_plugin_unit_count(map);
+    for (i = 0; i < count; ++i)
+        if (tarnwick_plugin_unit(map, i, &unit) && IsStart(unit.type))
+            hasStart[unit.owner & 15] = 1;
+    for (i = 0; i < count; ++i) {
+        const int size = tarnwick_plugin_unit(map, i, &unit) ? MirroredWidth(unit.type) : 0;
+        if (size == 0 || unit.x + size > width / 2)
+            continue;
+        unit.x = (uint16_t)(width - unit.x - size);
+        if (IsStart(unit.type)) {
+            for (player = 0; player < 8 && hasStart[player]; ++player)
+                ;
+            if (player == 8)
+                continue; /* every player has a start location */
+            hasStart[player] = 1;
+            unit.owner = (uint8_t)((unit.owner & ~15) | player);
+        }
+        if (tarnwick_plugin_add_unit(map, &unit) < 0)
+            return 0;
+    }
+    return 1;
 }
 
 int main(int argc, char** argv) {
@@ -52,6 +106,14 @@ int main(int argc, char** argv) {
                                 tarnwick_plugin_get(map, TARNWICK_OIL, x, y));
         }
     }
-    tarnwick_plugin_close(map, 1);
+    if (!MirrorUnits(map, width)) {
+        fprintf(stderr, "Tarnwick Mirror: %s\n", tarnwick_plugin_error());
+        tarnwick_plugin_close(map, 0);
+        return 1;
+    }
+    if (!tarnwick_plugin_close(map, 1)) {
+        fprintf(stderr, "Tarnwick Mirror: the editor did not take the mirrored map.\n");
+        return 1;
+    }
     return 0;
 }

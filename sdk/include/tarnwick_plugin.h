@@ -130,9 +130,10 @@ int tarnwick_plugin_unit(const tarnwick_plugin* plugin, int index, tarnwick_unit
  * with the reason in tarnwick_plugin_error() when it refused a type outside 0..109, a place
  * outside the map, an index without a unit or a 601st unit. Removing a
  * unit moves the ones after it down by one. When the plug-in closes with its changes, the editor
- * checks every unit with the placement rules it applies to its own commands (the user's options
- * included); a unit that may not stand where it is refuses the whole hand-back, with the unit
- * and the reason in the editor's message. */
+ * checks every unit the plug-in added or changed with the placement rules it applies to its own
+ * commands (the user's options included), on the plug-in's terrain; one that may not stand where
+ * it is refuses the whole hand-back, with the unit and the reason in the editor's message.
+ * Plug-ins that never call these functions hand no units back. */
 int tarnwick_plugin_set_unit(tarnwick_plugin* plugin, int index, const tarnwick_unit* unit);
 int tarnwick_plugin_add_unit(tarnwick_plugin* plugin, const tarnwick_unit* unit);
 int tarnwick_plugin_remove_unit(tarnwick_plugin* plugin, int index);

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace tarnwick {
 
@@ -126,10 +128,24 @@ std::vector<TPudUnit> ReadUnits(std::span<const std::uint8_t> b) {
     return units;
 }
 
-// The first unit the placement rules refuse where it stands, with the reason.
-std::optional<std::string> FirstMisplacedUnit(const TMapData& map,
+using TUnitKey = std::tuple<int, int, int, int, int>;
+
+TUnitKey KeyOf(const TPudUnit& unit) {
+    return {unit.x, unit.y, unit.type, unit.owner & ~kOwnerSelectedBit, unit.value};
+}
+
+// The first unit the plug-in added or changed that the placement rules refuse where it stands,
+// with the reason. Units it left as they were are not its doing, as in the editor's own commands.
+std::optional<std::string> FirstMisplacedUnit(const TMapData& map, const std::vector<TPudUnit>& old,
                                               const TPlacementOptions& options) {
+    std::map<TUnitKey, int> kept;
+    for (const TPudUnit& unit : old)
+        ++kept[KeyOf(unit)];
     for (const TPudUnit& unit : map.Units) {
+        if (auto same = kept.find(KeyOf(unit)); same != kept.end() && same->second > 0) {
+            --same->second;
+            continue;
+        }
         const TPlacementRefusal refusal =
             CheckUnitPosition(map, options, unit.type, unit.x, unit.y, &unit, unit.Player());
         if (refusal != TPlacementRefusal::None)
@@ -274,7 +290,7 @@ bool TakeBackPlugInBlock(std::span<const std::uint8_t> b, TMapData& map, TUserDi
     if (unitRules == nullptr)
         return true;
     map.Units = ReadUnits(b);
-    if (const auto misplaced = FirstMisplacedUnit(map, *unitRules)) {
+    if (const auto misplaced = FirstMisplacedUnit(map, before->Units, *unitRules)) {
         before->PutBack(map);
         ShowError(dialogs, "An error occured: " + *misplaced);
         return false;

@@ -62,9 +62,10 @@ void FillPlugInBlock(std::span<std::uint8_t> block, const TMapData& map, std::ui
 // Takes a plug-in's changes back into the document: the rule chunks, the four layers (with the
 // document's own width and height) and the presence flags and UDTA length; never the size or the
 // era values. The units only when the plug-in offered them (`unitRules`, the placement options
-// of the editor's own commands): then every unit must stand where those rules let it, on the
-// plug-in's terrain. A changed size or era is reported and ignored. A block with a wrong value
-// changes nothing; the message says what was wrong. Returns true when the changes were taken.
+// of the editor's own commands): then every unit it added or changed must stand where those rules
+// let it, on the plug-in's terrain. A changed size or era is reported and ignored. A block with a
+// wrong value changes nothing; the message says what was wrong. Returns true when the changes were
+// taken.
 bool TakeBackPlugInBlock(std::span<const std::uint8_t> block, TMapData& map, TUserDialogs& dialogs,
                          const TPlacementOptions* unitRules = nullptr);
 

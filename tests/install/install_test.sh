@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix whose path has a blank: the files that land there, and
 # the desktop's own checkers on the desktop entry, the MIME package and the metainfo file.
-# Usage: install_test.sh BUILD_DIR
+# Then a plug-in built out of the tree against the installed SDK, moved elsewhere, with
+# pkg-config and with CMake.
+# Usage: install_test.sh BUILD_DIR [COMPILER_FLAGS]  (the build's sanitizer flags, if any)
 set -u
 build=$1
+flags=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/my prefix"
@@ -33,6 +36,14 @@ expected=(
     lib/libtarnwick-plugin.so.1.0.0
     lib/tarnwick/plugins/tarnwick-mirror
     lib/tarnwick/plugins/tarnwick-fair-start
+    lib/pkgconfig/tarnwick-plugin.pc
+    lib/cmake/TarnwickPlugin/TarnwickPluginConfig.cmake
+    lib/cmake/TarnwickPlugin/TarnwickPluginConfigVersion.cmake
+    lib/cmake/TarnwickPlugin/TarnwickPluginTargets.cmake
+    lib/cmake/TarnwickPlugin/TarnwickPluginTargets-debug.cmake
+    share/tarnwick/sdk/README.md
+    share/tarnwick/sdk/examples/mirror_map.c
+    share/tarnwick/sdk/examples/fair_start.c
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/tarnwick.png")
@@ -81,6 +92,37 @@ if command -v groff > /dev/null; then
     gzip -dc "$prefix/share/man/man1/tarnwick-pud.1.gz" | groff -man -Tutf8 -ww -z > "$work/out" 2>&1
     [ ! -s "$work/out" ] || fail "groff warnings: $(cat "$work/out")"
 fi
+
+# The SDK wherever it lands: the tree moved after installing, then a plug-in built from the
+# installed example with the pkg-config line of the SDK page, and one with find_package. Each
+# runs and, not started by the editor, says so with status 2.
+moved="$work/moved"
+cp -a "$prefix" "$moved"
+rm -rf "$prefix"
+export PKG_CONFIG_PATH="$moved/lib/pkgconfig"
+example="$moved/share/tarnwick/sdk/examples/fair_start.c"
+# shellcheck disable=SC2046,SC2086
+cc $flags "$example" -o "$work/by-pkg-config" $(pkg-config --cflags --libs tarnwick-plugin) \
+    -Wl,-rpath,"$(pkg-config --variable=libdir tarnwick-plugin)" > "$work/out" 2>&1 ||
+    fail "pkg-config build: $(cat "$work/out")"
+"$work/by-pkg-config" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "the plug-in built with pkg-config does not run"
+
+mkdir "$work/consumer"
+cp "$example" "$work/consumer/"
+cat > "$work/consumer/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(consumer C)
+find_package(TarnwickPlugin 0.96 REQUIRED)
+add_executable(by-cmake fair_start.c)
+target_link_libraries(by-cmake PRIVATE Tarnwick::plugin)
+CMAKE
+cmake -S "$work/consumer" -B "$work/consumer/build" -DCMAKE_PREFIX_PATH="$moved" \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" > "$work/out" 2>&1 &&
+    cmake --build "$work/consumer/build" > "$work/out" 2>&1 ||
+    fail "CMake build: $(tail -20 "$work/out")"
+"$work/consumer/build/by-cmake" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "the plug-in built with CMake does not run"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"

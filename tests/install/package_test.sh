@@ -26,6 +26,9 @@ done
 compgen -G "/usr/lib/libtarnwick-plugin.so.1*" > /dev/null ||
     compgen -G "/usr/lib/*/libtarnwick-plugin.so.1*" > /dev/null ||
     fail "the plug-in library is not installed"
+# The SDK's pkg-config file points into the package's own tree.
+[ -e "$(pkg-config --variable=includedir tarnwick-plugin)/tarnwick_plugin.h" ] ||
+    fail "pkg-config does not find the installed SDK"
 grep -q 'application/x-warcraft2-pud' /usr/share/mime/types 2>/dev/null ||
     fail "the MIME type is not known after the triggers"
 

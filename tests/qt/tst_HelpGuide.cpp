@@ -127,6 +127,22 @@ TEST_F(HelpGuideTest, EveryPageAndPictureIsThereAndTheLinksStayInside) {
     EXPECT_FALSE(THelpForm::Instance()->Browser()->openExternalLinks());
 }
 
+TEST_F(HelpGuideTest, ThePlugInPageLeadsToTheSdkPage) {
+    THelpForm::ShowTopic(help::kPlugIns);
+    QTextBrowser* browser = THelpForm::Instance()->Browser();
+    const QString html = browser->toHtml();
+    QString link;
+    for (qsizetype from = 0; (from = html.indexOf("href=\"", from)) >= 0; from += 6)
+        if (html.mid(from + 6).startsWith("../sdk/"))
+            link = html.mid(from + 6).section('"', 0, 0);
+    ASSERT_EQ(link.toStdString(), "../sdk/README.md");
+    browser->setSource(browser->source().resolved(QUrl(link)));
+    const QString text = browser->toPlainText();
+    EXPECT_TRUE(text.contains("Writing a Tarnwick plug-in")) << text.left(200).toStdString();
+    EXPECT_FALSE(text.contains("# Writing")) << "shown as a page, not as its source";
+    EXPECT_TRUE(text.contains("pkg-config --cflags --libs tarnwick-plugin"));
+}
+
 TEST_F(HelpGuideTest, AMissingGuideSaysWhereItWasLookedFor) {
     testing::TTempDir empty;
     setenv("TARNWICK_HELP_DIR", empty.Path().c_str(), 1);

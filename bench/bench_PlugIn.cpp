@@ -4,6 +4,7 @@
 
 #include "BenchGameData.h"
 
+#include "editor/PlacementRules.h"
 #include "platform/SilentDialogs.h"
 #include "plugins/PlugInBlock.h"
 #include "plugins/TarnwickInterface.h"
@@ -78,6 +79,28 @@ void BM_PlugInRunThatChangesNothing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlugInRunThatChangesNothing)->Unit(benchmark::kMillisecond);
+
+// The editor's own part of a run, without the program: making and filling the block, reading it
+// back as the plug-in left it and taking it back, with the units offered (arg 1) or not.
+void BM_EditorPartOfARun(benchmark::State& state) {
+    const std::string name = "/tarnwick-bench-part-" + std::to_string(getpid());
+    setenv("TARNWICK_PLUGIN_BLOCK", name.c_str(), 1);
+    TMapData& map = Scenario();
+    TSilentDialogs dialogs;
+    const TPlacementOptions rules;
+    for (auto _ : state) {
+        TTarnwickInterface host;
+        const auto block = host.OpenInterface(static_cast<std::uint32_t>(PlugInBlockSize(map)));
+        FillPlugInBlock(block, map, host.Endpoint());
+        const auto copy = host.ReadBlock();
+        if (!copy || !TakeBackPlugInBlock(*copy, map, dialogs, state.range(0) ? &rules : nullptr)) {
+            state.SkipWithError("the block was not taken back");
+            break;
+        }
+        host.CloseInterface();
+    }
+}
+BENCHMARK(BM_EditorPartOfARun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlugInProgramStartAlone(benchmark::State& state) {
     for (auto _ : state)

@@ -92,14 +92,19 @@ TEST_F(PlugInRunTest, UseAPlugInRunsTheChosenProgramAndTakesItsChanges) {
     EXPECT_TRUE(form->Editor()->Modified());
     EXPECT_EQ(form->Editor()->History().Caption(), "&Undo PlugIn");
 
-    // The mirror changes the terrain; Undo takes it back.
+    // The mirror changes the terrain and the units; Undo takes both back.
     Map().PlaceTile(3, 3, 0x10, 0);
+    Map().Units.push_back({10, 12, 94, 0, 0});
     const auto right = static_cast<std::uint16_t>(Map().Width() - 1 - 3);
     const std::uint16_t before = Map().getMTXM(right, 3);
     ASSERT_TRUE(form->RunPlugIn(TARNWICK_MIRROR_PLUGIN));
     EXPECT_EQ(Map().getMTXM(right, 3) >> 4, 1) << "the mirrored water";
+    ASSERT_EQ(Map().Units.size(), 2u) << "the mirrored start location";
+    EXPECT_EQ(Map().Units[1].x, Map().Width() - 1 - 10);
+    EXPECT_EQ(Map().Units[1].Player(), 1);
     form->Action("Undo1")->trigger();
     EXPECT_EQ(Map().getMTXM(right, 3), before);
+    EXPECT_EQ(Map().Units.size(), 1u);
 }
 
 TEST_F(PlugInRunTest, AMissingProgramSaysSoAndWaitsForClose) {

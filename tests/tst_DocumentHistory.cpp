@@ -6,6 +6,7 @@
 
 #include "editor/FileCommands.h"
 #include "editor/MapEditor.h"
+#include "editor/MapSizeCommand.h"
 #include "editor/PropertyCommands.h"
 #include "plugins/PlugInBlock.h"
 #include "plugins/PlugInRun.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <tuple>
 
 namespace tarnwick {
 namespace {
@@ -244,6 +246,16 @@ protected:
                 ApplyAIChoiceCommand(editor, Below(2) == 0);
             },
             [&] { PlugInTakeBack(); },
+            [&] { // map size: mostly the same size moved, now and then another size
+                TResizePlan plan;
+                plan.Size = Below(6) == 0 ? kGameMapSizes[static_cast<std::size_t>(Below(2))]
+                                          : doc->Width();
+                std::tie(plan.OffsetX, plan.OffsetY) =
+                    AnchorOffset(doc->Width(), plan.Size, Below(9));
+                plan.OffsetX += Below(5) - 2;
+                plan.Fill = kResizeFills[static_cast<std::size_t>(Below(5))].Fill;
+                MapSizeCommand(editor, plan);
+            },
         };
     }
 };

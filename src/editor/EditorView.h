@@ -41,6 +41,8 @@ public:
     virtual void MenusChanged() = 0;
     // The document's era changed (an undo or redo of an era change): another tileset is in use.
     virtual void EraChanged() {}
+    // The map has another size (a resize, or its undo): the scroll range and minimap change.
+    virtual void MapSizeChanged() {}
     // A right click on a unit that has a value dialog, and Ctrl with several units selected.
     virtual void UnitDialogRequested(std::size_t /*unitIndex*/) {}
     virtual void SelectUnitsRequested() {}

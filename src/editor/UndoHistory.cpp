@@ -30,6 +30,9 @@ std::size_t BytesOf(const std::vector<TUndoStep>& steps) {
 std::size_t TUndoStep::Bytes() const {
     std::size_t bytes = sizeof(TUndoStep) + Action.size() + Cells.size() * sizeof(TCellChange) +
                         (UnitsBefore.size() + UnitsAfter.size()) * sizeof(TPudUnit);
+    for (const auto* layers : {&LayersBefore, &LayersAfter})
+        if (*layers)
+            bytes += (*layers)->Tiles.size() * 5; // two words and a byte a cell
     for (const TChunkChange& chunk : Chunks)
         bytes += sizeof(TChunkChange) + chunk.Before.size() + chunk.After.size();
     return bytes;
@@ -41,8 +44,8 @@ std::optional<TUndoSnapshot> TUndoHistory::Capture(const std::string& action) co
         return std::nullopt;
     // Every unit is kept, also beyond the 600 the editor places itself, so that an undo never
     // drops units a file brought along.
-    return TUndoSnapshot{action,    map.MtxmLayer(),     map.SqmLayer(), map.OilmLayer(),
-                         map.Units, ReadRuleChunks(map), map.Era()};
+    return TUndoSnapshot{action,          map.Width(), map.MtxmLayer(),     map.SqmLayer(),
+                         map.OilmLayer(), map.Units,   ReadRuleChunks(map), map.Era()};
 }
 
 void TUndoHistory::Take(const std::string& action) {
@@ -105,11 +108,17 @@ TUndoStep TUndoHistory::Difference(TUndoSnapshot before) const {
     const auto& oil = map.OilmLayer();
     TUndoStep step;
     step.Action = std::move(before.Action);
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        if (before.Tiles[i] != tiles[i] || before.Movement[i] != movement[i] ||
-            before.Oil[i] != oil[i])
-            step.Cells.push_back({static_cast<std::uint32_t>(i), before.Tiles[i], tiles[i],
-                                  before.Movement[i], movement[i], before.Oil[i], oil[i]});
+    if (before.Size != map.Width()) {
+        step.LayersBefore = TUndoLayers{before.Size, std::move(before.Tiles),
+                                        std::move(before.Movement), std::move(before.Oil)};
+        step.LayersAfter = TUndoLayers{map.Width(), tiles, movement, oil};
+    } else {
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            if (before.Tiles[i] != tiles[i] || before.Movement[i] != movement[i] ||
+                before.Oil[i] != oil[i])
+                step.Cells.push_back({static_cast<std::uint32_t>(i), before.Tiles[i], tiles[i],
+                                      before.Movement[i], movement[i], before.Oil[i], oil[i]});
+    }
     if (!SameUnits(before.Units, map.Units)) {
         step.UnitsChanged = true;
         step.UnitsBefore = std::move(before.Units);
@@ -131,11 +140,9 @@ void TUndoHistory::Seal() {
     TUndoSnapshot before = std::move(*open_);
     open_.reset();
     openChanged_ = false;
-    const bool sameMap = before.Tiles.size() == editor_.Map().MtxmLayer().size();
-    TUndoStep step = sameMap ? Difference(std::move(before)) : TUndoStep{};
-    if (!sameMap || step.Empty()) {
-        // Nothing changed (or another map since, replaced without Forget): no step, and what was
-        // undone before can still be redone.
+    TUndoStep step = Difference(std::move(before));
+    if (step.Empty()) {
+        // Nothing changed: no step, and what was undone before can still be redone.
         undone_ = std::move(undoneBeforeOpen_);
         undoneBeforeOpen_.clear();
         return;
@@ -194,6 +201,11 @@ bool TUndoHistory::Apply(const TUndoStep& step, bool after) {
             return false;
         }
         editor_.View().EraChanged();
+    }
+    if (const auto& layers = after ? step.LayersAfter : step.LayersBefore) {
+        map.RestoreLayers(layers->Size, layers->Tiles, layers->Movement, layers->Oil);
+        map.RebuildRegions();
+        editor_.View().MapSizeChanged();
     }
     const std::size_t cells = map.MtxmLayer().size();
     const std::uint16_t width = map.Width();

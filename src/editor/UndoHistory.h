@@ -23,6 +23,7 @@ class TMapEditor;
 // The document as it was before an action (held only while the action runs).
 struct TUndoSnapshot {
     std::string Action;
+    int Size = 0; // the map's width and height
     std::vector<std::uint16_t> Tiles, Movement;
     std::vector<std::uint8_t> Oil;
     std::vector<TPudUnit> Units;
@@ -43,6 +44,13 @@ struct TChunkChange {
     std::vector<std::uint8_t> Before, After;
 };
 
+// Whole map layers, kept by an action that changed the map's size.
+struct TUndoLayers {
+    int Size = 0;
+    std::vector<std::uint16_t> Tiles, Movement;
+    std::vector<std::uint8_t> Oil;
+};
+
 // What one action changed. `Id` names the document state the step leads to.
 struct TUndoStep {
     std::uint64_t Id = 0;
@@ -52,8 +60,10 @@ struct TUndoStep {
     std::vector<TPudUnit> UnitsBefore, UnitsAfter;
     std::vector<TChunkChange> Chunks;
     int EraBefore = 0, EraAfter = 0;
+    std::optional<TUndoLayers> LayersBefore, LayersAfter; // a resize: instead of Cells
     bool Empty() const {
-        return Cells.empty() && !UnitsChanged && Chunks.empty() && EraBefore == EraAfter;
+        return Cells.empty() && !UnitsChanged && Chunks.empty() && EraBefore == EraAfter &&
+               !LayersBefore;
     }
     std::size_t Bytes() const;
 };

@@ -292,6 +292,40 @@ void TMapData::NewMap(int size, int era) {
               kLightGrassTile, 0);
 }
 
+void TMapData::ResizeLayers(int size, int dx, int dy) {
+    const std::size_t cells = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    std::vector<std::uint16_t> tiles(cells, 0), movement(cells, 0), regions(cells, 0);
+    std::vector<std::uint8_t> oil(cells, 0);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= size || ny >= size)
+                continue;
+            const std::size_t from =
+                Index(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+            const std::size_t to = static_cast<std::size_t>(ny) * size + nx;
+            tiles[to] = mtxm_[from];
+            movement[to] = sqm_[from];
+            oil[to] = oilm_[from];
+            regions[to] = regm_[from];
+        }
+    RestoreLayers(size, std::move(tiles), std::move(movement), std::move(oil));
+    regm_ = std::move(regions);
+}
+
+void TMapData::RestoreLayers(int size, std::vector<std::uint16_t> tiles,
+                             std::vector<std::uint16_t> movement, std::vector<std::uint8_t> oil) {
+    const std::size_t cells = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    if (tiles.size() != cells || movement.size() != cells || oil.size() != cells)
+        return;
+    width_ = height_ = static_cast<std::uint16_t>(size);
+    mtxm_ = std::move(tiles);
+    sqm_ = std::move(movement);
+    oilm_ = std::move(oil);
+    regm_.assign(cells, 0);
+    visMap_.assign(cells, 0);
+}
+
 void TMapData::ChangeEra(int era) {
     // A failure must not cost the scenario: the new tileset is loaded aside first, and when a
     // unit picture of the new era fails, the old era comes back with its tileset.

@@ -64,6 +64,12 @@ public:
     // A new map of size x size in `era`. When the era's tileset cannot be loaded the exception
     // leaves the document as it was.
     void NewMap(int size, int era);
+    // Makes the map `size` x `size` cells with the old cell (x, y) at (x + dx, y + dy); cells
+    // that come from nowhere hold tile 0. The units are left to the caller.
+    void ResizeLayers(int size, int dx, int dy);
+    // Puts whole layers back (an undo of a resize): `size` x `size` cells each.
+    void RestoreLayers(int size, std::vector<std::uint16_t> tiles,
+                       std::vector<std::uint16_t> movement, std::vector<std::uint8_t> oil);
     // Loads the tileset of `era` unless it is loaded; on failure the loaded one stays.
     void LoadEraTileset(int era);
     void ChangeEra(int era);

@@ -18,6 +18,7 @@ inline constexpr const char* kUnits = "units.html";
 inline constexpr const char* kUnitDialogs = "units.html#unit-dialogs";
 inline constexpr const char* kNewScenario = "properties.html#new";
 inline constexpr const char* kMapProperties = "properties.html#map";
+inline constexpr const char* kMapSize = "properties.html#size";
 inline constexpr const char* kPlayerProperties = "properties.html#players";
 inline constexpr const char* kStartingConditions = "properties.html#starting";
 inline constexpr const char* kUnitProperties = "properties.html#units";

@@ -1,6 +1,7 @@
 // The Player menu's property dialogs and File > Import, reached through the menus: OK writes
 // back, Cancel changes nothing, wrong numbers are refused.
 
+#include "dialogs/MapSize.h"
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
 #include "gamedata/WarEntries.h"
@@ -25,9 +26,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,35 @@ TEST_F(PropertyDialogsTest, MapPropertiesChangeTheEraAndDescription) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Map().DESC.data())), std::string(31, 'd'));
     EXPECT_EQ(form->Action("Dirt1")->text().toStdString(), "&Ice");
     EXPECT_EQ(form->windowTitle().toStdString(), "Tarnwick 0.96 beta - [* unnamed]");
+}
+
+TEST_F(PropertyDialogsTest, MapSizeNamesTheUnitsItRemovesAndUndoGivesTheOldMapBack) {
+    const int old = Map().Width();
+    Map().Units = {
+        {2, 2, 94, 0, 0},
+        {static_cast<std::uint16_t>(old - 4), static_cast<std::uint16_t>(old - 20), 92, 15, 10}};
+    WithDialog<TMapSizeForm>("MapSize1", [](TMapSizeForm& dialog) {
+        EXPECT_EQ(dialog.LbRemoved()->text().toStdString(), "No unit will be removed.");
+        dialog.CbSize()->setCurrentIndex(dialog.CbSize()->findData(32));
+        QTest::mouseClick(dialog.Anchor(8), Qt::LeftButton);
+        EXPECT_EQ(dialog.LbRemoved()->text().toStdString(),
+                  "1 unit will be removed: Human Start Location");
+        QTest::mouseClick(dialog.Anchor(0), Qt::LeftButton);
+        EXPECT_EQ(dialog.LbRemoved()->text().toStdString(), "1 unit will be removed: Gold Mine");
+        dialog.EdOffsetX()->setValue(4); // typed: no anchor is pressed any more
+        EXPECT_FALSE(dialog.Anchor(0)->isChecked());
+        dialog.CbFill()->setCurrentIndex(0); // water
+        dialog.accept();
+    });
+    ASSERT_EQ(Map().Width(), 32);
+    ASSERT_EQ(Map().Units.size(), 1u);
+    EXPECT_EQ(Map().Units[0].x, 6);
+    EXPECT_EQ(Map().getMTXM(0, 20) >> 4, 1) << "the new column is water";
+    EXPECT_EQ(form->Action("Undo1")->text().toStdString(), "&Undo Map Size");
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tarnwick 0.96 beta - [* unnamed]");
+    form->Action("Undo1")->trigger();
+    EXPECT_EQ(Map().Width(), old);
+    EXPECT_EQ(Map().Units.size(), 2u);
 }
 
 TEST(MapPropertiesDamagedDataTest, AFailedEraChangeKeepsTheTypedDescription) {

@@ -182,6 +182,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'B', "", "", "", 0, nullptr, 0, &F::BuildPlayerItems},
         {'S'},
         {'I', "MapProperties1", "&Map Properties...", "", 0, &F::MapProperties1Click},
+        {'I', "MapSize1", "Map Si&ze...", "", 0, &F::MapSize1Click},
         {'I', "PlayerProperties1", "&Player Properties...", "", 0, &F::PlayerProperties1Click},
         {'I', "StartingConditions1", "&Starting Conditions...", "", 0,
          &F::StartingConditions1Click},

@@ -151,6 +151,7 @@ private slots:
     // Player menu (PlayerMenu.cpp)
     void PlayerMenuItemClick();
     void MapProperties1Click();
+    void MapSize1Click();
     void PlayerProperties1Click();
     void StartingConditions1Click();
     void UnitProperties1Click();
@@ -276,6 +277,7 @@ private:
     void PointerTileChanged(const std::string& text) override;
     void MenusChanged() override;
     void EraChanged() override;
+    void MapSizeChanged() override;
     void MovementCellShown(int x, int y, std::uint16_t sqm) override;
     void MovementPickedUp(std::uint16_t value) override;
     void UnitDialogRequested(std::size_t unitIndex) override;

@@ -197,6 +197,14 @@ void TMapEdForm::EraChanged() {
     AfterEraChange();
 }
 
+void TMapEdForm::MapSizeChanged() {
+    view_->Renderer().Invalidate();
+    UpdateScrollBars();
+    MiniMapRebuild();
+    UpdateMiniMapView();
+    view_->update();
+}
+
 void TMapEdForm::UnitDialogRequested(std::size_t unitIndex) {
     const TPudUnit unit = map_->Units[unitIndex];
     if (unit.type < kMobileUnitTypes) {

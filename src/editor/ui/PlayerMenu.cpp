@@ -4,6 +4,8 @@
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
+#include "dialogs/MapSize.h"
+#include "editor/MapSizeCommand.h"
 #include "editor/PropertyCommands.h"
 #include "editor/ui/MapView.h"
 #include "platform/UserDialogs.h"
@@ -56,6 +58,18 @@ void TMapEdForm::MapProperties1Click() {
         ShowError(dialogs_, error.what()); // the era stays as it was
     }
     UpdateCaption();
+    UpdateMenus();
+}
+
+void TMapEdForm::MapSize1Click() {
+    if (!editor_)
+        return;
+    TMapSizeForm form(this, map_->Width(), [this](const TResizePlan& plan) {
+        return LeftOutText(*map_, UnitsLeftOut(*map_, plan));
+    });
+    if (form.exec() != QDialog::Accepted)
+        return;
+    MapSizeCommand(*editor_, form.Plan());
     UpdateMenus();
 }
 

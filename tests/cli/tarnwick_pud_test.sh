@@ -65,6 +65,21 @@ expect_status 1 "import of a damaged side file" "$tool" import --war2path "$game
 grep -q 'Unexpected file size of .ALW file' "$work/err" || fail "import of a damaged side file: no message"
 [ ! -e "$work/never.pud" ] || fail "import of a damaged side file wrote its output"
 
+# Resize: a unit that no longer fits is named and gone; wrong options and files write nothing.
+expect_status 0 "resize to 128 at the bottom right" "$tool" resize --war2path "$game" "$work/new.pud" "$work/big.pud" 128 --anchor bottom-right --fill water
+expect_status 0 "info of a resized map" "$tool" info "$work/big.pud"
+expect_output "map: 128 x 128" "info of a resized map"
+expect_status 0 "resize moving a unit off the map" "$tool" resize --war2path "$game" "$work/edge.pud" "$work/moved.pud" 32 --offset -2,0
+grep -q '^removed: Town Hall, player 1, at (31,0)$' "$work/err" || fail "resize did not name the removed unit: $(cat "$work/err")"
+expect_status 0 "check of the moved map" "$tool" check --war2path "$game" "$work/moved.pud"
+for options in "100" "32 --anchor middle" "32 --fill lava" "32 --anchor top --offset 1,1" "32 --offset 1" "32 --fill"; do
+    # shellcheck disable=SC2086
+    expect_status 2 "resize $options" "$tool" resize --war2path "$game" "$work/new.pud" "$work/refused.pud" $options
+    [ ! -e "$work/refused.pud" ] || fail "resize $options wrote its output"
+done
+expect_status 1 "resize of a missing file" "$tool" resize --war2path "$game" "$work/none.pud" "$work/refused.pud" 64
+[ ! -e "$work/refused.pud" ] || fail "resize of a missing file wrote its output"
+
 expect_status 1 "info of a missing file" "$tool" info "$work/none.pud"
 expect_status 1 "resave of a missing file" "$tool" resave --war2path "$game" "$work/none.pud" "$work/x.pud"
 grep -q 'Cannot open file' "$work/err" || fail "resave of a missing file: no message"

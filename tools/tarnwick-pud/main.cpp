@@ -13,6 +13,7 @@
 #include "scenario/MapData.h"
 #include "scenario/PudInfo.h"
 #include "scenario/SideFileImport.h"
+#include "terrain/ResizeMap.h"
 
 #include <array>
 #include <cctype>
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -42,6 +44,13 @@ constexpr const char* kUsage =
     "      as File > Import does) and write it to OUT. OUT is not written on failure.\n"
     "  tarnwick-pud regions --war2path DIR IN OUT\n"
     "      Read IN, rebuild its region map (REGM) and write it to OUT.\n"
+    "  tarnwick-pud resize --war2path DIR IN OUT SIZE [--anchor A | --offset X,Y] [--fill F]\n"
+    "      Give IN's map the size SIZE (32, 64, 96 or 128) and write it to OUT. The old map\n"
+    "      sits at anchor A (top-left, top, top-right, left, center, right, bottom-left, bottom,\n"
+    "      bottom-right; center by default, rounded down) or with its top-left cell at (X,Y);\n"
+    "      new cells get terrain F (water, grass, dirt, rock or tree; grass by default). The\n"
+    "      units that no longer fit are removed and listed on standard error. OUT is not\n"
+    "      written on failure.\n"
     "  tarnwick-pud check --war2path DIR FILE\n"
     "      List every unit standing where the editor's placement rules refuse it; exit status 1\n"
     "      when there is one.\n"
@@ -153,6 +162,11 @@ std::string OwnerName(int owner) {
     return owner == 15 ? std::string("neutral") : "player " + std::to_string(owner + 1);
 }
 
+std::string UnitName(const tarnwick::TMapData& map, int type) {
+    const std::string name = map.UnitText(type + 1);
+    return name.empty() ? "Unit #" + std::to_string(type) : name;
+}
+
 int Check(const std::string& war2path, const std::string& file) {
     return WithDocument(war2path, [&](tarnwick::TMapData& map) {
         if (!map.LoadFromPud(file))
@@ -162,14 +176,66 @@ int Check(const std::string& war2path, const std::string& file) {
             if (tarnwick::IsValidUnitPosition(map, {}, unit.type, unit.x, unit.y, &unit,
                                               unit.Player()))
                 continue;
-            std::string name = map.UnitText(unit.type + 1);
-            if (name.empty())
-                name = "Unit #" + std::to_string(unit.type);
-            std::cout << name << ", " << OwnerName(unit.Player()) << ", at (" << unit.x << ","
-                      << unit.y << ")\n";
+            std::cout << UnitName(map, unit.type) << ", " << OwnerName(unit.Player()) << ", at ("
+                      << unit.x << "," << unit.y << ")\n";
             ++refused;
         }
         return refused == 0 ? 0 : 1;
+    });
+}
+
+std::optional<std::pair<int, int>> ParseOffset(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    const std::string xText = text.substr(0, comma), yText = text.substr(comma + 1);
+    const int x = std::atoi(xText.c_str()), y = std::atoi(yText.c_str());
+    if (xText != std::to_string(x) || yText != std::to_string(y) || x < -127 || x > 127 ||
+        y < -127 || y > 127)
+        return std::nullopt;
+    return std::pair(x, y);
+}
+
+// resize --war2path DIR IN OUT SIZE [--anchor A | --offset X,Y] [--fill F]
+int Resize(const std::vector<std::string>& args) {
+    const std::string& sizeText = args[5];
+    const int size = std::atoi(sizeText.c_str());
+    std::optional<int> anchor;
+    std::optional<std::pair<int, int>> offset;
+    tarnwick::TResizeFill fill = tarnwick::TResizeFill::Grass;
+    bool good =
+        tarnwick::IsGameMapSize(size) && sizeText == std::to_string(size) && args.size() % 2 == 0;
+    for (std::size_t i = 6; good && i + 1 < args.size(); i += 2) {
+        if (args[i] == "--anchor" && !anchor && !offset)
+            good = (anchor = tarnwick::ResizeAnchorNamed(args[i + 1])).has_value();
+        else if (args[i] == "--offset" && !anchor && !offset)
+            good = (offset = ParseOffset(args[i + 1])).has_value();
+        else if (args[i] == "--fill") {
+            const auto named = tarnwick::ResizeFillNamed(args[i + 1]);
+            good = named.has_value();
+            fill = named.value_or(fill);
+        } else
+            good = false;
+    }
+    if (!good) {
+        std::cerr << "tarnwick-pud: resize takes a size of 32, 64, 96 or 128, at most one of "
+                     "--anchor (a place of the 3 x 3 grid) and --offset X,Y (-127 to 127), and "
+                     "--fill water, grass, dirt, rock or tree\n";
+        return 2;
+    }
+    return WithDocument(args[2], [&](tarnwick::TMapData& map) {
+        if (!map.LoadFromPud(args[3]))
+            return 1;
+        tarnwick::TResizePlan plan{size, 0, 0, fill};
+        std::tie(plan.OffsetX, plan.OffsetY) =
+            offset ? *offset : tarnwick::AnchorOffset(map.Width(), size, anchor.value_or(4));
+        for (const std::size_t i : tarnwick::UnitsLeftOut(map, plan)) {
+            const tarnwick::TPudUnit& unit = map.Units[i];
+            std::cerr << "removed: " << UnitName(map, unit.type) << ", " << OwnerName(unit.Player())
+                      << ", at (" << unit.x << "," << unit.y << ")\n";
+        }
+        tarnwick::ResizeMap(map, plan);
+        return map.SaveToPud(args[4]) ? 0 : 1;
     });
 }
 
@@ -225,6 +291,8 @@ int main(int argc, char** argv) {
         return Import(args[2], args[3], args[4], args[5]);
     if (args.size() >= 5 && args[0] == "render" && args[1] == "--war2path")
         return Render(args);
+    if (args.size() >= 6 && args[0] == "resize" && args[1] == "--war2path")
+        return Resize(args);
     if (args.size() == 4 && args[0] == "check" && args[1] == "--war2path")
         return Check(args[2], args[3]);
     if (args.size() == 8 && args[0] == "newmap" && args[1] == "--war2path" && args[3] == "--size" &&

@@ -243,7 +243,7 @@ void TMapRenderer::DrawUnits(const TMapData& map, int left, int top, const TView
         else
             DrawUnit(map, unit, *gfx, left, top, out);
         const TUnitPlacement p = PlaceUnitPicture(map, unit, *gfx);
-        if (unit.Selected())
+        if (unit.Selected() && options.SelectionFrames)
             FrameRect(out, p.BoxLeft - left, p.BoxTop - top, p.BoxLeft - left + p.BoxWidth,
                       p.BoxTop - top + p.BoxHeight, kWhite);
         if (marks != nullptr && options.MarkSpecialUnits)
@@ -366,7 +366,7 @@ void TMapRenderer::DrawUnitsScaled(const TMapData& map, int left, int top, int s
                     row[x] = color;
             }
         }
-        if (unit.Selected())
+        if (unit.Selected() && options.SelectionFrames)
             FrameRect(out, (p.BoxLeft >> shift) - left, (p.BoxTop >> shift) - top,
                       ((p.BoxLeft + p.BoxWidth) >> shift) - left,
                       ((p.BoxTop + p.BoxHeight) >> shift) - top, kWhite);

@@ -36,6 +36,8 @@ struct TViewOptions {
     // The 256-colour compatibility mode: every unit pixel composed from the sprite and its mask
     // on the spot. Slow; the pixels are the same.
     bool PaletteMode = false;
+    // The white frame around selected units (pictures to share leave it out).
+    bool SelectionFrames = true;
 };
 
 // A text the view writes over a unit: its top-left corner in the picture, on white.

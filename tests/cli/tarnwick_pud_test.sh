@@ -80,6 +80,28 @@ done
 expect_status 1 "resize of a missing file" "$tool" resize --war2path "$game" "$work/none.pud" "$work/refused.pud" 64
 [ ! -e "$work/refused.pud" ] || fail "resize of a missing file wrote its output"
 
+# Render: the picture's size follows zoom and area; units and grid change it; too large a
+# picture or an area off the map is refused.
+expect_size() { # file, width, height, description
+    file "$1" | grep -q "$2 x $3" || fail "$4: $(file "$1")"
+}
+expect_status 0 "render at 50 %" "$tool" render --war2path "$game" --zoom 50 "$work/new.pud" "$work/half.png"
+expect_size "$work/half.png" 1024 1024 "render at 50 %"
+expect_status 0 "render an area at 200 %" "$tool" render --war2path "$game" --zoom 200 --area 0,0,10,5 "$work/edge.pud" "$work/area.png"
+expect_size "$work/area.png" 640 320 "render an area at 200 %"
+expect_status 0 "render the area without units" "$tool" render --war2path "$game" --zoom 200 --area 0,0,10,5 --no-units "$work/edge.pud" "$work/bare.png"
+expect_status 0 "render the area with the grid" "$tool" render --war2path "$game" --zoom 200 --area 0,0,10,5 --no-units --grid "$work/edge.pud" "$work/grid.png"
+! cmp -s "$work/area.png" "$work/bare.png" || fail "--no-units drew the units"
+! cmp -s "$work/bare.png" "$work/grid.png" || fail "--grid drew no grid"
+expect_status 1 "render of too large a picture" "$tool" render --war2path "$game" --zoom 400 "$work/big.pud" "$work/huge.png"
+grep -q 'the largest is 8192 x 8192' "$work/err" || fail "too large a picture: $(cat "$work/err")"
+expect_status 1 "render of an area off the map" "$tool" render --war2path "$game" --area 30,30,4,4 "$work/edge.pud" "$work/off.png"
+for options in "--zoom 300" "--minimap 2 --zoom 50" "--area 1,2,3" "--frobnicate"; do
+    # shellcheck disable=SC2086
+    expect_status 2 "render $options" "$tool" render --war2path "$game" $options "$work/new.pud" "$work/refused.png"
+done
+[ ! -e "$work/huge.png" ] && [ ! -e "$work/off.png" ] && [ ! -e "$work/refused.png" ] || fail "a refused render wrote its output"
+
 expect_status 1 "info of a missing file" "$tool" info "$work/none.pud"
 expect_status 1 "resave of a missing file" "$tool" resave --war2path "$game" "$work/none.pud" "$work/x.pud"
 grep -q 'Cannot open file' "$work/err" || fail "resave of a missing file: no message"

@@ -54,9 +54,12 @@ constexpr const char* kUsage =
     "  tarnwick-pud check --war2path DIR FILE\n"
     "      List every unit standing where the editor's placement rules refuse it; exit status 1\n"
     "      when there is one.\n"
-    "  tarnwick-pud render --war2path DIR [--minimap SCALE] IN OUT.png\n"
-    "      Draw the whole map as the editor's map view shows it, or its minimap at a scale of\n"
-    "      1, 2 or 3 pixels per cell, into a PNG file.\n"
+    "  tarnwick-pud render --war2path DIR [--minimap SCALE | [--zoom Z] [--no-units]\n"
+    "                      [--no-marks] [--grid] [--area X,Y,W,H]] IN OUT.png\n"
+    "      Draw the map as the editor's map view shows it into a PNG file: at zoom Z (400, 200,\n"
+    "      100, 50, 25 or 12.5 percent; 100 by default), without units or the marks of special\n"
+    "      units, with the movement grid, only the W x H cells from (X,Y). With --minimap, its\n"
+    "      minimap at a scale of 1, 2 or 3 pixels per cell instead.\n"
     "  tarnwick-pud --help | --version\n";
 
 // Messages go to standard error; questions are answered with Yes or their default button.
@@ -239,28 +242,67 @@ int Resize(const std::vector<std::string>& args) {
     });
 }
 
+#ifdef TARNWICK_WITH_RENDER
+std::optional<tarnwick::TRect> ParseArea(const std::string& text) {
+    int values[4] = {};
+    std::size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t end = k < 3 ? text.find(',', at) : text.size();
+        if (end == std::string::npos)
+            return std::nullopt;
+        const std::string part = text.substr(at, end - at);
+        values[k] = std::atoi(part.c_str());
+        if (part != std::to_string(values[k]) || values[k] < 0 || values[k] > 128)
+            return std::nullopt;
+        at = end + 1;
+    }
+    return tarnwick::TRect{values[0], values[1], values[0] + values[2], values[1] + values[3]};
+}
+
+#endif
+
+// render --war2path DIR [--minimap SCALE | picture options] IN OUT
 int Render(const std::vector<std::string>& args) {
 #ifdef TARNWICK_WITH_RENDER
-    // render --war2path DIR [--minimap SCALE] IN OUT
     std::optional<int> scale;
+    tarnwick::TPictureOptions options;
+    bool pictureOption = false, good = args.size() >= 5;
     std::size_t at = 3;
-    if (args.size() == 7 && args[3] == "--minimap") {
-        const int value = std::atoi(args[4].c_str());
-        if (value < 1 || value > 3 || args[4] != std::to_string(value)) {
-            std::cerr << "tarnwick-pud: the minimap scale is 1, 2 or 3\n";
-            return 2;
+    for (; good && at + 2 < args.size(); ++at) {
+        const std::string& option = args[at];
+        const bool hasValue = at + 3 < args.size();
+        if (option == "--minimap" && hasValue) {
+            const int value = std::atoi(args[++at].c_str());
+            good = value >= 1 && value <= 3 && args[at] == std::to_string(value);
+            scale = value;
+        } else if (option == "--zoom" && hasValue) {
+            const auto zoom = tarnwick::PictureZoomNamed(args[++at]);
+            good = zoom.has_value();
+            options.Zoom = zoom.value_or(options.Zoom);
+        } else if (option == "--area" && hasValue) {
+            good = (options.Cells = ParseArea(args[++at])).has_value();
+        } else if (option == "--no-units") {
+            options.Units = false;
+        } else if (option == "--no-marks") {
+            options.Marks = false;
+        } else if (option == "--grid") {
+            options.Grid = true;
+        } else {
+            good = false;
         }
-        scale = value;
-        at = 5;
-    } else if (args.size() != 5) {
-        std::cerr << kUsage;
+        pictureOption = pictureOption || option != "--minimap";
+    }
+    if (!good || at + 2 != args.size() || (scale && pictureOption)) {
+        std::cerr << "tarnwick-pud: render takes --minimap 1, 2 or 3, or the picture options "
+                     "--zoom 400|200|100|50|25|12.5, --no-units, --no-marks, --grid and --area "
+                     "X,Y,W,H, then IN and OUT.png\n";
         return 2;
     }
     const std::string in = args[at], out = args[at + 1];
     return WithDocument(args[2], [&](tarnwick::TMapData& map) {
         if (!map.LoadFromPud(in))
             return 1;
-        return RenderToPng(map, scale, out) ? 0 : 1;
+        return RenderToPng(map, scale, options, out) ? 0 : 1;
     });
 #else
     (void)args;

@@ -1,0 +1,97 @@
+#include "editor/ui/MapPicture.h"
+
+#include "editor/MapRenderer.h"
+#include "editor/ui/MapPainter.h"
+#include "platform/SafeFile.h"
+#include "scenario/MapData.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <exception>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kTilePixels = 32;
+
+int SideInPixels(int cells, const TPictureZoom& zoom) {
+    return (cells * kTilePixels >> zoom.ZoomShift) * zoom.Factor;
+}
+
+} // namespace
+
+std::optional<int> PictureZoomNamed(const std::string& text) {
+    for (std::size_t i = 0; i < kPictureZooms.size(); ++i)
+        if (text == kPictureZooms[i].Text || text == std::string(kPictureZooms[i].Text) + "%")
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+TRect PictureCells(const TMapData& map, const TPictureOptions& options) {
+    return options.Cells.value_or(TRect{0, 0, map.Width(), map.Height()});
+}
+
+std::string PictureProblem(const TMapData& map, const TPictureOptions& options) {
+    const TRect cells = PictureCells(map, options);
+    if (!map.HasMap())
+        return "There is no map to draw.";
+    if (cells.Empty() || cells.Left < 0 || cells.Top < 0 || cells.Right > map.Width() ||
+        cells.Bottom > map.Height())
+        return "The area (" + std::to_string(cells.Left) + "," + std::to_string(cells.Top) + ") " +
+               std::to_string(cells.Right - cells.Left) + " x " +
+               std::to_string(cells.Bottom - cells.Top) + " is not inside the " +
+               std::to_string(map.Width()) + " x " + std::to_string(map.Height()) + " map.";
+    if (options.Zoom < 0 || options.Zoom >= static_cast<int>(kPictureZooms.size()))
+        return "Unknown zoom.";
+    const TPictureZoom& zoom = kPictureZooms[static_cast<std::size_t>(options.Zoom)];
+    const int width = SideInPixels(cells.Right - cells.Left, zoom),
+              height = SideInPixels(cells.Bottom - cells.Top, zoom);
+    if (width > kLargestPictureSide || height > kLargestPictureSide)
+        return "The picture would be " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels; the largest is " + std::to_string(kLargestPictureSide) + " x " +
+               std::to_string(kLargestPictureSide) + ". Choose a smaller zoom or a smaller area.";
+    if (width == 0 || height == 0)
+        return "The picture would have no pixels.";
+    return "";
+}
+
+QImage PaintMapPicture(TMapRenderer& renderer, const TMapData& map,
+                       const TPictureOptions& options) {
+    if (!PictureProblem(map, options).empty())
+        return {};
+    const TPictureZoom& zoom = kPictureZooms[static_cast<std::size_t>(options.Zoom)];
+    const TRect cells = PictureCells(map, options);
+    TViewOptions view;
+    view.MovementGrid = options.Grid;
+    view.MarkSpecialUnits = options.Marks;
+    view.ShowFlying = view.ShowNonFlying = view.ShowBuildings = options.Units;
+    view.SelectionFrames = false;
+    const int shift = zoom.ZoomShift;
+    const QRect area((cells.Left * kTilePixels) >> shift, (cells.Top * kTilePixels) >> shift,
+                     ((cells.Right - cells.Left) * kTilePixels) >> shift,
+                     ((cells.Bottom - cells.Top) * kTilePixels) >> shift);
+    const QImage image = PaintMapArea(renderer, map, area, view, shift);
+    if (zoom.Factor == 1)
+        return image;
+    return image.scaled(image.width() * zoom.Factor, image.height() * zoom.Factor,
+                        Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+std::string WritePicture(const QImage& image, const std::string& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        return "the picture cannot be encoded";
+    try {
+        WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                            static_cast<std::size_t>(png.size())));
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "";
+}
+
+} // namespace tarnwick

@@ -25,6 +25,7 @@ inline constexpr const char* kUnitProperties = "properties.html#units";
 inline constexpr const char* kUpgradeProperties = "properties.html#upgrades";
 inline constexpr const char* kRestrictions = "properties.html#restrictions";
 inline constexpr const char* kSaving = "saving.html";
+inline constexpr const char* kExportImage = "saving.html#export";
 inline constexpr const char* kSearch = "search.html";
 inline constexpr const char* kPlugIns = "plugins.html";
 inline constexpr const char* kCommandLine = "commandline.html";

@@ -1,6 +1,7 @@
 // The Player menu's property dialogs and File > Import, reached through the menus: OK writes
 // back, Cancel changes nothing, wrong numbers are refused.
 
+#include "dialogs/ExportImage.h"
 #include "dialogs/MapSize.h"
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +124,35 @@ TEST_F(PropertyDialogsTest, MapSizeNamesTheUnitsItRemovesAndUndoGivesTheOldMapBa
     form->Action("Undo1")->trigger();
     EXPECT_EQ(Map().Width(), old);
     EXPECT_EQ(Map().Units.size(), 2u);
+}
+
+TEST_F(PropertyDialogsTest, ExportImageWritesThePictureAtTheChosenZoom) {
+    Map().Units = {{2, 2, 94, 0, 0}};
+    const int side = Map().Width() * 32;
+    WithDialog<TExportImageForm>("ExportImage1", [&](TExportImageForm& dialog) {
+        dialog.CbZoom()->setCurrentIndex(0); // 400 %
+        EXPECT_EQ(dialog.BtOk()->isEnabled(), side * 4 <= 8192)
+            << dialog.LbPicture()->text().toStdString();
+        dialog.CbZoom()->setCurrentIndex(3); // 50 %
+        EXPECT_TRUE(dialog.BtOk()->isEnabled());
+        EXPECT_EQ(dialog.LbPicture()->text().toStdString(),
+                  "The whole map, " + std::to_string(side / 32) + " x " +
+                      std::to_string(side / 32) + " cells: a picture of " +
+                      std::to_string(side / 2) + " x " + std::to_string(side / 2) + " pixels.");
+        dialog.CbUnits()->setChecked(false);
+        dialog.accept();
+    });
+    const std::string path = (config.Path() / "map.png").string();
+    dialogs.fileAnswers.push_back(path);
+    WithDialog<TExportImageForm>("ExportImage1", [](TExportImageForm& dialog) {
+        dialog.CbZoom()->setCurrentIndex(3);
+        dialog.accept();
+    });
+    const QImage picture(QString::fromStdString(path));
+    EXPECT_EQ(picture.width(), side / 2);
+    EXPECT_EQ(picture.height(), side / 2);
+    EXPECT_EQ(dialogs.fileTitles.back(), "Export Image");
+    EXPECT_FALSE(form->Editor()->Modified()) << "a picture changes nothing";
 }
 
 TEST(MapPropertiesDamagedDataTest, AFailedEraChangeKeepsTheTypedDescription) {

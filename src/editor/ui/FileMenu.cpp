@@ -4,8 +4,12 @@
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
+#include "dialogs/ExportImage.h"
 #include "editor/FileCommands.h"
+#include "editor/MapEditor.h"
+#include "editor/MapRenderer.h"
 #include "editor/RecentFiles.h"
+#include "editor/ui/MapPicture.h"
 #include "editor/ui/MapView.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
@@ -244,6 +248,54 @@ void TMapEdForm::Import1Click() {
                 .arg(QString::fromStdString(std::filesystem::path(*file).filename().string())),
             5000);
     UpdateMenus();
+}
+
+namespace {
+
+std::string Cells(const TRect& cells) {
+    return std::to_string(cells.Right - cells.Left) + " x " +
+           std::to_string(cells.Bottom - cells.Top) + " cells";
+}
+
+} // namespace
+
+void TMapEdForm::ExportImage1Click() {
+    if (!editor_)
+        return;
+    TPictureOptions start;
+    start.Cells = editor_->Terrain().Selection();
+    start.Grid = view_->Options().MovementGrid;
+    start.Marks = view_->Options().MarkSpecialUnits;
+    const TRect cells = PictureCells(*map_, start);
+    const std::string area = start.Cells ? "The terrain selection, " + Cells(cells) + " from (" +
+                                               std::to_string(cells.Left) + "," +
+                                               std::to_string(cells.Top) + ")"
+                                         : "The whole map, " + Cells(cells);
+    TExportImageForm form(this, start, [&](const TPictureOptions& options) {
+        const std::string problem = PictureProblem(*map_, options);
+        const auto [width, height] = PictureSize(*map_, options);
+        return std::pair(problem.empty() ? area + ": a picture of " + std::to_string(width) +
+                                               " x " + std::to_string(height) + " pixels."
+                                         : problem,
+                         problem.empty());
+    });
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const std::string suggested =
+        fileName_.empty() ? std::string("unnamed.png")
+                          : std::filesystem::path(fileName_).replace_extension(".png").string();
+    const auto file = dialogs_.SaveFileName("Export Image", kPngFilter, suggested);
+    if (!file)
+        return;
+    TMapRenderer renderer;
+    const std::string error = WritePicture(PaintMapPicture(renderer, *map_, form.Options()), *file);
+    if (!error.empty()) {
+        ShowError(dialogs_, "Cannot write \"" + *file + "\": " + error);
+        return;
+    }
+    statusBar()->showMessage(
+        QString("Exported %1")
+            .arg(QString::fromStdString(std::filesystem::path(*file).filename().string())));
 }
 
 } // namespace tarnwick

@@ -84,6 +84,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "Save1", "&Save", "Ctrl+S", 0, &F::Save1Click},
         {'I', "SaveAs1", "Save &As...", "", 0, &F::SaveAs1Click},
         {'I', "Import1", "&Import...", "", 0, &F::Import1Click},
+        {'I', "ExportImage1", "&Export Image...", "", 0, &F::ExportImage1Click},
         {'S'},
         {'B', "", "", "", 0, nullptr, 0, &F::BuildRecentFileItems},
         {'I', "Exit1", "E&xit", "", 0, &F::Exit1Click},

@@ -152,6 +152,7 @@ private slots:
     void PlayerMenuItemClick();
     void MapProperties1Click();
     void MapSize1Click();
+    void ExportImage1Click();
     void PlayerProperties1Click();
     void StartingConditions1Click();
     void UnitProperties1Click();

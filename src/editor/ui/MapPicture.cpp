@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <algorithm>
 #include <exception>
 
 namespace tarnwick {
@@ -33,6 +34,14 @@ TRect PictureCells(const TMapData& map, const TPictureOptions& options) {
     return options.Cells.value_or(TRect{0, 0, map.Width(), map.Height()});
 }
 
+std::pair<int, int> PictureSize(const TMapData& map, const TPictureOptions& options) {
+    const TRect cells = PictureCells(map, options);
+    const TPictureZoom& zoom = kPictureZooms[static_cast<std::size_t>(
+        std::clamp(options.Zoom, 0, static_cast<int>(kPictureZooms.size()) - 1))];
+    return {SideInPixels(cells.Right - cells.Left, zoom),
+            SideInPixels(cells.Bottom - cells.Top, zoom)};
+}
+
 std::string PictureProblem(const TMapData& map, const TPictureOptions& options) {
     const TRect cells = PictureCells(map, options);
     if (!map.HasMap())
@@ -45,9 +54,7 @@ std::string PictureProblem(const TMapData& map, const TPictureOptions& options) 
                std::to_string(map.Width()) + " x " + std::to_string(map.Height()) + " map.";
     if (options.Zoom < 0 || options.Zoom >= static_cast<int>(kPictureZooms.size()))
         return "Unknown zoom.";
-    const TPictureZoom& zoom = kPictureZooms[static_cast<std::size_t>(options.Zoom)];
-    const int width = SideInPixels(cells.Right - cells.Left, zoom),
-              height = SideInPixels(cells.Bottom - cells.Top, zoom);
+    const auto [width, height] = PictureSize(map, options);
     if (width > kLargestPictureSide || height > kLargestPictureSide)
         return "The picture would be " + std::to_string(width) + " x " + std::to_string(height) +
                " pixels; the largest is " + std::to_string(kLargestPictureSide) + " x " +

@@ -47,6 +47,8 @@ struct TPictureOptions {
 std::optional<int> PictureZoomNamed(const std::string& text);
 // The area the options draw, in cells.
 TRect PictureCells(const TMapData& map, const TPictureOptions& options);
+// The picture's width and height in pixels.
+std::pair<int, int> PictureSize(const TMapData& map, const TPictureOptions& options);
 // Why the picture cannot be drawn ("" when it can): an area off the map or too large a picture.
 std::string PictureProblem(const TMapData& map, const TPictureOptions& options);
 QImage PaintMapPicture(TMapRenderer& renderer, const TMapData& map, const TPictureOptions& options);

@@ -9,6 +9,7 @@
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
 #include "terrain/BrushStroke.h"
+#include "terrain/ResizeMap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,31 @@ void BM_NewMapFill128(benchmark::State& state) {
         map.NewMap(128, 0);
 }
 BENCHMARK(BM_NewMapFill128)->Unit(benchmark::kMillisecond);
+
+// A 128 x 128 map with 600 units made 64 x 64 (the old top-left quarter kept) and then 128 x
+// 128 again at its centre with water around it, as Player > Map Size does: one pass is both.
+void BM_Resize128To64AndBackWith600Units(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapData map(DataDir(), dialogs);
+    map.SetDefaults();
+    map.NewMap(128, 0);
+    for (int i = 0; i < 600; ++i)
+        map.Units.push_back(
+            {static_cast<std::uint16_t>((i * 7) % 60), static_cast<std::uint16_t>((i * 11) % 60),
+             static_cast<std::uint8_t>(i % 103), static_cast<std::uint8_t>(i % 8), 0});
+    for (auto _ : state) {
+        ResizeMap(map, {64, 0, 0, TResizeFill::Grass});
+        ResizeMap(map, {128, 32, 32, TResizeFill::Water});
+        if (map.Units.size() != 600) {
+            state.SkipWithError("units were lost");
+            break;
+        }
+        state.PauseTiming(); // back where they were, untimed
+        ResizeMap(map, {128, -32, -32, TResizeFill::Grass});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Resize128To64AndBackWith600Units)->Unit(benchmark::kMillisecond);
 
 void BM_WaterStroke5x5IntoGrass(benchmark::State& state) {
     TSilentDialogs dialogs;

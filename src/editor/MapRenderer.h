@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/LargePages.h"
+
 namespace tarnwick {
 
 class TMapData;
@@ -16,7 +18,7 @@ struct TUnitGfx;
 // A true-colour picture, 0xFFRRGGBB per pixel, rows from top to bottom.
 struct TRgbImage {
     int Width = 0, Height = 0;
-    std::vector<std::uint32_t> Pixels;
+    std::vector<std::uint32_t, TLargePageAllocator<std::uint32_t>> Pixels;
     void Resize(int width, int height) {
         Width = width;
         Height = height;

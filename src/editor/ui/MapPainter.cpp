@@ -6,18 +6,24 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <cstring>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tarnwick {
 
 namespace {
 
-QImage ToImage(const TRgbImage& image) {
-    QImage out(image.Width, image.Height, QImage::Format_RGB32);
-    for (int y = 0; y < image.Height; ++y)
-        std::memcpy(out.scanLine(y), &image.Pixels[static_cast<std::size_t>(y) * image.Width],
-                    sizeof(std::uint32_t) * static_cast<std::size_t>(image.Width));
-    return out;
+// The picture takes the pixels over without copying them (a whole map is 64 MB).
+QImage ToImage(TRgbImage&& image) {
+    if (image.Width <= 0 || image.Height <= 0)
+        return QImage(std::max(0, image.Width), std::max(0, image.Height), QImage::Format_RGB32);
+    using TPixels = decltype(image.Pixels);
+    auto* pixels = new TPixels(std::move(image.Pixels));
+    return QImage(
+        reinterpret_cast<uchar*>(pixels->data()), image.Width, image.Height,
+        static_cast<qsizetype>(sizeof(std::uint32_t)) * image.Width, QImage::Format_RGB32,
+        [](void* owned) { delete static_cast<TPixels*>(owned); }, pixels);
 }
 
 } // namespace
@@ -28,7 +34,7 @@ QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& ma
     std::vector<TUnitMark> marks;
     renderer.RenderScaled(map, mapArea.x(), mapArea.y(), mapArea.width(), mapArea.height(),
                           zoomShift, options, pixels, &marks);
-    QImage image = ToImage(pixels);
+    QImage image = ToImage(std::move(pixels));
     if (marks.empty())
         return image;
     QPainter painter(&image);
@@ -51,7 +57,7 @@ QImage PaintMiniMap(const TMiniMap& miniMap, const TMapData& map, int scrollX, i
                     int viewWidth, int viewHeight) {
     TRgbImage pixels;
     miniMap.Compose(map, scrollX, scrollY, viewWidth, viewHeight, pixels);
-    return ToImage(pixels);
+    return ToImage(std::move(pixels));
 }
 
 } // namespace tarnwick

@@ -96,6 +96,11 @@ TEST(ResizeMapTest, NamesTheUnitsItWouldRemoveAndReadsAnchorsAndFills) {
     EXPECT_EQ(LeftOutText(*doc.map, UnitsLeftOut(*doc.map, plan)),
               "2 units will be removed: Gold Mine, Town Hall");
     EXPECT_EQ(LeftOutText(*doc.map, {}), "");
+    doc->Units.assign(14, {40, 40, 92, 15, 1});
+    EXPECT_EQ(LeftOutText(*doc.map, UnitsLeftOut(*doc.map, plan)),
+              "14 units will be removed: Gold Mine, Gold Mine, Gold Mine, Gold Mine, Gold Mine, "
+              "Gold Mine, Gold Mine, Gold Mine, Gold Mine, Gold Mine, Gold Mine, Gold Mine and 2 "
+              "more");
     // The gold mine is 3 cells wide: at 29 it still fits a 32 x 32 map, at 30 it does not.
     doc->Units = {{29, 0, 92, 15, 1}};
     EXPECT_TRUE(UnitsLeftOut(*doc.map, plan).empty());

@@ -72,9 +72,12 @@ TMapSizeForm::TMapSizeForm(QWidget* parent, int oldSize,
     auto* offsets = new QHBoxLayout;
     offsets->addWidget(offsetX_);
     offsets->addWidget(offsetY_);
-    form->addRow("&Offset (cells):", offsets);
+    auto* offsetLabel = new QLabel("&Offset (cells):", this);
+    offsetLabel->setBuddy(offsetX_);
+    form->addRow(offsetLabel, offsets);
     form->addRow("&New cells:", fill_);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // grows with the list of removed units
     layout->addLayout(form);
     layout->addWidget(removed_);
     layout->addWidget(OkCancelHelpButtons(this, help::kMapSize));

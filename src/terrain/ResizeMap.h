@@ -51,7 +51,8 @@ std::pair<int, int> AnchorOffset(int oldSize, int newSize, int anchor);
 
 // The units (indexes, in the map's order) that would not stand whole on the new map.
 std::vector<std::size_t> UnitsLeftOut(const TMapData& map, const TResizePlan& plan);
-// "5 units will be removed: Great Hall, Gold Mine, ..."; empty when none.
+// "5 units will be removed: Great Hall, Gold Mine, ..." (the first twelve named, then "and 8
+// more"); empty when none.
 std::string LeftOutText(const TMapData& map, const std::vector<std::size_t>& units);
 
 // Resizes the map: old cells at their new place, new cells of the plan's terrain fitted to the

@@ -4,6 +4,7 @@
 #include "BenchGameData.h"
 #include "editor/MapRenderer.h"
 #include "editor/ui/MapPicture.h"
+#include "platform/PngFile.h"
 #include "platform/Random.h"
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
@@ -33,29 +34,28 @@ void BM_ExportWholeMap128With600Units(benchmark::State& state) {
              static_cast<std::uint8_t>(i % 103), static_cast<std::uint8_t>(i % 8), 0});
     map.PrepareUnitPictures();
     TMapRenderer renderer;
-    const bool encode = state.range(0) != 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const QImage image = PaintMapPicture(renderer, map, TPictureOptions{});
-        if (encode) {
+        if (state.range(0) == 1) {
+            const auto png =
+                EncodePng(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
+                          image.height(), static_cast<std::size_t>(image.bytesPerLine()) / 4);
+            bytes = png.size();
+        } else if (state.range(0) == 2) {
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG", static_cast<int>(state.range(1)));
-            benchmark::DoNotOptimize(png.data());
+            image.save(&buffer, "PNG");
             bytes = static_cast<std::size_t>(png.size());
         }
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["PNG bytes"] = static_cast<double>(bytes);
 }
-// The drawing alone; with the PNG encoding at Qt's default compression (what File > Export Image
-// writes) and, for comparison, at quality 80 (faster, larger files).
-BENCHMARK(BM_ExportWholeMap128With600Units)
-    ->Args({0, -1})
-    ->Args({1, -1})
-    ->Args({1, 80})
-    ->Unit(benchmark::kMillisecond);
+// 0: the drawing alone; 1: with the PNG file as Export Image makes it; 2: the same picture
+// through Qt's own PNG writer, for comparison.
+BENCHMARK(BM_ExportWholeMap128With600Units)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarnwick

@@ -2,11 +2,9 @@
 
 #include "editor/MapRenderer.h"
 #include "editor/ui/MapPainter.h"
+#include "platform/PngFile.h"
 #include "platform/SafeFile.h"
 #include "scenario/MapData.h"
-
-#include <QBuffer>
-#include <QByteArray>
 
 #include <algorithm>
 #include <exception>
@@ -87,14 +85,17 @@ QImage PaintMapPicture(TMapRenderer& renderer, const TMapData& map,
 }
 
 std::string WritePicture(const QImage& image, const std::string& path) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG"))
+    if (image.isNull())
         return "the picture cannot be encoded";
+    const QImage pixels =
+        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+            ? image
+            : image.convertToFormat(QImage::Format_RGB32);
     try {
-        WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
-                                            static_cast<std::size_t>(png.size())));
+        const std::vector<std::uint8_t> png =
+            EncodePng(reinterpret_cast<const std::uint32_t*>(pixels.constBits()), pixels.width(),
+                      pixels.height(), static_cast<std::size_t>(pixels.bytesPerLine()) / 4);
+        WriteFileAtomically(path, png);
     } catch (const std::exception& error) {
         return error.what();
     }

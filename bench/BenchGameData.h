@@ -3,15 +3,25 @@
 #include "demodata/DemoData.h"
 #include "editor/EditorView.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
 namespace tarnwick {
 
+// A path of this user's under `parent` (the temporary directory by default): another user's
+// files of the same name are not ours to overwrite or trust.
+inline std::filesystem::path
+BenchUserPath(const std::string& name,
+              const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    return parent / (name + "-" + std::to_string(getuid()));
+}
+
 // Demo game data written once per benchmark program into a directory of its own.
 inline std::filesystem::path BenchGameDir(const char* name) {
     static const std::filesystem::path game = [name] {
-        const auto dir = std::filesystem::temp_directory_path() / name;
+        const auto dir = BenchUserPath(name);
         demo::WriteDemoGameData(dir, demo::MakeDemoArchives());
         return dir;
     }();

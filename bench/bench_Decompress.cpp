@@ -1,6 +1,7 @@
 // Unpacking speed of archive entries: tile-like, sprite-like and random data of 4 MiB, and
 // extracting every entry of the demo MAINDAT.WAR from disk.
 
+#include "BenchGameData.h"
 #include "demodata/DemoData.h"
 #include "gamedata/WarArchive.h"
 #include "gamedata/WarEntries.h"
@@ -102,7 +103,7 @@ BENCHMARK(BM_DecompressRandom)->Unit(benchmark::kMillisecond);
 // its own (the way single entries are read); 1, the archive opened once and every entry read
 // through it, the way the editor loads a scenario's pictures.
 void BM_ExtractEveryDemoEntryFromDisk(benchmark::State& state) {
-    const auto path = std::filesystem::temp_directory_path() / "tarnwick-bench-MAINDAT.WAR";
+    const auto path = BenchUserPath("tarnwick-bench-MAINDAT.WAR");
     {
         const TBytes& maindat = DemoArchives().Maindat;
         std::ofstream(path, std::ios::binary)

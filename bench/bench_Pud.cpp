@@ -1,6 +1,7 @@
 // Scenario files and game data: loading and saving a 128 x 128 scenario with 600 units, the
 // image of all tiles of an era, and the pictures of all unit types.
 
+#include "BenchGameData.h"
 #include "demodata/DemoData.h"
 #include "platform/Random.h"
 #include "platform/SilentDialogs.h"
@@ -24,8 +25,9 @@ struct TBenchFiles {
     std::filesystem::path root;
     TBenchFiles() {
         const std::filesystem::path shm = "/dev/shm";
-        root = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-               "tarnwick-bench";
+        root = BenchUserPath("tarnwick-bench", std::filesystem::is_directory(shm)
+                                                   ? shm
+                                                   : std::filesystem::temp_directory_path());
         std::filesystem::create_directories(root);
         demo::WriteDemoGameData(root / "game", demo::MakeDemoArchives());
     }
@@ -83,9 +85,9 @@ BENCHMARK(BM_SavePud128With600Units)->Unit(benchmark::kMicrosecond);
 
 // The same on the disk of the temporary directory, where the flush to disk costs what it costs.
 void BM_SavePud128With600UnitsToDisk(benchmark::State& state) {
-    SaveRepeatedly(state,
-                   (std::filesystem::temp_directory_path() / "tarnwick-bench-saved.pud").string());
-    std::filesystem::remove(std::filesystem::temp_directory_path() / "tarnwick-bench-saved.pud");
+    const auto path = BenchUserPath("tarnwick-bench-saved.pud");
+    SaveRepeatedly(state, path.string());
+    std::filesystem::remove(path);
 }
 BENCHMARK(BM_SavePud128With600UnitsToDisk)->Unit(benchmark::kMicrosecond);
 

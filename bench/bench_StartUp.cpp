@@ -1,6 +1,7 @@
 // The windows on the demo data and the offscreen platform: start-up to the first painted map,
 // and opening the property dialogs.
 
+#include "BenchGameData.h"
 #include "demodata/DemoData.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
@@ -23,7 +24,7 @@ namespace {
 
 std::filesystem::path GameDir() {
     static const std::filesystem::path game = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "tarnwick-bench-startup";
+        const auto dir = BenchUserPath("tarnwick-bench-startup");
         demo::WriteDemoGameData(dir, demo::MakeDemoArchives());
         setenv("TARNWICK_CONFIG_DIR", (dir / "config").c_str(), 1);
         return dir;

@@ -17,14 +17,24 @@
 
 namespace tarnwick::fuzz {
 
+// A directory or file of this process, removed when the process ends.
+struct TProcessPath {
+    std::filesystem::path Path;
+    ~TProcessPath() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+};
+
 inline const std::filesystem::path& GameDir() {
-    static const std::filesystem::path dir = [] {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("tarnwick-fuzz-game-" + std::to_string(getpid()));
+    static const TProcessPath dir = [] {
+        const auto path =
+            std::filesystem::temp_directory_path() /
+            ("tarnwick-fuzz-game-" + std::to_string(getuid()) + "-" + std::to_string(getpid()));
         demo::WriteDemoGameData(path, demo::MakeDemoArchives());
-        return path;
+        return TProcessPath{path};
     }();
-    return dir;
+    return dir.Path;
 }
 
 // One scenario document on the demo data for the whole process, its messages dropped.
@@ -47,7 +57,10 @@ inline std::filesystem::path ScratchDir() {
 
 // Writes the input to a file of this process with the given extension; returns its path.
 inline std::string ScratchFile(const std::uint8_t* data, std::size_t size, const char* extension) {
-    const auto path = ScratchDir() / ("tarnwick-fuzz-" + std::to_string(getpid()) + extension);
+    static TProcessPath scratch; // the last one written goes at the end
+    const auto path = ScratchDir() / ("tarnwick-fuzz-" + std::to_string(getuid()) + "-" +
+                                      std::to_string(getpid()) + extension);
+    scratch.Path = path;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path.string();

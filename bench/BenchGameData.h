@@ -2,6 +2,9 @@
 
 #include "demodata/DemoData.h"
 #include "editor/EditorView.h"
+#include "platform/Random.h"
+#include "platform/SilentDialogs.h"
+#include "scenario/MapData.h"
 
 #include <unistd.h>
 
@@ -31,6 +34,27 @@ inline std::filesystem::path BenchGameDir(const char* name) {
 inline std::string BenchDataDir(const char* name) {
     return (BenchGameDir(name) / "DATA").string();
 }
+
+// A 128 x 128 map with water, trees and 600 units of every kind that has pictures, standing in
+// the top-left `spread` x `spread` cells.
+struct TBusyMap {
+    TSilentDialogs dialogs;
+    TMapData map;
+    TBusyMap(const char* dataName, int spread) : map(BenchDataDir(dataName), dialogs) {
+        TRandom::Seed(5);
+        map.SetDefaults();
+        map.NewMap(128, 0);
+        for (int k = 0; k < 40; ++k)
+            map.PlaceTile(static_cast<std::uint16_t>((k * 37) % 128),
+                          static_cast<std::uint16_t>((k * 53) % 128), k % 2 ? 0x10 : 0x70, 0);
+        for (int i = 0; i < 600; ++i)
+            map.Units.push_back({static_cast<std::uint16_t>((i * 7) % spread),
+                                 static_cast<std::uint16_t>((i * 11) % (spread * 4 / 5)),
+                                 static_cast<std::uint8_t>(i % 103),
+                                 static_cast<std::uint8_t>((i % 8) | ((i % 8) << 4)), 0});
+        map.PrepareUnitPictures();
+    }
+};
 
 // A screen that does nothing: the step's own work is what is measured.
 class TQuietView : public TEditorView {

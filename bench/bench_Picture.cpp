@@ -20,19 +20,8 @@ namespace tarnwick {
 namespace {
 
 void BM_ExportWholeMap128With600Units(benchmark::State& state) {
-    TSilentDialogs dialogs;
-    TMapData map(BenchDataDir("tarnwick-bench-picture"), dialogs);
-    TRandom::Seed(5);
-    map.SetDefaults();
-    map.NewMap(128, 0);
-    for (int k = 0; k < 40; ++k)
-        map.PlaceTile(static_cast<std::uint16_t>((k * 37) % 128),
-                      static_cast<std::uint16_t>((k * 53) % 128), k % 2 ? 0x10 : 0x70, 0);
-    for (int i = 0; i < 600; ++i)
-        map.Units.push_back(
-            {static_cast<std::uint16_t>((i * 7) % 120), static_cast<std::uint16_t>((i * 11) % 120),
-             static_cast<std::uint8_t>(i % 103), static_cast<std::uint8_t>(i % 8), 0});
-    map.PrepareUnitPictures();
+    TBusyMap busy("tarnwick-bench-picture", 120); // units all over the map
+    const TMapData& map = busy.map;
     TMapRenderer renderer;
     std::size_t bytes = 0;
     for (auto _ : state) {

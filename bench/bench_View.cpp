@@ -16,32 +16,13 @@
 namespace tarnwick {
 namespace {
 
-std::string DataDir() {
-    return BenchDataDir("tarnwick-bench-view");
-}
-
-// A 128 x 128 map with water, trees and 600 units of every kind that has pictures.
-struct TBusyMap {
-    TSilentDialogs dialogs;
-    TMapData map{DataDir(), dialogs};
-    TBusyMap() {
-        TRandom::Seed(5);
-        map.SetDefaults();
-        map.NewMap(128, 0);
-        for (int k = 0; k < 40; ++k)
-            map.PlaceTile(static_cast<std::uint16_t>((k * 37) % 128),
-                          static_cast<std::uint16_t>((k * 53) % 128), k % 2 ? 0x10 : 0x70, 0);
-        for (int i = 0; i < 600; ++i)
-            map.Units.push_back({static_cast<std::uint16_t>((i * 7) % 40),
-                                 static_cast<std::uint16_t>((i * 11) % 32),
-                                 static_cast<std::uint8_t>(i % 103),
-                                 static_cast<std::uint8_t>((i % 8) | ((i % 8) << 4)), 0});
-        map.PrepareUnitPictures();
-    }
+// The units in the top-left 40 x 32 cells, which the 1280 x 1024 view shows.
+struct TViewMap : TBusyMap {
+    TViewMap() : TBusyMap("tarnwick-bench-view", 40) {}
 };
 
 void BM_RepaintView1280x1024(benchmark::State& state) {
-    TBusyMap busy;
+    TViewMap busy;
     TMapRenderer renderer;
     TRgbImage image;
     std::vector<TUnitMark> marks;
@@ -56,7 +37,7 @@ BENCHMARK(BM_RepaintView1280x1024)->Unit(benchmark::kMillisecond);
 // The whole 128 x 128 map with its 600 units at 50 %, 25 % and 12.5 % (2048, 1024 and 512
 // pixels square), as a zoomed-out view repaints it.
 void BM_RepaintWholeMapZoomed(benchmark::State& state) {
-    TBusyMap busy;
+    TViewMap busy;
     TMapRenderer renderer;
     TRgbImage image;
     std::vector<TUnitMark> marks;
@@ -70,7 +51,7 @@ void BM_RepaintWholeMapZoomed(benchmark::State& state) {
 BENCHMARK(BM_RepaintWholeMapZoomed)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
 void BM_MiniMapRebuildAndCompose(benchmark::State& state) {
-    TBusyMap busy;
+    TViewMap busy;
     TMiniMap miniMap;
     miniMap.SetScale(static_cast<int>(state.range(0)));
     TRgbImage image;
@@ -85,7 +66,7 @@ BENCHMARK(BM_MiniMapRebuildAndCompose)->DenseRange(1, 3)->Unit(benchmark::kMicro
 // Map Properties' era change as the window performs it: tileset and tile image, unit pictures,
 // minimap, and the first repaint of the view.
 void BM_EraChange128With600Units(benchmark::State& state) {
-    TBusyMap busy;
+    TViewMap busy;
     TMiniMap miniMap;
     TMapRenderer renderer;
     TRgbImage image;

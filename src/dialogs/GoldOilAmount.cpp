@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -15,7 +17,14 @@ namespace tarnwick {
 
 namespace {
 constexpr int kAmountStep = 2500;
+constexpr int kBarSteps = 255;    // the bar's quick choices
+constexpr int kMostSteps = 65535; // what the file's value word holds
+
+// The nearest whole step of an amount, within 1..65535.
+int StepsOf(int amount) {
+    return std::clamp((amount + kAmountStep / 2) / kAmountStep, 1, kMostSteps);
 }
+} // namespace
 
 TGoldOilAmountForm::TGoldOilAmountForm(QWidget* parent) : QDialog(parent) {
     lbDesc_ = new QLabel(this);
@@ -24,31 +33,63 @@ TGoldOilAmountForm::TGoldOilAmountForm(QWidget* parent) : QDialog(parent) {
     scrollBar_->setRange(1, 255);
     scrollBar_->setPageStep(10);
     scrollBar_->setMinimumWidth(240);
+    edAmount_ = new QSpinBox(this);
+    edAmount_->setObjectName("EdAmount");
+    edAmount_->setRange(kAmountStep, kMostSteps * kAmountStep);
+    edAmount_->setSingleStep(kAmountStep);
+    edAmount_->setGroupSeparatorShown(true);
     lbDesc_->setBuddy(scrollBar_);
     connect(scrollBar_, &QScrollBar::valueChanged, this, &TGoldOilAmountForm::ScrollBarChange);
+    connect(edAmount_, &QSpinBox::valueChanged, this, &TGoldOilAmountForm::EdAmountChange);
+    connect(edAmount_, &QSpinBox::editingFinished, this,
+            &TGoldOilAmountForm::EdAmountEditingFinished);
     QDialogButtonBox* buttons = OkCancelHelpButtons(this, help::kUnitDialogs);
     auto* layout = new QGridLayout(this);
     layout->addWidget(lbDesc_, 0, 0);
     layout->addWidget(lbAmount_, 0, 1, Qt::AlignRight);
     layout->addWidget(scrollBar_, 1, 0, 1, 2);
-    layout->addWidget(buttons, 2, 0, 1, 2);
+    auto* typed = new QLabel("&Type an amount:", this);
+    typed->setBuddy(edAmount_);
+    layout->addWidget(typed, 2, 0);
+    layout->addWidget(edAmount_, 2, 1);
+    layout->addWidget(buttons, 3, 0, 1, 2);
 }
 
 void TGoldOilAmountForm::Setup(bool gold, int value) {
     setWindowTitle(gold ? "Gold Mine Properties" : "Oil Properties");
     lbDesc_->setText(gold ? "&Gold amount:" : "&Oil amount:");
-    scrollBar_->blockSignals(true);
-    scrollBar_->setValue(std::clamp(value, 1, 255));
-    scrollBar_->blockSignals(false);
-    lbAmount_->setText(QString::number(value * kAmountStep));
+    ShowSteps(std::clamp(value, 1, kMostSteps));
 }
 
-int TGoldOilAmountForm::Position() const {
-    return scrollBar_->value();
+int TGoldOilAmountForm::Value() const {
+    return steps_;
+}
+
+// The label, the bar (where its range reaches) and the typed field show `steps`.
+void TGoldOilAmountForm::ShowSteps(int steps) {
+    steps_ = steps;
+    const QSignalBlocker barBlock(scrollBar_), fieldBlock(edAmount_);
+    scrollBar_->setValue(std::min(steps, kBarSteps));
+    edAmount_->setValue(steps * kAmountStep);
+    lbAmount_->setText(QString::number(steps * kAmountStep));
 }
 
 void TGoldOilAmountForm::ScrollBarChange() {
-    lbAmount_->setText(QString::number(scrollBar_->value() * kAmountStep));
+    ShowSteps(scrollBar_->value());
+}
+
+// While typing, the label shows the rounded amount that OK will take; the field keeps the
+// user's digits until the typing is over.
+void TGoldOilAmountForm::EdAmountChange() {
+    steps_ = StepsOf(edAmount_->value());
+    const QSignalBlocker barBlock(scrollBar_);
+    scrollBar_->setValue(std::min(steps_, kBarSteps));
+    lbAmount_->setText(QString::number(steps_ * kAmountStep));
+}
+
+void TGoldOilAmountForm::EdAmountEditingFinished() {
+    const QSignalBlocker fieldBlock(edAmount_);
+    edAmount_->setValue(steps_ * kAmountStep);
 }
 
 } // namespace tarnwick

@@ -36,10 +36,10 @@ int AmountDialogStartPosition(const TPudUnit& clicked) {
     return std::clamp<int>(clicked.value, 1, 255);
 }
 
-void ApplyAmount(TMapData& map, bool gold, int position) {
+void ApplyAmount(TMapData& map, bool gold, int steps) {
     for (TPudUnit& unit : map.Units)
         if (unit.Selected() && (gold ? unit.type == kGoldMine : IsOilKindForAmount(unit.type)))
-            unit.value = static_cast<std::uint16_t>(std::clamp(position, 1, 255));
+            unit.value = static_cast<std::uint16_t>(std::clamp(steps, 1, 65535));
 }
 
 std::vector<TSelectUnitLine> SelectUnitLines(const TMapData& map) {

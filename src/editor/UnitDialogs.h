@@ -18,7 +18,8 @@ void ApplyAIChoice(TMapData& map, bool passive);
 // The amount dialogs: gold for a gold mine, oil for patches and platforms.
 bool AmountDialogIsGold(int type);
 int AmountDialogStartPosition(const TPudUnit& clicked); // the value limited to 1..255
-void ApplyAmount(TMapData& map, bool gold, int position);
+// Gives the selected mines (or oil units) `steps` x 2500, within what the value word holds.
+void ApplyAmount(TMapData& map, bool gold, int steps);
 
 // "Select Units": one line per selected unit with the index of the unit it stands for.
 struct TSelectUnitLine {

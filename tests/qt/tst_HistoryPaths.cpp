@@ -15,10 +15,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -149,6 +151,31 @@ TEST_F(HistoryPathsTest, GoldAmountUndoRedoKeepsTheNewAmount) {
     EXPECT_EQ(Map().Units.front().value, 10);
     form->Action("Redo1")->trigger();
     EXPECT_EQ(Map().Units.front().value, 12);
+}
+
+// A typed amount beyond the bar's range goes into the file whole; one between steps is shown
+// rounded before OK.
+TEST_F(HistoryPathsTest, ATypedGoldAmountIsRoundedToItsStepAndSaved) {
+    Map().Units.push_back({4, 4, kGoldMine, 15, 10});
+    Map().PrepareUnitPictures();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TGoldOilAmountForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->EdAmount()->setFocus();
+        dialog->EdAmount()->selectAll();
+        QTest::keyClicks(dialog->EdAmount(), "1001001");
+        EXPECT_EQ(dialog->LbAmount()->text().toStdString(), "1000000");
+        EXPECT_EQ(dialog->ScrollBar()->value(), 255) << "the bar as far as it goes";
+        QTest::keyClick(dialog->EdAmount(), Qt::Key_Return); // the typing is over: OK
+        EXPECT_EQ(dialog->EdAmount()->value(), 1000000);
+        dialog->accept();
+    });
+    form->Action("Select1")->trigger();
+    QTest::mouseClick(form->View(), Qt::RightButton, Qt::NoModifier, TileCentre(5, 5));
+    ASSERT_EQ(Map().Units.front().value, 400);
+    const std::vector<std::uint8_t> saved = Map().PudBytes();
+    ASSERT_TRUE(Map().LoadFromPudBytes("typed.pud", saved));
+    EXPECT_EQ(Map().Units.front().value, 400);
 }
 
 } // namespace

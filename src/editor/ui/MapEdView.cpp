@@ -216,7 +216,7 @@ void TMapEdForm::UnitDialogRequested(std::size_t unitIndex) {
     const bool gold = AmountDialogIsGold(unit.type);
     amount_->Setup(gold, unit.value);
     if (amount_->exec() == QDialog::Accepted)
-        ApplyAmountCommand(*editor_, gold, amount_->Position());
+        ApplyAmountCommand(*editor_, gold, amount_->Value());
 }
 
 void TMapEdForm::SelectUnitsRequested() {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tarnwick {
 namespace {
 
@@ -106,6 +108,13 @@ TEST_F(RendererTest, MovementGrid) {
     EXPECT_EQ(image.At(33, 5), 0xFF00FF00u) << "green for grass";
     EXPECT_EQ(MovementGridColor(0x8D), 0xFFC0C0C0u);
     EXPECT_EQ(MovementGridColor(0x33), 0xFF000000u);
+}
+
+TEST(MiniMapMagnificationTest, MapsNarrowerThan64CellsGetAtLeast128Pixels) {
+    const std::tuple<int, int, int> cases[] = {{32, 1, 4}, {32, 2, 2},  {32, 3, 2},
+                                               {64, 1, 1}, {128, 3, 1}, {0, 1, 1}};
+    for (const auto& [width, scale, magnification] : cases)
+        EXPECT_EQ(MiniMapMagnification(width, scale), magnification) << width << " at " << scale;
 }
 
 TEST_F(RendererTest, MiniMapAtScaleThree) {

@@ -53,7 +53,9 @@ void TMapEdMiniMapForm::SetViewRect(int scrollX, int scrollY, int viewWidth, int
 void TMapEdMiniMapForm::FitSize() {
     if (map_ == nullptr || !map_->HasMap())
         return;
-    const QSize size(map_->Width() * miniMap_.Scale(), map_->Height() * miniMap_.Scale());
+    const int pixel = Magnification();
+    const QSize size(map_->Width() * miniMap_.Scale() * pixel,
+                     map_->Height() * miniMap_.Scale() * pixel);
     if (this->size() == size)
         return;
     setFixedSize(size);
@@ -86,15 +88,25 @@ void TMapEdMiniMapForm::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    const QImage picture =
+        PaintMiniMap(miniMap_, *map_, scrollX_, scrollY_, viewWidth_, viewHeight_);
+    const int pixel = Magnification();
     painter.drawImage(0, 0,
-                      PaintMiniMap(miniMap_, *map_, scrollX_, scrollY_, viewWidth_, viewHeight_));
+                      pixel == 1 ? picture
+                                 : picture.scaled(picture.size() * pixel, Qt::IgnoreAspectRatio,
+                                                  Qt::FastTransformation));
+}
+
+int TMapEdMiniMapForm::Magnification() const {
+    return map_ != nullptr ? MiniMapMagnification(map_->Width(), miniMap_.Scale()) : 1;
 }
 
 void TMapEdMiniMapForm::DragTo(const QPoint& position) {
     if (map_ == nullptr || !map_->HasMap() || !scrollTo_)
         return;
-    const auto [x, y] =
-        miniMap_.ScrollForPixel(*map_, position.x(), position.y(), viewWidth_, viewHeight_);
+    const int pixel = Magnification();
+    const auto [x, y] = miniMap_.ScrollForPixel(*map_, position.x() / pixel, position.y() / pixel,
+                                                viewWidth_, viewHeight_);
     scrollTo_(x, y);
 }
 

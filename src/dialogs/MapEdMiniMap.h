@@ -32,6 +32,8 @@ public:
     void Repaint() { update(); }
     void SetScale(int scale);
     int Scale() const { return miniMap_.Scale(); }
+    // Window pixels per picture pixel (small maps are shown larger).
+    int Magnification() const;
     const TMiniMap& Picture() const { return miniMap_; }
 
 protected:

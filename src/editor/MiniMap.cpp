@@ -167,4 +167,12 @@ std::pair<int, int> TMiniMap::ScrollForPixel(const TMapData& map, int px, int py
     return {axis(px, viewWidth, map.Width()), axis(py, viewHeight, map.Height())};
 }
 
+int MiniMapMagnification(int mapWidth, int scale) {
+    constexpr int kSmallMap = 64, kLeastPixels = 128;
+    const int pixels = mapWidth * scale;
+    if (mapWidth >= kSmallMap || pixels <= 0)
+        return 1;
+    return (kLeastPixels + pixels - 1) / pixels;
+}
+
 } // namespace tarnwick

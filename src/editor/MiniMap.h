@@ -55,6 +55,10 @@ private:
     mutable std::vector<const TPudUnit*> flyers_; // scratch of Compose
 };
 
+// How many times the minimap window shows each picture pixel: maps narrower than 64 cells are
+// magnified to at least 128 pixels, larger ones shown as they are.
+int MiniMapMagnification(int mapWidth, int scale);
+
 // The colour of a unit's rectangle on the minimap.
 std::uint32_t MiniMapUnitColor(int type, int owner);
 

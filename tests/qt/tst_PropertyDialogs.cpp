@@ -2,6 +2,7 @@
 // back, Cancel changes nothing, wrong numbers are refused.
 
 #include "dialogs/ExportImage.h"
+#include "dialogs/MapEdMiniMap.h"
 #include "dialogs/MapSize.h"
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
@@ -116,6 +117,7 @@ TEST_F(PropertyDialogsTest, MapSizeNamesTheUnitsItRemovesAndUndoGivesTheOldMapBa
         dialog.accept();
     });
     ASSERT_EQ(Map().Width(), 32);
+    EXPECT_EQ(form->MiniMapForm()->width(), 128) << "a small map's minimap is magnified";
     ASSERT_EQ(Map().Units.size(), 1u);
     EXPECT_EQ(Map().Units[0].x, 6);
     EXPECT_EQ(Map().getMTXM(0, 20) >> 4, 1) << "the new column is water";

@@ -77,8 +77,9 @@ TEST_F(FileCommandsTest, InvalidPositionCheckAndNoToAll) {
     doc.dialogs.myMessageAnswers = {0, 2}; // "&Yes", then "N&o to all"
     EXPECT_TRUE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, false));
     ASSERT_EQ(doc.dialogs.messages.size(), 2u);
-    EXPECT_EQ(doc.dialogs.messages[0].text, "Warning: The Footman at (0,0) is at an invalid "
-                                            "position. Delete it ? [&Yes|&No|N&o to all]");
+    EXPECT_EQ(doc.dialogs.messages[0].text,
+              "Warning: The Footman at (0,0) is at an invalid position. Delete it ?\r(refused: on "
+              "water) [&Yes|&No|N&o to all]");
     EXPECT_EQ(doc.dialogs.messages[1].text.substr(0, 27), "Warning: The Footman at (0,");
     EXPECT_EQ(doc->Units.size(), 3u) << "after N&o to all nothing more is asked or deleted";
     EXPECT_TRUE(editor.Modified());

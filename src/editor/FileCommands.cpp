@@ -67,13 +67,17 @@ bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialo
     bool completed = true;
     for (std::size_t i = 0; i < map.Units.size();) {
         const TPudUnit& unit = map.Units[i];
-        if (IsValidUnitPosition(map, options, unit.type, unit.x, unit.y, &unit, unit.Player())) {
+        const TPlacementRefusal refusal =
+            CheckUnitPosition(map, options, unit.type, unit.x, unit.y, &unit, unit.Player());
+        if (refusal == TPlacementRefusal::None) {
             ++i;
             continue;
         }
-        const std::string text = "The " + map.UnitText(unit.type + 1) + " at (" +
-                                 std::to_string(unit.x) + "," + std::to_string(unit.y) +
-                                 ") is at an invalid position. Delete it ?";
+        // The question, then the reason in the status bar's words.
+        const std::string text =
+            "The " + map.UnitText(unit.type + 1) + " at (" + std::to_string(unit.x) + "," +
+            std::to_string(unit.y) +
+            ") is at an invalid position. Delete it ?\r(refused: " + RefusalText(refusal) + ")";
         const int answer = dialogs.MyMessage(
             "Warning", text, withCancel ? "&Yes|&No|N&o to all|&Cancel" : "&Yes|&No|N&o to all",
             withCancel ? 3 : 1, 0);

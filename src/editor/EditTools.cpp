@@ -173,6 +173,7 @@ void TEditTools::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
     TMapData& map = editor_.Map();
     TEditorView& view = editor_.View();
     ForgetStroke();
+    editor_.Units().BeginTerrainChange();
     const auto [tileX, tileY] = TileAt(x, y);
     if (button == TMouseButton::Left) {
         leftDown_ = true;

@@ -43,6 +43,8 @@ public:
     virtual void EraChanged() {}
     // The map has another size (a resize, or its undo): the scroll range and minimap change.
     virtual void MapSizeChanged() {}
+    // A passing message for the status bar ("3 units removed: ...").
+    virtual void Notice(const std::string& /*text*/) {}
     // A right click on a unit that has a value dialog, and Ctrl with several units selected.
     virtual void UnitDialogRequested(std::size_t /*unitIndex*/) {}
     virtual void SelectUnitsRequested() {}

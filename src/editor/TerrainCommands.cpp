@@ -112,6 +112,7 @@ void TTerrainCommands::PasteAtOutline() {
     if (rect.Empty())
         return;
     editor_.InvalidateTiles(rect);
+    editor_.Units().BeginTerrainChange();
     editor_.Units().DeleteIllegalUnits();
     editor_.View().MiniMapUpdateCells(rect);
     editor_.Changed();
@@ -146,6 +147,7 @@ void TTerrainCommands::Fill(std::optional<std::uint16_t> movement) {
     const TTileRect rect =
         FillSelection(editor_.Map(), s.Left, s.Top, s.Right - 1, s.Bottom - 1, fill, AdjustEdges);
     editor_.InvalidateTiles(rect);
+    editor_.Units().BeginTerrainChange();
     editor_.Units().DeleteIllegalUnits();
     editor_.Changed();
     editor_.History().Commit();

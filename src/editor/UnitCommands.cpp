@@ -169,8 +169,16 @@ void TUnitCommands::DeleteIllegalUnitsIn(const TTileRect& rect) {
         const bool meets =
             unit.x < rect.Right && rect.Left < right && unit.y < rect.Bottom && rect.Top < bottom;
         doomed[i] = meets && !editor_.Valid(unit.type, unit.x, unit.y, &unit, unit.Player());
+        if (doomed[i])
+            removedByTerrain_.push_back(unit.type);
     }
+    if (std::find(doomed.begin(), doomed.end(), 1) == doomed.end())
+        return;
     DeleteUnits(doomed);
+    const std::size_t count = removedByTerrain_.size();
+    editor_.View().Notice(std::to_string(count) +
+                          (count == 1 ? " unit removed: " : " units removed: ") +
+                          UnitNameList(map, removedByTerrain_));
 }
 
 void TUnitCommands::DeleteIllegalUnits() {

@@ -27,8 +27,11 @@ public:
     void DeleteSelected(bool withUndo = true);
     // Removes the units `doomed` marks, one flag per unit; the selection of the rest stays.
     void DeleteUnits(const std::vector<char>& doomed);
-    // Deletes exactly the units on the rectangle (tiles) that stand where they may not.
+    // Deletes exactly the units on the rectangle (tiles) that stand where they may not, and says
+    // in the status bar which units the terrain change removed since it began.
     void DeleteIllegalUnitsIn(const TTileRect& rect);
+    // A terrain change (a stroke, a fill, a paste) begins: no unit removed by it yet.
+    void BeginTerrainChange() { removedByTerrain_.clear(); }
     void DeleteIllegalUnits();
     void ChangeHeroes();
     bool HeroesExist() const;
@@ -48,6 +51,7 @@ private:
 
     TMapEditor& editor_;
     int player_ = 0;
+    std::vector<int> removedByTerrain_; // types the terrain change removed, in order
 };
 
 // The player a digit key chooses (1-8 the players, 0 neutral), or none for other digits.

@@ -471,4 +471,18 @@ std::uint32_t TMapData::DefaultUnitFlags(int type) const {
     return FlagsOf(DefaultExpansionUnitData.Data, type);
 }
 
+std::string UnitNameList(const TMapData& map, const std::vector<int>& types, std::size_t named) {
+    std::string text;
+    const std::size_t shown = std::min(types.size(), named);
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::string name = map.UnitText(types[i] + 1);
+        if (name.empty())
+            name = "Unit #" + std::to_string(types[i]);
+        text += (i == 0 ? "" : ", ") + name;
+    }
+    if (types.size() > shown)
+        text += " and " + std::to_string(types.size() - shown) + " more";
+    return text;
+}
+
 } // namespace tarnwick

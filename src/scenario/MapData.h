@@ -230,4 +230,9 @@ private:
     bool lastLoadReadMap_ = false;
 };
 
+// "Gold Mine, Farm, Peasant": the names of units of these types, the first `named` of them,
+// then "and 8 more"; a type without a name is "Unit #n".
+std::string UnitNameList(const TMapData& map, const std::vector<int>& types,
+                         std::size_t named = 12);
+
 } // namespace tarnwick

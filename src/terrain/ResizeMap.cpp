@@ -10,9 +10,6 @@ namespace tarnwick {
 
 namespace {
 
-// The names said before the rest are counted.
-constexpr std::size_t kNamedUnits = 12;
-
 int FloorHalf(int value) {
     return value >= 0 ? value / 2 : -((-value + 1) / 2);
 }
@@ -97,19 +94,12 @@ std::vector<std::size_t> UnitsLeftOut(const TMapData& map, const TResizePlan& pl
 std::string LeftOutText(const TMapData& map, const std::vector<std::size_t>& units) {
     if (units.empty())
         return {};
-    std::string text = std::to_string(units.size()) +
-                       (units.size() == 1 ? " unit will be removed: " : " units will be removed: ");
-    const std::size_t named = std::min(units.size(), kNamedUnits);
-    for (std::size_t i = 0; i < named; ++i) {
-        const int type = map.Units[units[i]].type;
-        std::string name = map.UnitText(type + 1);
-        if (name.empty())
-            name = "Unit #" + std::to_string(type);
-        text += (i == 0 ? "" : ", ") + name;
-    }
-    if (units.size() > named)
-        text += " and " + std::to_string(units.size() - named) + " more";
-    return text;
+    std::vector<int> types;
+    for (const std::size_t i : units)
+        types.push_back(map.Units[i].type);
+    return std::to_string(units.size()) +
+           (units.size() == 1 ? " unit will be removed: " : " units will be removed: ") +
+           UnitNameList(map, types);
 }
 
 void ResizeMap(TMapData& map, const TResizePlan& plan) {

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -151,6 +152,17 @@ TEST_F(HistoryPathsTest, GoldAmountUndoRedoKeepsTheNewAmount) {
     EXPECT_EQ(Map().Units.front().value, 10);
     form->Action("Redo1")->trigger();
     EXPECT_EQ(Map().Units.front().value, 12);
+}
+
+TEST_F(HistoryPathsTest, PaintingThatRemovesUnitsSaysWhichAndUndoBringsThemBack) {
+    Map().Units = {{4, 4, kGoldMine, 15, 10}, {10, 10, kFootman, 0, 0}};
+    Map().PrepareUnitPictures();
+    form->Action("Water1")->trigger();
+    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(5, 5));
+    ASSERT_EQ(Map().Units.size(), 1u) << "the mine stood on the painted cell";
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), "1 unit removed: Gold Mine");
+    form->Action("Undo1")->trigger();
+    EXPECT_EQ(Map().Units.size(), 2u);
 }
 
 // A typed amount beyond the bar's range goes into the file whole; one between steps is shown

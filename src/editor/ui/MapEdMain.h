@@ -279,6 +279,7 @@ private:
     void MenusChanged() override;
     void EraChanged() override;
     void MapSizeChanged() override;
+    void Notice(const std::string& text) override;
     void MovementCellShown(int x, int y, std::uint16_t sqm) override;
     void MovementPickedUp(std::uint16_t value) override;
     void UnitDialogRequested(std::size_t unitIndex) override;

@@ -20,11 +20,16 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace tarnwick {
+
+namespace {
+constexpr int kNoticeMilliseconds = 8000; // long enough to read a list of units
+}
 
 void TMapEdForm::keyPressEvent(QKeyEvent* event) {
     if (!editor_) {
@@ -195,6 +200,10 @@ void TMapEdForm::MenusChanged() {
 
 void TMapEdForm::EraChanged() {
     AfterEraChange();
+}
+
+void TMapEdForm::Notice(const std::string& text) {
+    statusBar()->showMessage(QString::fromStdString(text), kNoticeMilliseconds);
 }
 
 void TMapEdForm::MapSizeChanged() {

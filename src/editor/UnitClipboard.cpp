@@ -1,6 +1,7 @@
 #include "editor/UnitClipboard.h"
 
 #include "editor/MapEditor.h"
+#include "editor/PlacementRules.h"
 #include "editor/TextFormat.h"
 #include "editor/UnitRoles.h"
 #include "platform/UserDialogs.h"
@@ -94,10 +95,15 @@ void TUnitClipboard::Paste(int originX, int originY) {
             hasStart[static_cast<std::size_t>(unit.Player())] = true;
     int valid = 0, invalid = 0, replaced = 0;
     std::uint16_t replacedOwners = 0;
+    TPlacementRefusal firstRefusal = TPlacementRefusal::None;
     for (const TPudUnit& unit : Units) {
         const int x = unit.x + originX, y = unit.y + originY;
-        if (!editor_.Valid(unit.type, x, y, nullptr, unit.Player())) {
+        const TPlacementRefusal refusal =
+            CheckUnitPosition(map, editor_.Placement(), unit.type, x, y, nullptr, unit.Player());
+        if (refusal != TPlacementRefusal::None) {
             ++invalid;
+            if (firstRefusal == TPlacementRefusal::None)
+                firstRefusal = refusal;
             continue;
         }
         ++valid;
@@ -107,8 +113,12 @@ void TUnitClipboard::Paste(int originX, int originY) {
             ++replaced;
         }
     }
-    if (valid == 0)
+    if (valid == 0) {
+        // As a refused placement says it: why the units may not stand there.
+        if (firstRefusal != TPlacementRefusal::None)
+            editor_.View().Notice(std::string("Paste refused: ") + RefusalText(firstRefusal));
         return;
+    }
     if (invalid > 0 &&
         editor_.Dialogs().MessageDlg(
             Format("%d Units are at an invalid location. Paste the others only ?", invalid),

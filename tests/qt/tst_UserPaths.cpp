@@ -168,6 +168,19 @@ TEST_F(UserPathsTest, DeleteAfterAPasteDeletesThePastedUnits) {
     EXPECT_EQ(Map().Units[0].x, 2);
 }
 
+TEST_F(UserPathsTest, ARefusedPasteSaysWhyInTheStatusBar) {
+    Start();
+    Add(0, 2, 2);
+    form->Action("SelectAllUnits1")->trigger();
+    form->Action("CopySelectedUnits1")->trigger();
+    form->Action("PasteSelectedUnits1")->trigger();
+    QTest::mouseMove(form->View(), TileCentre(2, 2));
+    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(2, 2));
+    EXPECT_EQ(Map().Units.size(), 1u);
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(),
+              "Paste refused: over another unit");
+}
+
 TEST_F(UserPathsTest, DigitKeysFollowThePlayerMenuRule) {
     Start();
     form->Action("unit01")->trigger(); // Footman, player 1 (human)

@@ -154,14 +154,11 @@ bool TEditTools::InsideMap(int tileX, int tileY) const {
 }
 
 std::pair<int, int> TEditTools::SnappedTile(int tileX, int tileY, int mapX, int mapY) const {
-    const TMapData& map = editor_.Map();
-    const std::uint32_t flags = map.UnitFlags(unitType_);
-    const bool evenOnly = (flags & (ufFlying | ufWater)) != 0;
-    const bool oddOnly = (flags & ufOilPatchKind) != 0 || HasRole(unitType_, roleOilPlatform);
-    if (!evenOnly && !oddOnly)
+    const TCellParity parity = CellParityOf(editor_.Map(), unitType_);
+    if (parity == TCellParity::Any)
         return {tileX, tileY};
     const int x = 2 * (mapX / 64), y = 2 * (mapY / 64);
-    return oddOnly ? std::pair(x + 1, y + 1) : std::pair(x, y);
+    return parity == TCellParity::Odd ? std::pair(x + 1, y + 1) : std::pair(x, y);
 }
 
 void TEditTools::ForgetStroke() {
@@ -536,6 +533,23 @@ void TEditTools::FinishPlacement(int tileX, int tileY) {
     editor_.Changed();
 }
 
+// The paste moves by a cell where needed so that its first unit with a cell parity (a flyer, a
+// ship, an oil patch) lands on a cell of that parity, as a single placement snaps; the others
+// keep their places relative to it.
+std::pair<int, int> TEditTools::SnappedPasteOrigin(std::pair<int, int> origin) const {
+    for (const TPudUnit& unit : editor_.Clipboard().Units) {
+        const TCellParity parity = CellParityOf(editor_.Map(), unit.type);
+        if (parity == TCellParity::Any)
+            continue;
+        const int odd = parity == TCellParity::Odd ? 1 : 0;
+        auto snap = [&](int at, int offset) {
+            return ((at + offset) & 1) == odd ? at : odd ? at + 1 : at - 1;
+        };
+        return {snap(origin.first, unit.x), snap(origin.second, unit.y)};
+    }
+    return origin;
+}
+
 void TEditTools::UpdatePasteOrigin(int tileX, int tileY) {
     TEditorView& view = editor_.View();
     std::pair<int, int> origin;
@@ -556,6 +570,7 @@ void TEditTools::UpdatePasteOrigin(int tileX, int tileY) {
         origin = {tileX, tileY};
         break;
     }
+    origin = SnappedPasteOrigin(origin);
     if (origin != pasteOrigin_) {
         pasteOrigin_ = origin;
         view.InvalidateMap({});

@@ -95,6 +95,7 @@ private:
     void FinishPlacement(int tileX, int tileY);
     void MovementStep(int tileX, int tileY);
     void UpdatePasteOrigin(int tileX, int tileY);
+    std::pair<int, int> SnappedPasteOrigin(std::pair<int, int> origin) const;
     void AutoScroll(int tileX, int tileY);
     void FinishUnitSelection(TMouseButton button, int mapX, int mapY, bool shift, bool ctrl);
 

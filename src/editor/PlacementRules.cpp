@@ -153,6 +153,13 @@ TPlacementRefusal TerrainRefusal(const TMapData& map, int t, std::uint32_t flags
 
 } // namespace
 
+TCellParity CellParityOf(const TMapData& map, int type) {
+    const std::uint32_t flags = map.UnitFlags(type);
+    if (flags & (ufFlying | ufWater))
+        return TCellParity::Even;
+    return IsOilKind(type, flags) ? TCellParity::Odd : TCellParity::Any;
+}
+
 const char* RefusalText(TPlacementRefusal refusal) {
     static constexpr std::array<const char*, 16> kTexts = {
         "",
@@ -183,9 +190,10 @@ TPlacementRefusal CheckUnitPosition(const TMapData& map, const TPlacementOptions
     if (x < 0 || y < 0 || x + std::max(w, 1) > map.Width() || y + std::max(h, 1) > map.Height())
         return TPlacementRefusal::MapEdge;
     const std::uint32_t flags = map.UnitFlags(type);
-    if ((flags & (ufFlying | ufWater)) && ((x | y) & 1))
+    const TCellParity parity = CellParityOf(map, type);
+    if (parity == TCellParity::Even && ((x | y) & 1))
         return TPlacementRefusal::EvenCell;
-    if (IsOilKind(type, flags) && !((x & 1) && (y & 1)))
+    if (parity == TCellParity::Odd && !((x & 1) && (y & 1)))
         return TPlacementRefusal::OddCell;
     const TTypeTable& types = TypeTableOf(map);
     for (const TPudUnit& u : map.Units) {

@@ -32,6 +32,11 @@ enum class TPlacementRefusal {
     Impassable,
 };
 
+// The cells a unit type may stand on: flyers and ships on even ones, oil patches and platforms
+// on odd ones (both coordinates), the others anywhere.
+enum class TCellParity { Any, Even, Odd };
+TCellParity CellParityOf(const TMapData& map, int type);
+
 // "too close to a gold mine", "on water", ...; empty for None.
 const char* RefusalText(TPlacementRefusal refusal);
 

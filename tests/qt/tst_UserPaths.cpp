@@ -181,6 +181,20 @@ TEST_F(UserPathsTest, ARefusedPasteSaysWhyInTheStatusBar) {
               "Paste refused: over another unit");
 }
 
+TEST_F(UserPathsTest, AFlyerPastedOnAnOddCellLandsOnTheSnappedCell) {
+    Start();
+    Add(40, 2, 2); // a gryphon rider
+    Map().PrepareUnitPictures();
+    form->Action("SelectAllUnits1")->trigger();
+    form->Action("CopySelectedUnits1")->trigger();
+    form->Action("PasteSelectedUnits1")->trigger();
+    QTest::mouseMove(form->View(), TileCentre(7, 9));
+    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(7, 9));
+    ASSERT_EQ(Map().Units.size(), 2u);
+    EXPECT_EQ(Map().Units[1].x, 6);
+    EXPECT_EQ(Map().Units[1].y, 8);
+}
+
 TEST_F(UserPathsTest, DigitKeysFollowThePlayerMenuRule) {
     Start();
     form->Action("unit01")->trigger(); // Footman, player 1 (human)

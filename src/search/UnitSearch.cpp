@@ -195,4 +195,32 @@ std::string UnitActionReport(TUnitAction action, const TUnitSearchResult& result
                   result.Found, result.Invalid);
 }
 
+std::optional<TFoundUnit> FindUnitCommand(TMapEditor& editor, const TUnitCriteria& search,
+                                          bool forward) {
+    TMapData& map = editor.Map();
+    std::vector<std::size_t> matches;
+    std::optional<std::size_t> current; // the selected unit's place among the matches
+    int selected = 0;
+    for (std::size_t i = 0; i < map.Units.size(); ++i) {
+        selected += map.Units[i].Selected();
+        if (!Meets(map.Units[i], search))
+            continue;
+        if (map.Units[i].Selected())
+            current = matches.size();
+        matches.push_back(i);
+    }
+    if (matches.empty())
+        return std::nullopt;
+    const std::size_t count = matches.size();
+    std::size_t at = forward ? 0 : count - 1;
+    if (current && selected == 1)
+        at = forward ? (*current + 1) % count : (*current + count - 1) % count;
+    editor.Units().DeselectAll();
+    TPudUnit& found = map.Units[matches[at]];
+    found.owner |= kOwnerSelectedBit;
+    editor.InvalidateUnit(found);
+    editor.Status().UpdateStatus();
+    return TFoundUnit{matches[at], static_cast<int>(at) + 1, static_cast<int>(count)};
+}
+
 } // namespace tarnwick

@@ -4,6 +4,8 @@
 // set of criteria (type, owner, amount or active/passive state), with one undo step.
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,19 @@ struct TUnitSearchResult {
 // updates the view, and reports the count in an information box.
 TUnitSearchResult RunUnitAction(TMapEditor& editor, TUnitAction action, const TUnitCriteria& search,
                                 const TUnitReplacement& replace);
+
+// Find Next and Find Previous: a unit that meets the type, owner and value conditions (the
+// confinement to the selection does not apply: the found unit becomes the selection), its
+// number among them (1-based) and how many there are.
+struct TFoundUnit {
+    std::size_t Index = 0;
+    int Number = 0, Count = 0;
+};
+// The next (or previous) such unit after the one unit selected when it is one of them, else
+// the first (or last); cycling at the ends. The unit found becomes the only one selected.
+// None when no unit meets the conditions (the selection stays).
+std::optional<TFoundUnit> FindUnitCommand(TMapEditor& editor, const TUnitCriteria& search,
+                                          bool forward);
 
 // The report of an action.
 std::string UnitActionReport(TUnitAction action, const TUnitSearchResult& result, bool keepValid);

@@ -162,5 +162,38 @@ TEST_F(SearchWindowTest, TheButtonsActOnTheScenario) {
     EXPECT_EQ(tiles[at] >> 4, 5);
 }
 
+// Find Next and Find Previous select one matching unit after the other, cycling, say which of
+// how many it is and scroll the view to it; a search nothing meets leaves the selection.
+TEST_F(SearchWindowTest, FindNextAndPreviousCycleThroughTheMatchesAndShowThem) {
+    const int far = Map().Width() - 4;
+    Map().Units = {{2, 2, 6, 0, 0},
+                   {5, 5, 0, 0, 0},
+                   {static_cast<std::uint16_t>(far), static_cast<std::uint16_t>(far), 6, 1, 0},
+                   {9, 2, 6, 2, 0}};
+    Map().PrepareUnitPictures();
+    TTarnwickSearchForm* search = Open();
+    Choose(search->UnitSearchSide().Type, 6); // knights
+    const std::pair<const char*, std::pair<std::size_t, const char*>> steps[] = {
+        {"BtFindNext", {0, "1 of 3"}},     {"BtFindNext", {2, "2 of 3"}},
+        {"BtFindNext", {3, "3 of 3"}},     {"BtFindNext", {0, "1 of 3"}},
+        {"BtFindPrevious", {3, "3 of 3"}},
+    };
+    for (const auto& [button, expected] : steps) {
+        search->Button(button)->click();
+        EXPECT_EQ(search->LbFound()->text().toStdString(), expected.second) << button;
+        for (std::size_t i = 0; i < Map().Units.size(); ++i)
+            EXPECT_EQ(Map().Units[i].Selected(), i == expected.first) << button << " " << i;
+        if (expected.first == 2) {
+            const TEditorView& view = form->Editor()->View(); // where the view is
+            const QRect shown(view.ScrollX(), view.ScrollY(), view.ViewWidth(), view.ViewHeight());
+            EXPECT_TRUE(shown.contains(far * 32 + 16, far * 32 + 16)) << "the view shows the unit";
+        }
+    }
+    Choose(search->UnitSearchSide().Type, 1); // grunts: none
+    search->Button("BtFindNext")->click();
+    EXPECT_EQ(search->LbFound()->text().toStdString(), "No unit found.");
+    EXPECT_TRUE(Map().Units[3].Selected()) << "the selection stays";
+}
+
 } // namespace
 } // namespace tarnwick

@@ -5,6 +5,7 @@
 #include "editor/ui/MapEdMain.h"
 
 #include "editor/ui/ToolWindows.h"
+#include "scenario/MapData.h"
 #include "search/ui/TarnwickSearch.h"
 #include "terrain/ui/DecorateTerrain.h"
 
@@ -135,6 +136,15 @@ void TMapEdForm::ConnectSearchWindow() {
         if (editor_)
             RunTerrainReplace(*editor_, search, replace);
         UpdateMenus();
+    };
+    search_->UnitFindRequested = [this](const TUnitCriteria& search, bool forward) {
+        std::optional<TFoundUnit> found;
+        if (editor_)
+            found = FindUnitCommand(*editor_, search, forward);
+        if (found)
+            ShowUnit(map_->Units[found->Index]);
+        UpdateMenus();
+        return found;
     };
     search_->GridToggled = [this](bool on) {
         Action("MovementGrid1")->setChecked(on);

@@ -320,6 +320,16 @@ void TMapEdForm::ScrollBarScroll() {
                                          ViewToMap(pointer.y(), view_->ZoomShift()));
 }
 
+// Scrolls the view so that the unit stands in its middle (as far as the map reaches).
+void TMapEdForm::ShowUnit(const TPudUnit& unit) {
+    const auto [w, h] = map_->UnitTileSize(unit.type);
+    const int zoom = view_->ZoomShift();
+    ScrollViewTo(MapToView(unit.x * kTile + std::max(w, 1) * kTile / 2, zoom) - view_->width() / 2,
+                 MapToView(unit.y * kTile + std::max(h, 1) * kTile / 2, zoom) -
+                     view_->height() / 2);
+    view_->update();
+}
+
 void TMapEdForm::ScrollViewTo(int x, int y) {
     horizontal_->setValue(x);
     vertical_->setValue(y);

@@ -91,6 +91,7 @@ public:
     // The caption for the current file name and modified flag.
     void UpdateCaption();
     // Moves the view; clamps to the map.
+    void ShowUnit(const TPudUnit& unit);
     void ScrollViewTo(int x, int y);
 
 protected:

@@ -130,6 +130,15 @@ QWidget* TTarnwickSearchForm::BuildUnitsTab() {
     keepValid_ = new QCheckBox("If Position is invalid, don't replace", tab);
     keepValid_->setChecked(true);
     layout->addWidget(keepValid_);
+    auto* finding = new QHBoxLayout;
+    finding->addWidget(AddButton(tab, "BtFindPrevious", "Find &Previous",
+                                 &TTarnwickSearchForm::BtFindPreviousClick));
+    finding->addWidget(
+        AddButton(tab, "BtFindNext", "Find &Next", &TTarnwickSearchForm::BtFindNextClick));
+    found_ = new QLabel(tab);
+    found_->setObjectName("LbFound");
+    finding->addWidget(found_, 1);
+    layout->addLayout(finding);
     layout->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(
@@ -306,6 +315,23 @@ void TTarnwickSearchForm::BtUnitReplaceClick() {
 void TTarnwickSearchForm::BtUnitDeleteClick() {
     if (UnitActionRequested)
         UnitActionRequested(TUnitAction::Delete, UnitCriteria(), UnitReplacement());
+}
+
+void TTarnwickSearchForm::BtFindNextClick() {
+    FindUnit(true);
+}
+
+void TTarnwickSearchForm::BtFindPreviousClick() {
+    FindUnit(false);
+}
+
+// Selects the next (or previous) unit that meets the search and says which of how many it is.
+void TTarnwickSearchForm::FindUnit(bool forward) {
+    if (!UnitFindRequested)
+        return;
+    const std::optional<TFoundUnit> found = UnitFindRequested(UnitCriteria(), forward);
+    found_->setText(found ? QString("%1 of %2").arg(found->Number).arg(found->Count)
+                          : QString("No unit found."));
 }
 
 void TTarnwickSearchForm::BtUnitSelectClick() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     std::function<void(const TTerrainCriteria&, const TTerrainReplacement&)>
         TerrainReplaceRequested;
     std::function<void(bool)> GridToggled;
+    // Find Next (forward) and Find Previous: the unit found, or none.
+    std::function<std::optional<TFoundUnit>(const TUnitCriteria&, bool forward)> UnitFindRequested;
 
     // The parts that depend on the selection, refreshed at every showing and selection change.
     void SetSelectionState(int selectedUnits, bool terrainSelection);
@@ -73,8 +76,9 @@ public:
     QCheckBox* CbDeleteIllegal() const { return deleteIllegal_; }
     QCheckBox* CbMovementGrid() const { return grid_; }
     QLabel* LbSelected() const { return selected_; }
-    // BtUnitReplace, BtDelete, BtSelect, BtReset, BtClose, BtTerrainReplace, BtTerrainReset,
-    // BtTerrainClose.
+    QLabel* LbFound() const { return found_; }
+    // BtUnitReplace, BtDelete, BtSelect, BtFindNext, BtFindPrevious, BtReset, BtClose,
+    // BtTerrainReplace, BtTerrainReset, BtTerrainClose.
     QPushButton* Button(const char* objectName) const;
 
 protected:
@@ -84,6 +88,8 @@ private slots:
     void BtUnitReplaceClick();
     void BtUnitDeleteClick();
     void BtUnitSelectClick();
+    void BtFindNextClick();
+    void BtFindPreviousClick();
     void BtResetClick();
     void BtTerrainReplaceClick();
     void CbReplaceTypeChange();
@@ -95,6 +101,7 @@ private:
     QWidget* BuildTerrainSide(TTerrainSide& side, const char* caption, bool forReplace);
     void FillTypeLists();
     void ShowAmountOrState(TUnitSide& side);
+    void FindUnit(bool forward);
     QPushButton* AddButton(QWidget* parent, const char* name, const char* caption,
                            void (TTarnwickSearchForm::*click)());
 
@@ -107,6 +114,7 @@ private:
     QCheckBox* deleteIllegal_ = nullptr;
     QCheckBox* grid_ = nullptr;
     QLabel* selected_ = nullptr;
+    QLabel* found_ = nullptr;
     bool listsFilled_ = false;
     int selectedUnits_ = 0;
     bool terrainSelection_ = false;

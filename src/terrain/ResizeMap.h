@@ -3,6 +3,8 @@
 // A new size for the open map, or the map moved within its size: where the old map lands, what
 // covers the cells that are new, and which units no longer fit.
 
+#include "terrain/TileMatching.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +24,11 @@ struct TResizeFillEntry {
     std::uint16_t Tile;
 };
 inline constexpr std::array<TResizeFillEntry, 5> kResizeFills = {{
-    {"water", TResizeFill::Water, 0x0010},
-    {"grass", TResizeFill::Grass, 0x0050},
-    {"dirt", TResizeFill::Dirt, 0x0030},
-    {"rock", TResizeFill::Rock, 0x0080},
-    {"tree", TResizeFill::Tree, 0x0070},
+    {"water", TResizeFill::Water, kTileLightWater},
+    {"grass", TResizeFill::Grass, kTileLightGrass},
+    {"dirt", TResizeFill::Dirt, kTileLightDirt},
+    {"rock", TResizeFill::Rock, kTileRock},
+    {"tree", TResizeFill::Tree, kTileTree},
 }};
 
 // Where the old map sits in the new one: the nine places of a 3 x 3 grid, row by row.

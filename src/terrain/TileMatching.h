@@ -13,7 +13,12 @@ struct TMatchcodes {
 };
 
 // Tile numbers and codes the engine knows by name.
+// The plain tiles of the terrain brush's terrains.
+inline constexpr std::uint16_t kTileLightWater = 0x0010;
+inline constexpr std::uint16_t kTileLightDirt = 0x0030;
 inline constexpr std::uint16_t kTileLightGrass = 0x0050;
+inline constexpr std::uint16_t kTileTree = 0x0070;
+inline constexpr std::uint16_t kTileRock = 0x0080;
 inline constexpr std::uint8_t kCodeLightGrass = 6;
 inline constexpr std::uint16_t kWallBits = 0x0C;
 inline constexpr std::uint16_t kWaterBit = 0x40;

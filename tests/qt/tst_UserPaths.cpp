@@ -92,6 +92,14 @@ protected:
                                static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
                                value});
     }
+    // Copies every unit and pastes the copy with the pointer on cell (x, y), as the user does.
+    void CopyAllAndPasteAt(int x, int y) {
+        form->Action("SelectAllUnits1")->trigger();
+        form->Action("CopySelectedUnits1")->trigger();
+        form->Action("PasteSelectedUnits1")->trigger();
+        QTest::mouseMove(form->View(), TileCentre(x, y));
+        QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(x, y));
+    }
     QString StatusText() const {
         return form->statusBar()->findChildren<QLabel*>().value(0)->text();
     }
@@ -157,11 +165,7 @@ TEST_F(UserPathsTest, ChoosingAToolClearsTheSelectionText) {
 TEST_F(UserPathsTest, DeleteAfterAPasteDeletesThePastedUnits) {
     Start();
     Add(0, 2, 2);
-    form->Action("SelectAllUnits1")->trigger();
-    form->Action("CopySelectedUnits1")->trigger();
-    form->Action("PasteSelectedUnits1")->trigger();
-    QTest::mouseMove(form->View(), TileCentre(8, 8));
-    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(8, 8));
+    CopyAllAndPasteAt(8, 8);
     ASSERT_EQ(Map().Units.size(), 2u);
     form->Action("DeleteSelectedUnits1")->trigger();
     ASSERT_EQ(Map().Units.size(), 1u);
@@ -171,11 +175,7 @@ TEST_F(UserPathsTest, DeleteAfterAPasteDeletesThePastedUnits) {
 TEST_F(UserPathsTest, ARefusedPasteSaysWhyInTheStatusBar) {
     Start();
     Add(0, 2, 2);
-    form->Action("SelectAllUnits1")->trigger();
-    form->Action("CopySelectedUnits1")->trigger();
-    form->Action("PasteSelectedUnits1")->trigger();
-    QTest::mouseMove(form->View(), TileCentre(2, 2));
-    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(2, 2));
+    CopyAllAndPasteAt(2, 2);
     EXPECT_EQ(Map().Units.size(), 1u);
     EXPECT_EQ(form->statusBar()->currentMessage().toStdString(),
               "Paste refused: over another unit");
@@ -185,11 +185,7 @@ TEST_F(UserPathsTest, AFlyerPastedOnAnOddCellLandsOnTheSnappedCell) {
     Start();
     Add(40, 2, 2); // a gryphon rider
     Map().PrepareUnitPictures();
-    form->Action("SelectAllUnits1")->trigger();
-    form->Action("CopySelectedUnits1")->trigger();
-    form->Action("PasteSelectedUnits1")->trigger();
-    QTest::mouseMove(form->View(), TileCentre(7, 9));
-    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(7, 9));
+    CopyAllAndPasteAt(7, 9);
     ASSERT_EQ(Map().Units.size(), 2u);
     EXPECT_EQ(Map().Units[1].x, 6);
     EXPECT_EQ(Map().Units[1].y, 8);

@@ -166,8 +166,7 @@ std::string OwnerName(int owner) {
 }
 
 std::string UnitName(const tarnwick::TMapData& map, int type) {
-    const std::string name = map.UnitText(type + 1);
-    return name.empty() ? "Unit #" + std::to_string(type) : name;
+    return tarnwick::UnitNameList(map, {type});
 }
 
 int Check(const std::string& war2path, const std::string& file) {

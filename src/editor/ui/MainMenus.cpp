@@ -4,6 +4,7 @@
 
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
+#include "terrain/TileMatching.h"
 
 #include "editor/LayerView.h"
 #include "editor/ui/MapView.h"
@@ -26,9 +27,9 @@ namespace tarnwick {
 namespace {
 
 constexpr int kMaxUnitCaption = 98;
-constexpr std::uint16_t kBrushWater = 0x10, kBrushDirt = 0x30, kBrushGrass = 0x50,
-                        kBrushTree = 0x70, kBrushRock = 0x80, kBrushHumanWall = 0xB0,
-                        kBrushOrcWall = 0xC0;
+constexpr std::uint16_t kBrushWater = kTileLightWater, kBrushDirt = kTileLightDirt,
+                        kBrushGrass = kTileLightGrass, kBrushTree = kTileTree,
+                        kBrushRock = kTileRock, kBrushHumanWall = 0xB0, kBrushOrcWall = 0xC0;
 
 // The unit items of the Tools menu: the race menus in the order the game lists them, -1 for a
 // separator.

@@ -262,6 +262,7 @@ private:
     bool SpecialUnitUsable(int type);
     void ChoosePlayer(int player);
     void AfterEraChange();
+    void RedrawWholeMap();
     void DrawOverlay(class QPainter& painter);
 
     // TEditorView

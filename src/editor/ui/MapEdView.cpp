@@ -207,11 +207,8 @@ void TMapEdForm::Notice(const std::string& text) {
 }
 
 void TMapEdForm::MapSizeChanged() {
-    view_->Renderer().Invalidate();
     UpdateScrollBars();
-    MiniMapRebuild();
-    UpdateMiniMapView();
-    view_->update();
+    RedrawWholeMap();
 }
 
 void TMapEdForm::UnitDialogRequested(std::size_t unitIndex) {

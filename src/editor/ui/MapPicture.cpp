@@ -2,6 +2,7 @@
 
 #include "editor/MapRenderer.h"
 #include "editor/ui/MapPainter.h"
+#include "gamedata/TerrainData.h"
 #include "platform/PngFile.h"
 #include "platform/SafeFile.h"
 #include "scenario/MapData.h"
@@ -13,7 +14,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kTilePixels = 32;
+constexpr int kTilePixels = kTileSize;
 
 int SideInPixels(int cells, const TPictureZoom& zoom) {
     return (cells * kTilePixels >> zoom.ZoomShift) * zoom.Factor;

@@ -75,8 +75,13 @@ void TMapEdForm::MapSize1Click() {
 
 // The new tileset in use: tile images, era captions and glyphs, minimap, view.
 void TMapEdForm::AfterEraChange() {
-    view_->Renderer().Invalidate();
     RefreshEraCaptions();
+    RedrawWholeMap();
+}
+
+// Every picture of the map drawn anew: the view's and the minimap's.
+void TMapEdForm::RedrawWholeMap() {
+    view_->Renderer().Invalidate();
     MiniMapRebuild();
     UpdateMiniMapView();
     view_->update();

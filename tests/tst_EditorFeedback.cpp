@@ -186,10 +186,10 @@ TEST_F(EditorFeedbackTest, UnitCommandsRepaintWhatTheyChange) {
 
 TEST(ViewZoomTest, ZoomingKeepsTheMapPointUnderThePointer) {
     // Offset and pointer in view pixels; the map pixel under the pointer stays the same.
-    for (int from = 0; from <= kMaxZoomShift; ++from)
-        for (int to = 0; to <= kMaxZoomShift; ++to)
+    for (int from = kMinZoomShift; from <= kMaxZoomShift; ++from)
+        for (int to = kMinZoomShift; to <= kMaxZoomShift; ++to)
             for (int pointer : {0, 17, 300}) {
-                const int offset = 800 >> from;
+                const int offset = MapToView(800, from);
                 const int mapPixel = ViewToMap(offset + pointer, from);
                 const int zoomed = ZoomedOffset(offset, pointer, from, to);
                 EXPECT_EQ(MapToView(mapPixel, to), zoomed + pointer) << from << "->" << to;
@@ -198,8 +198,11 @@ TEST(ViewZoomTest, ZoomingKeepsTheMapPointUnderThePointer) {
     EXPECT_EQ(ZoomedOffset(25, 50, 1, 0), 100);
     EXPECT_EQ(ViewToMap(5, 3), 40);
     EXPECT_EQ(MapToView(-1, 2), -1) << "left of the map stays left of it";
+    EXPECT_EQ(ViewToMap(7, -2), 1) << "at 400 % view pixels 4..7 are map pixel 1";
+    EXPECT_EQ(ViewToMap(-1, -2), -1);
+    EXPECT_EQ(MapToView(3, -1), 6);
     EXPECT_EQ(ClampZoom(7), kMaxZoomShift);
-    EXPECT_EQ(ClampZoom(-1), 0);
+    EXPECT_EQ(ClampZoom(-3), kMinZoomShift);
 }
 
 } // namespace

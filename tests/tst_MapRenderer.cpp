@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <tuple>
 
 namespace tarnwick {
@@ -223,6 +224,20 @@ TEST_F(RendererTest, ScaledViewsAverageTilesAndSampleUnits) {
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 50; ++x)
             ASSERT_EQ(part.At(x, y), whole.At(37 + x, 21 + y)) << x << "," << y;
+
+    // Closer: every view pixel is the map pixel under it, for windows starting inside a square.
+    doc->Units.front().owner |= kOwnerSelectedBit;
+    renderer.Render(*doc.map, 0, 0, 32 * 32, 32 * 32, {}, full);
+    for (const auto [shift, left, top, width, height] :
+         {std::array{-1, 0, 0, 300, 200}, std::array{-2, 1, 3, 301, 257},
+          std::array{-2, 1530, 1020, 90, 40}, std::array{-1, 5, 0, 0, 10}}) {
+        renderer.RenderScaled(*doc.map, left, top, width, height, shift, {}, image);
+        ASSERT_EQ(std::tie(image.Width, image.Height), std::tie(width, height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(image.At(x, y), full.At((left + x) >> -shift, (top + y) >> -shift))
+                    << shift << ": " << x << "," << y;
+    }
 }
 
 } // namespace

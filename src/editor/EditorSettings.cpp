@@ -1,5 +1,6 @@
 #include "editor/EditorSettings.h"
 
+#include "editor/ViewZoom.h"
 #include "platform/IniFile.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void TEditorSettings::Load(const TIniFile& ini, const TIniFile* war2r, int scree
     if (Y < 0 || Y >= screenHeight)
         Y = 0;
     Maxed = ini.ReadBool("misc", "maxed", false);
-    Zoom = std::clamp(ini.ReadInteger("layout", "zoom", 0), 0, 3);
+    Zoom = ClampZoom(ini.ReadInteger("layout", "zoom", 0));
     MiniMapSize = std::clamp(ini.ReadInteger("layout", "minimapsize", 1), 1, 3);
     const int mx = ini.ReadInteger("layout", "minimapx", -1),
               my = ini.ReadInteger("layout", "minimapy", -1);

@@ -28,7 +28,7 @@ struct TEditorSettings {
     int W = kDesignWidth, H = kDesignHeight;
     int X = 0, Y = 0;
     bool Maxed = false;
-    // The layout kept between runs beyond the original's keys: the view's zoom shift (0 to 3),
+    // The layout kept between runs beyond the original's keys: the view's zoom shift (-2 to 3),
     // the minimap's size (1 to 3) and place (none: beside the main window as on a first start).
     int Zoom = 0;
     int MiniMapSize = 1;

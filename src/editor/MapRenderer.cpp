@@ -1,6 +1,7 @@
 #include "editor/MapRenderer.h"
 
 #include "editor/UnitRoles.h"
+#include "editor/ViewZoom.h"
 #include "platform/TextCodec.h"
 #include "scenario/MapData.h"
 
@@ -375,10 +376,59 @@ void TMapRenderer::DrawUnitsScaled(const TMapData& map, int left, int top, int s
     }
 }
 
+void TMapRenderer::RenderMagnified(const TMapData& map, int left, int top, int width, int height,
+                                   int shift, const TViewOptions& options, TRgbImage& out,
+                                   std::vector<TUnitMark>* marks) {
+    const int magnify = -shift, factor = 1 << magnify;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == 0 || height == 0) {
+        out.Resize(width, height);
+        if (marks != nullptr)
+            marks->clear();
+        return;
+    }
+    // The map pixels whose squares reach into the rectangle (arithmetic shifts round down).
+    const int sourceLeft = left >> magnify, sourceTop = top >> magnify;
+    const int sourceWidth = ((left + width - 1) >> magnify) - sourceLeft + 1;
+    const int sourceHeight = ((top + height - 1) >> magnify) - sourceTop + 1;
+    Render(map, sourceLeft, sourceTop, sourceWidth, sourceHeight, options, magnifySource_, marks);
+    out.Width = width;
+    out.Height = height;
+    out.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const int skipX = left - (sourceLeft << magnify), skipY = top - (sourceTop << magnify);
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = &out.Pixels[static_cast<std::size_t>(y) * width];
+        const int sourceY = (y + skipY) >> magnify;
+        if (y > 0 && sourceY == ((y - 1 + skipY) >> magnify)) {
+            std::memcpy(row, row - width, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint32_t* source =
+            &magnifySource_.Pixels[static_cast<std::size_t>(sourceY) * magnifySource_.Width];
+        int x = 0;
+        for (int sourceX = 0; x < width; ++sourceX) {
+            const std::uint32_t color = source[sourceX];
+            const int end = std::min(width, ((sourceX + 1) << magnify) - skipX);
+            for (; x < end; ++x)
+                row[x] = color;
+        }
+    }
+    if (marks != nullptr)
+        for (TUnitMark& mark : *marks) {
+            mark.X = mark.X * factor - skipX;
+            mark.Y = mark.Y * factor - skipY;
+        }
+}
+
 void TMapRenderer::RenderScaled(const TMapData& map, int left, int top, int width, int height,
                                 int shift, const TViewOptions& options, TRgbImage& out,
                                 std::vector<TUnitMark>* marks) {
-    shift = std::clamp(shift, 0, 3);
+    shift = ClampZoom(shift);
+    if (shift < 0) {
+        RenderMagnified(map, left, top, width, height, shift, options, out, marks);
+        return;
+    }
     if (shift == 0) {
         Render(map, left, top, width, height, options, out, marks);
         return;

@@ -76,9 +76,11 @@ public:
                 const TViewOptions& options, TRgbImage& out,
                 std::vector<TUnitMark>* marks = nullptr);
 
-    // The same at a smaller scale: 1 / 2^shift (shift 1 to 3: 50 %, 25 %, 12.5 %). The
-    // rectangle is in pixels of the scaled map; tiles come from pictures scaled once per
-    // tileset (each pixel the average of the pixels it stands for), units are sampled.
+    // The same at another scale (see ViewZoom.h): 1 / 2^shift for shift 1 to 3 (50 %, 25 %,
+    // 12.5 %), 2^-shift for shift -1 and -2 (200 %, 400 %). The rectangle is in pixels of the
+    // scaled map. Smaller: tiles come from pictures scaled once per tileset (each pixel the
+    // average of the pixels it stands for), units are sampled. Larger: each map pixel becomes a
+    // square, no smoothing; frames grow with it and marks stand at their scaled places.
     void RenderScaled(const TMapData& map, int left, int top, int width, int height, int shift,
                       const TViewOptions& options, TRgbImage& out,
                       std::vector<TUnitMark>* marks = nullptr);
@@ -96,6 +98,10 @@ private:
                   TRgbImage& out);
     void DrawUnitPixelByPixel(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx,
                               int left, int top, TRgbImage& out);
+    // The magnified drawing: the map pixels at 100 %, each made a square of 2^-shift pixels.
+    void RenderMagnified(const TMapData& map, int left, int top, int width, int height, int shift,
+                         const TViewOptions& options, TRgbImage& out,
+                         std::vector<TUnitMark>* marks);
     // The scaled drawing: tiles from the scaled pictures, units sampled every 2^shift pixels.
     const std::vector<std::uint32_t>& ScaledTiles(int shift);
     void DrawUnitsScaled(const TMapData& map, int left, int top, int shift,
@@ -112,6 +118,7 @@ private:
     // and graphics number.
     const std::vector<std::uint32_t>& Sprite(const TUnitGfx& gfx, int type, int owner, int frame);
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> sprites_;
+    TRgbImage magnifySource_; // the 100 % pixels a magnified picture is made of
     int tileRows_ = 0;
 };
 

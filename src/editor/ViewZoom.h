@@ -1,24 +1,37 @@
 #pragma once
 
-// The zoom of the map view: 100 %, 50 %, 25 % or 12.5 %, a scale of 1 / 2^shift. The editing
-// core works in map pixels at 100 %; the view converts its pixels with these.
+// The zoom of the map view as a shift: 0 is 100 %, 1 to 3 are 50 %, 25 % and 12.5 % (a scale of
+// 1 / 2^shift), -1 and -2 are 200 % and 400 % (each map pixel a square of 2^-shift view pixels).
+// The editing core works in map pixels at 100 %; the view converts its pixels with these.
 
 #include <algorithm>
 
 namespace tarnwick {
 
+inline constexpr int kMinZoomShift = -2;
 inline constexpr int kMaxZoomShift = 3;
 
 inline int ClampZoom(int shift) {
-    return std::clamp(shift, 0, kMaxZoomShift);
+    return std::clamp(shift, kMinZoomShift, kMaxZoomShift);
 }
 
-// A length in view pixels as map pixels, and back (rounded down).
+// A length in view pixels as map pixels, and back, rounded down (arithmetic shifts: -1 stays
+// left of 0 both ways).
 inline int ViewToMap(int pixels, int shift) {
-    return pixels * (1 << shift);
+    return shift >= 0 ? pixels * (1 << shift) : pixels >> -shift;
 }
 inline int MapToView(int pixels, int shift) {
-    return pixels >> shift; // arithmetic: -1 stays left of 0
+    return shift >= 0 ? pixels >> shift : pixels * (1 << -shift);
+}
+
+// How many view pixels one map pixel covers (1 at 100 % and below).
+inline int ViewPixelsPerMapPixel(int shift) {
+    return shift >= 0 ? 1 : 1 << -shift;
+}
+
+// The view's scale as a factor (0.125 to 4).
+inline double ZoomScale(int shift) {
+    return shift >= 0 ? 1.0 / (1 << shift) : static_cast<double>(1 << -shift);
 }
 
 // The scroll offset at zoom `to` that keeps the map pixel under the pointer (`pointer` view

@@ -6,6 +6,7 @@
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapPainter.h"
 #include "editor/ui/MapView.h"
+#include "editor/ViewZoom.h"
 #include "gamedata/WarEntries.h"
 #include "gamedata/WarWriter.h"
 #include "platform/IniFile.h"
@@ -304,13 +305,16 @@ void TurnWheel(QWidget* view, QPoint at, int notches, Qt::KeyboardModifiers modi
 
 TEST_F(MapEdFormEditingTest, EveryZoomMapsThePointerToItsCell) {
     form->Action("Water1")->trigger();
-    EXPECT_FALSE(form->Action("ZoomIn1")->isEnabled());
     EXPECT_EQ(form->Action("ZoomIn1")->shortcuts().size(), 2);
-    for (int shift = 0; shift <= 3; ++shift) {
+    form->Action("ZoomIn1")->trigger();
+    form->Action("ZoomIn1")->trigger();
+    EXPECT_FALSE(form->Action("ZoomIn1")->isEnabled());
+    form->ScrollViewTo(0, 0);
+    for (int shift = -2; shift <= 3; ++shift) {
         EXPECT_EQ(form->View()->ZoomShift(), shift);
-        // View pixel (40 + 8 * shift, 20): the cell it shows at this zoom.
-        const QPoint at(40 + 8 * shift, 20);
-        const int cellX = (at.x() << shift) / 32, cellY = (at.y() << shift) / 32;
+        // View pixel (140 + 8 * shift, 20): the cell it shows at this zoom.
+        const QPoint at(140 + 8 * shift, 20);
+        const int cellX = ViewToMap(at.x(), shift) / 32, cellY = ViewToMap(at.y(), shift) / 32;
         QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_EQ(form->Map()->getMTXM(static_cast<std::uint16_t>(cellX),
                                        static_cast<std::uint16_t>(cellY)) >>

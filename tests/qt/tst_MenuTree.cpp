@@ -124,7 +124,7 @@ constexpr const char* kExpectedMenus = R"(&File
     &Buildings [Ctrl+B] +checked
   Mo&vement Grid [Ctrl+M] +checkable
   -
-  Zoom &In [Ctrl++] +disabled
+  Zoom &In [Ctrl++]
   Zoom &Out [Ctrl+-]
   A&ctual Size [Ctrl+0] +disabled
   -

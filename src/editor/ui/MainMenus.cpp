@@ -483,9 +483,9 @@ void TMapEdForm::UpdateMenus() {
             item->setChecked(checks[static_cast<std::size_t>(p)]);
     SyncToolState();
     UpdateToolText();
-    Action("ZoomIn1")->setEnabled(view_->ZoomShift() > 0);
+    Action("ZoomIn1")->setEnabled(view_->ZoomShift() > kMinZoomShift);
     Action("ZoomOut1")->setEnabled(view_->ZoomShift() < kMaxZoomShift);
-    Action("ActualSize1")->setEnabled(view_->ZoomShift() > 0);
+    Action("ActualSize1")->setEnabled(view_->ZoomShift() != 0);
     updatingMenus_ = false;
 }
 

@@ -159,7 +159,7 @@ void TMapEdForm::InvalidateMap(const TRect& pixels) {
         view_->update();
         return;
     }
-    const int zoom = view_->ZoomShift(), round = (1 << zoom) - 1;
+    const int zoom = view_->ZoomShift(), round = zoom > 0 ? (1 << zoom) - 1 : 0;
     const int left = MapToView(pixels.Left, zoom), top = MapToView(pixels.Top, zoom);
     const int right = MapToView(pixels.Right + round, zoom),
               bottom = MapToView(pixels.Bottom + round, zoom);

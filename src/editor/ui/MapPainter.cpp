@@ -1,6 +1,7 @@
 #include "editor/ui/MapPainter.h"
 
 #include "editor/MiniMap.h"
+#include "editor/ViewZoom.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -13,6 +14,9 @@
 namespace tarnwick {
 
 namespace {
+
+constexpr int kMarkFontPixels = 11;           // the marks' letters at 100 %
+constexpr double kSmallestMarkFontPixels = 5; // below it a mark is a white patch
 
 // The picture takes the pixels over without copying them (a whole map is 64 MB).
 QImage ToImage(TRgbImage&& image) {
@@ -37,18 +41,30 @@ QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& ma
     QImage image = ToImage(std::move(pixels));
     if (marks.empty())
         return image;
+    // The marks scale with the map: at small zooms a white patch the size the text would
+    // take, where letters would be too small to read.
     QPainter painter(&image);
     QFont font("Arial");
-    font.setPixelSize(11);
+    font.setPixelSize(kMarkFontPixels);
     font.setBold(true);
     painter.setFont(font);
     const QFontMetrics metrics(font);
+    const double scale = ZoomScale(zoomShift);
+    const bool lettered = kMarkFontPixels * scale >= kSmallestMarkFontPixels;
+    painter.setPen(Qt::black);
     for (const TUnitMark& mark : marks) {
         const QString text = QString::fromLatin1(mark.Text.c_str());
-        const QRect box(mark.X, mark.Y, metrics.horizontalAdvance(text) + 2, metrics.height());
+        const QRectF box(mark.X, mark.Y, (metrics.horizontalAdvance(text) + 2) * scale,
+                         metrics.height() * scale);
         painter.fillRect(box, Qt::white);
-        painter.setPen(Qt::black);
-        painter.drawText(box, Qt::AlignCenter, text);
+        if (!lettered)
+            continue;
+        painter.save();
+        painter.translate(box.topLeft());
+        painter.scale(scale, scale);
+        painter.drawText(QRectF(0, 0, box.width() / scale, box.height() / scale), Qt::AlignCenter,
+                         text);
+        painter.restore();
     }
     return image;
 }

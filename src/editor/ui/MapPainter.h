@@ -8,8 +8,8 @@
 namespace tarnwick {
 
 // The picture of a map rectangle as the map view shows it, with the letters and numbers of
-// special units written on white. Shared by the view and the command line. At a zoom shift
-// above 0 the rectangle is in pixels of the scaled map.
+// special units written on white, scaled with the map. Shared by the view and the command line.
+// At a zoom shift other than 0 the rectangle is in pixels of the scaled map.
 QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& mapArea,
                     const TViewOptions& options, int zoomShift = 0);
 

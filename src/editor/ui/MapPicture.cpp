@@ -2,6 +2,7 @@
 
 #include "editor/MapRenderer.h"
 #include "editor/ui/MapPainter.h"
+#include "editor/ViewZoom.h"
 #include "gamedata/TerrainData.h"
 #include "platform/PngFile.h"
 #include "platform/SafeFile.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kTilePixels = kTileSize;
 
 int SideInPixels(int cells, const TPictureZoom& zoom) {
-    return (cells * kTilePixels >> zoom.ZoomShift) * zoom.Factor;
+    return MapToView(cells * kTilePixels, zoom.ZoomShift);
 }
 
 } // namespace
@@ -75,14 +76,10 @@ QImage PaintMapPicture(TMapRenderer& renderer, const TMapData& map,
     view.ShowFlying = view.ShowNonFlying = view.ShowBuildings = options.Units;
     view.SelectionFrames = false;
     const int shift = zoom.ZoomShift;
-    const QRect area((cells.Left * kTilePixels) >> shift, (cells.Top * kTilePixels) >> shift,
-                     ((cells.Right - cells.Left) * kTilePixels) >> shift,
-                     ((cells.Bottom - cells.Top) * kTilePixels) >> shift);
-    const QImage image = PaintMapArea(renderer, map, area, view, shift);
-    if (zoom.Factor == 1)
-        return image;
-    return image.scaled(image.width() * zoom.Factor, image.height() * zoom.Factor,
-                        Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QRect area(
+        MapToView(cells.Left * kTilePixels, shift), MapToView(cells.Top * kTilePixels, shift),
+        SideInPixels(cells.Right - cells.Left, zoom), SideInPixels(cells.Bottom - cells.Top, zoom));
+    return PaintMapArea(renderer, map, area, view, shift);
 }
 
 std::string WritePicture(const QImage& image, const std::string& path) {

@@ -17,20 +17,19 @@ namespace tarnwick {
 class TMapData;
 class TMapRenderer;
 
-// The zooms, largest first: above 100 % each pixel becomes a square (no smoothing), below it
-// the view's own scaled drawing.
+// The zooms, largest first, drawn as the view draws them (above 100 % each pixel becomes a
+// square, no smoothing).
 struct TPictureZoom {
     const char* Text; // "400" ... "12.5", as the command line takes it; the dialog adds " %"
-    int Factor;       // pixels per map pixel above 100 %
-    int ZoomShift;    // the view's halvings below it
+    int ZoomShift;    // the view's zoom shift
 };
 inline constexpr std::array<TPictureZoom, 6> kPictureZooms = {{
-    {"400", 4, 0},
-    {"200", 2, 0},
-    {"100", 1, 0},
-    {"50", 1, 1},
-    {"25", 1, 2},
-    {"12.5", 1, 3},
+    {"400", -2},
+    {"200", -1},
+    {"100", 0},
+    {"50", 1},
+    {"25", 2},
+    {"12.5", 3},
 }};
 inline constexpr int kPictureZoom100 = 2;
 // The largest picture side drawn; a whole 128 x 128 map at 200 % is 8192 pixels.

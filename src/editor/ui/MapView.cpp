@@ -1,6 +1,7 @@
 #include "editor/ui/MapView.h"
 
 #include "editor/ui/MapPainter.h"
+#include "editor/ViewZoom.h"
 #include "scenario/MapData.h"
 
 #include <QMouseEvent>
@@ -44,7 +45,7 @@ void TMapView::paintEvent(QPaintEvent* event) {
     }
     if (Overlay) {
         painter.translate(-offsetX_, -offsetY_);
-        const double scale = 1.0 / (1 << zoomShift_);
+        const double scale = ZoomScale(zoomShift_);
         painter.scale(scale, scale);
         Overlay(painter);
     }

@@ -24,8 +24,8 @@ public:
     }
     int OffsetX() const { return offsetX_; }
     int OffsetY() const { return offsetY_; }
-    // The zoom: 0 for 100 %, 1 to 3 for 50 %, 25 % and 12.5 %. Offsets and the view's pixels
-    // are pixels of the map at this zoom.
+    // The zoom shift (see ViewZoom.h): -2 for 400 % to 3 for 12.5 %. Offsets and the view's
+    // pixels are pixels of the map at this zoom.
     int ZoomShift() const { return zoomShift_; }
     void SetZoomShift(int shift);
     TViewOptions& Options() { return options_; }

@@ -1,17 +1,20 @@
 // The windows on the demo data and the offscreen platform: start-up to the first painted map,
-// and opening the property dialogs.
+// opening the property dialogs, the unit palette.
 
 #include "BenchGameData.h"
 #include "demodata/DemoData.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
+#include "editor/ui/UnitPalette.h"
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
 #include "scenario/ui/RestrictionPropertiesForm.h"
 #include "scenario/ui/ScenarioPropertiesForms.h"
 #include "scenario/ui/UnitPropertiesForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -151,6 +154,29 @@ void BM_UnitPropertiesScrollStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UnitPropertiesScrollStep)->Unit(benchmark::kMicrosecond);
+
+// The unit palette: filled anew with every picture (choosing another player does it), and
+// filtered by one keystroke.
+void BM_UnitPalette(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TMapEdForm form(dialogs, {GameDir().string(), ""});
+    form.show();
+    QApplication::processEvents();
+    const bool filter = state.range(0) == 1;
+    int player = 0;
+    for (auto _ : state) {
+        if (filter) {
+            form.UnitPalette()->LeFilter()->setText(player++ % 2 ? "kn" : "kni");
+        } else {
+            player = (player + 1) % 8;
+            form.Action("Player" + QString::number(player + 1) + "1")->trigger();
+        }
+        QApplication::processEvents(); // the palette repaints
+    }
+    form.close();
+}
+// 0: filled with the pictures of the next player; 1: a keystroke in the filter.
+BENCHMARK(BM_UnitPalette)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarnwick

@@ -177,6 +177,34 @@ TEST_F(RendererTest, MiniMapFollowsTheTilesetAndDrawsFlyersOnTop) {
     EXPECT_EQ(out.At(11, 11), MiniMapUnitColor(58, 1));
 }
 
+// The palette's picture of a type is what the map draws of a unit of it looking south.
+TEST_F(RendererTest, PortraitIsTheUnitAsTheMapDrawsIt) {
+    TRgbImage bare, drawn, portrait;
+    renderer.Render(*doc.map, 0, 0, 1024, 1024, {}, bare);
+    for (const auto& [type, owner] : {std::pair{0, 2}, std::pair{74, 1}, std::pair{41, 15}}) {
+        doc->Units = {{5, 5, static_cast<std::uint8_t>(type),
+                       static_cast<std::uint8_t>(owner | (type < 58 ? 4 << 4 : 0)), 0}};
+        doc->PrepareUnitPictures();
+        renderer.Render(*doc.map, 0, 0, 1024, 1024, {}, drawn);
+        renderer.UnitPortrait(*doc.map, type, owner, portrait);
+        const TUnitPlacement p =
+            PlaceUnitPicture(*doc.map, doc->Units.front(), *doc->UnitGfx(type));
+        ASSERT_EQ(std::tie(portrait.Width, portrait.Height), std::tie(p.Width, p.Height)) << type;
+        int opaque = 0;
+        for (int y = 0; y < portrait.Height; ++y)
+            for (int x = 0; x < portrait.Width; ++x) {
+                const std::uint32_t pixel = portrait.At(x, y);
+                opaque += pixel != 0;
+                ASSERT_EQ(pixel != 0 ? pixel : bare.At(p.Left + x, p.Top + y),
+                          drawn.At(p.Left + x, p.Top + y))
+                    << type << ": " << x << "," << y;
+            }
+        EXPECT_GT(opaque, portrait.Width * portrait.Height / 8) << type;
+    }
+    renderer.UnitPortrait(*doc.map, 105, 0, portrait); // the corpse type has no pictures
+    EXPECT_EQ(portrait.Width, 0);
+}
+
 TEST_F(RendererTest, ScaledViewsAverageTilesAndSampleUnits) {
     doc->setMTXM(3, 2, 0x0123);
     TRgbImage tilesOnly, full;

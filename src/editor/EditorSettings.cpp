@@ -34,6 +34,8 @@ void TEditorSettings::Load(const TIniFile& ini, const TIniFile* war2r, int scree
     MiniMapSize = std::clamp(ini.ReadInteger("layout", "minimapsize", 1), 1, 3);
     const int mx = ini.ReadInteger("layout", "minimapx", -1),
               my = ini.ReadInteger("layout", "minimapy", -1);
+    UnitPalette = ini.ReadBool("view", "unitpalette", true);
+    DockLayout = ini.ReadString("layout", "docks", "");
     MiniMapPlace.reset();
     if (mx >= 0 && mx < screenWidth && my >= 0 && my < screenHeight)
         MiniMapPlace = std::make_pair(mx, my);
@@ -58,6 +60,8 @@ void TEditorSettings::Save(TIniFile& ini) const {
     ini.WriteInteger("layout", "minimapsize", MiniMapSize);
     ini.WriteInteger("layout", "minimapx", MiniMapPlace ? MiniMapPlace->first : -1);
     ini.WriteInteger("layout", "minimapy", MiniMapPlace ? MiniMapPlace->second : -1);
+    ini.WriteBool("view", "unitpalette", UnitPalette);
+    ini.WriteString("layout", "docks", DockLayout);
 }
 
 std::string RecentFileCaption(int n, const std::string& path) {

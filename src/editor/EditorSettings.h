@@ -33,6 +33,10 @@ struct TEditorSettings {
     int Zoom = 0;
     int MiniMapSize = 1;
     std::optional<std::pair<int, int>> MiniMapPlace;
+    // The unit palette: shown (at first start beside the map), and where the docked windows
+    // stand (the window system's own record, kept as it is).
+    bool UnitPalette = true;
+    std::string DockLayout;
 
     // Reads every key; the window position defaults to the centre of the screen and falls back
     // to 0 on an axis where it lies off the screen. When war2path is empty, the game's own

@@ -15,6 +15,7 @@ namespace {
 constexpr int kTile = 32;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int kPortraitFacing = 4; // a unit's picture on its own looks at the user
 
 struct TGridColor {
     std::uint8_t low;
@@ -154,6 +155,34 @@ const std::vector<std::uint32_t>& TMapRenderer::Sprite(const TUnitGfx& gfx, int 
         }
     }
     return sprites_.emplace(key, std::move(pixels)).first->second;
+}
+
+void TMapRenderer::UnitPortrait(const TMapData& map, int type, int owner, TRgbImage& out) {
+    out.Resize(0, 0);
+    const TUnitGfx* gfx = map.UnitGfx(type);
+    if (gfx == nullptr || gfx->CellWidth <= 0 || gfx->CellHeight <= 0)
+        return;
+    PrepareTiles(map); // the era's colours
+    TPudUnit unit{};
+    unit.type = static_cast<std::uint8_t>(type);
+    unit.owner = static_cast<std::uint8_t>((owner & 15) | kPortraitFacing << 4); // facing south
+    const TUnitPlacement p = PlaceUnitPicture(map, unit, *gfx);
+    const std::vector<std::uint32_t>& sprite = Sprite(*gfx, type, owner, p.Frame);
+    // The frame's pixels stand at the top left of its cell, as the map draws them.
+    const int width = std::min<int>(p.Width, gfx->CellWidth),
+              height = std::min<int>(p.Height, gfx->CellHeight);
+    if (width <= 0 || height <= 0)
+        return;
+    out.Width = width;
+    out.Height = height;
+    out.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = &out.Pixels[static_cast<std::size_t>(y) * width];
+        std::memcpy(row, &sprite[static_cast<std::size_t>(y) * gfx->CellWidth],
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        if (p.Mirrored)
+            std::reverse(row, row + width);
+    }
 }
 
 void TMapRenderer::PrepareTiles(const TMapData& map) {

@@ -85,6 +85,10 @@ public:
                       const TViewOptions& options, TRgbImage& out,
                       std::vector<TUnitMark>* marks = nullptr);
 
+    // A type's picture for an owner as a unit placed on the map shows it, cut to the frame
+    // drawn; transparent pixels are 0. Empty (0 x 0) when the type's pictures are not loaded.
+    void UnitPortrait(const TMapData& map, int type, int owner, TRgbImage& out);
+
     // Forgets cached tiles and pictures (new tileset or era).
     void Invalidate();
 

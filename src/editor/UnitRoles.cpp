@@ -1,6 +1,7 @@
 #include "editor/UnitRoles.h"
 
 #include <array>
+#include <utility>
 
 namespace tarnwick {
 
@@ -47,6 +48,19 @@ constexpr std::array<std::uint16_t, kTypes> BuildRoleTable() {
 constexpr std::array<std::uint16_t, kTypes> kRoles = BuildRoleTable();
 
 } // namespace
+
+int UpgradedFrom(int type) {
+    static constexpr std::array<std::pair<int, int>, 4> kUpgrades = {{
+        {12, 6}, // Paladin: Knight
+        {13, 7}, // Ogre-Mage: Ogre
+        {18, 8}, // Ranger: Elven Archer
+        {19, 9}, // Berserker: Troll Axethrower
+    }};
+    for (const auto& [upgraded, from] : kUpgrades)
+        if (upgraded == type)
+            return from;
+    return -1;
+}
 
 std::uint16_t UnitRoles(int type) {
     return type >= 0 && type < kTypes ? kRoles[static_cast<std::size_t>(type)] : 0;

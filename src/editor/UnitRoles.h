@@ -24,6 +24,9 @@ inline bool HasRole(int type, TUnitRole role) {
     return (UnitRoles(type) & role) != 0;
 }
 
+// The type a unit is upgraded from in the game (the Paladin is an upgraded Knight), or -1.
+int UpgradedFrom(int type);
+
 // Values given to units when they are placed.
 inline bool IsStartLocation(int type) {
     return HasRole(type, roleStartLocation);

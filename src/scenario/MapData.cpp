@@ -349,12 +349,20 @@ void TMapData::ChangeEra(int era) {
 }
 
 void TMapData::PrepareUnitPictures() {
+    std::vector<int> types;
+    types.reserve(Units.size());
+    for (const TPudUnit& unit : Units)
+        types.push_back(unit.type);
+    PrepareTypePictures(types);
+}
+
+void TMapData::PrepareTypePictures(std::span<const int> types) {
     std::optional<TWarArchive> archive; // opened once for all the types that need it
-    for (const TPudUnit& unit : Units) {
-        if (GfxSettled(unit.type))
+    for (const int type : types) {
+        if (type < 0 || type >= kUnitTypes || GfxSettled(type))
             continue;
         try {
-            LoadGfx(archive, unit.type);
+            LoadGfx(archive, type);
         } catch (const std::exception&) {
             // Not drawn; the next preparation tries again.
         }

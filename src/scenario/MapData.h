@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,8 @@ public:
     // adds units of new types calls this (loading a file and placing do it themselves). A type
     // whose pictures cannot be read is left out and tried again next time.
     void PrepareUnitPictures();
+    // The same for a list of types (a unit palette's).
+    void PrepareTypePictures(std::span<const int> types);
 
     // Cells, with no range check: callers keep x and y inside the map.
     std::uint16_t getMTXM(std::uint16_t x, std::uint16_t y) const { return mtxm_[Index(x, y)]; }

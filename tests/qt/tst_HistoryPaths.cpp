@@ -102,6 +102,7 @@ TEST_F(HistoryPathsTest, UndoAfterSaveMarksTheScenarioAndExitAsks) {
 }
 
 TEST_F(HistoryPathsTest, UnitsReplacedInTheFindWindowAreDrawn) {
+    Map().ReleaseAllGfx(); // the unit palette loaded every picture
     const QImage bare = Tile(5, 5);
     PlaceFootman(5, 5);
     ASSERT_NE(Tile(5, 5), bare);

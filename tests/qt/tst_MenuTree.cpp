@@ -114,6 +114,7 @@ constexpr const char* kExpectedMenus = R"(&File
     &1 Standard Size +checked
     &2 Double Size +checkable
     &3 Triple Size +checkable
+  Unit &Palette +checked
   -
   &Units
     &All [Ctrl+U]

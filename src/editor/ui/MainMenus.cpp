@@ -134,6 +134,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "MiniMapSize2", "&2 Double Size", "", C, &F::MiniMapSizeClick, 2},
         {'I', "MiniMapSize3", "&3 Triple Size", "", C, &F::MiniMapSizeClick, 3},
         {'E'},
+        {'I', "UnitPalette1", "Unit &Palette", "", O, &F::UnitPalette1Click},
         {'S'},
         {'U', "Units1", "&Units"},
         {'I', "UnitsAll1", "&All", "Ctrl+U", 0, &F::UnitsAll1Click},
@@ -434,6 +435,7 @@ void TMapEdForm::RefreshEraCaptions() {
 }
 
 void TMapEdForm::RefreshUnitCaptions() {
+    ++captionsVersion_;
     for (QAction* item : unitItems_) {
         if (item->property("fixedCaption").toBool())
             continue;
@@ -534,6 +536,7 @@ void TMapEdForm::SyncToolState() {
     for (QMenu* m : orcMenus_)
         m->setEnabled(race == 1);
     SyncToolbar();
+    UpdateUnitPalette();
 }
 
 } // namespace tarnwick

@@ -20,6 +20,7 @@
 #include "editor/ui/MapView.h"
 #include "editor/ui/ToolbarGlyphs.h"
 #include "editor/ui/ToolWindows.h"
+#include "editor/ui/UnitPalette.h"
 #include "editor/UnitDialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
@@ -93,6 +94,7 @@ TMapEdForm::TMapEdForm(TUserDialogs& dialogs, TStartOptions options, TMapEdSplas
     selectUnits_ = new TSelectUnitForm(this);
     ConnectToolWindows();
     ConnectMapView();
+    BuildUnitPalette();
     miniMap_ = new TMapEdMiniMapForm(this);
     miniMap_->SetScrollHandler([this](int x, int y) {
         ScrollViewTo(MapToView(x, view_->ZoomShift()), MapToView(y, view_->ZoomShift()));
@@ -168,12 +170,22 @@ void TMapEdForm::ReadSettings() {
     Action("Toolbar1")->setChecked(settings_.Toolbar);
     Action("StatusBar1")->setChecked(settings_.StatusBar);
     Action("MiniMap1")->setChecked(settings_.MiniMap);
+    Action("UnitPalette1")->setChecked(settings_.UnitPalette);
     Action("SmoothTerrain1")->setChecked(settings_.SmoothTerrain);
     Action("OwnNeutrals1")->setChecked(settings_.OwnNeutrals);
     Action("SmoothEdges1")->setChecked(settings_.SmoothEdges);
+    if (settings_.DockLayout.empty() && settings_.UnitPalette) {
+        // The first start: the map keeps its room beside the palette.
+        settings_.W += kPaletteWidth;
+        settings_.X = std::max(0, settings_.X - kPaletteWidth / 2);
+    }
     setGeometry(settings_.X, settings_.Y, settings_.W, settings_.H);
     if (settings_.Maxed)
         setWindowState(windowState() | Qt::WindowMaximized);
+    if (!settings_.DockLayout.empty())
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(settings_.DockLayout)));
+    else
+        resizeDocks({palette_}, {kPaletteWidth}, Qt::Horizontal);
     plugIns_.LoadFromSettings(ini);
     if (ini.ReadInteger("plugins", "number", -1) < 0)
         AddExamplePlugIns(); // the first start: the plug-ins that come with the editor
@@ -236,6 +248,7 @@ bool TMapEdForm::StartUp() {
     miniMap_->Rebuild();
     UpdateMiniMapView();
     miniMap_->setVisible(Action("MiniMap1")->isChecked());
+    palette_->setVisible(Action("UnitPalette1")->isChecked());
     toolbarPanel_->setVisible(Action("Toolbar1")->isChecked());
     statusBar()->setVisible(Action("StatusBar1")->isChecked());
     Action("ColorMode1")->setChecked(colorMode256_);
@@ -354,6 +367,8 @@ void TMapEdForm::WriteSettings() {
     settings_.Toolbar = Action("Toolbar1")->isChecked();
     settings_.StatusBar = Action("StatusBar1")->isChecked();
     settings_.MiniMap = Action("MiniMap1")->isChecked();
+    settings_.UnitPalette = Action("UnitPalette1")->isChecked();
+    settings_.DockLayout = saveState().toBase64().toStdString();
     settings_.SmoothTerrain = Action("SmoothTerrain1")->isChecked();
     settings_.OwnNeutrals = Action("OwnNeutrals1")->isChecked();
     settings_.SmoothEdges = Action("SmoothEdges1")->isChecked();

@@ -42,6 +42,7 @@ class TCustomTileForm;
 class TMovementPropertiesForm;
 class TDecorateTerrainForm;
 class TTarnwickSearchForm;
+class TUnitPaletteForm;
 enum class TMapLayer;
 
 // How the program was started.
@@ -81,6 +82,7 @@ public:
     bool OpenCommand();
     TMapView* View() const { return view_; }
     TMapEdMiniMapForm* MiniMapForm() const { return miniMap_; }
+    TUnitPaletteForm* UnitPalette() const { return palette_; }
     TInfoForm* InfoForm() const { return info_; }
     const TEditorSettings& Settings() const { return settings_; }
     const TPlugInManager& PlugIns() const { return plugIns_; }
@@ -133,6 +135,7 @@ private slots:
     void StatusBar1Click();
     void MiniMap1Click();
     void MiniMapSizeClick();
+    void UnitPalette1Click();
     void UnitsAll1Click();
     void UnitsNone1Click();
     void UnitFilter1Click();
@@ -149,6 +152,8 @@ private slots:
     void Movement1Click();
     void UnitMenuItemClick();
     void SpecialUnitWarning1Click();
+    // The unit palette (UnitPaletteSync.cpp)
+    void UnitPaletteUnitChosen(int type);
     // Player menu (PlayerMenu.cpp)
     void PlayerMenuItemClick();
     void MapProperties1Click();
@@ -239,6 +244,12 @@ private:
     void UpdateMenus();
     void SyncToolState();
     void SyncToolbar();
+    // The unit palette after the menus: filled anew when the names, the player or the era
+    // changed, else only what is usable and the active unit.
+    void BuildUnitPalette();
+    void UpdateUnitPalette();
+    std::vector<struct TPaletteUnit> PaletteUnits();
+    QString UnitItemRefusal(const QAction* item) const;
 
     // Start-up, settings and layout (MapEdMain.cpp).
     void ReadSettings();
@@ -328,7 +339,10 @@ private:
     TMovementPropertiesForm* movement_ = nullptr;
     TDecorateTerrainForm* decorate_ = nullptr;
     TTarnwickSearchForm* search_ = nullptr;
-    std::string lastPlugIn_; // the program last chosen with Use a PlugIn...
+    TUnitPaletteForm* palette_ = nullptr;
+    int captionsVersion_ = 0;      // counts the unit caption refreshes
+    std::string paletteFilledFor_; // names, player and era the palette shows
+    std::string lastPlugIn_;       // the program last chosen with Use a PlugIn...
     QTimer* idle_ = nullptr;
     std::string lastDialogFile_;
     bool updatingMenus_ = false;

@@ -1,11 +1,12 @@
-// The View menu: toolbar, status bar, the minimap and its sizes, the unit filter, the
-// movement grid, refresh.
+// The View menu: toolbar, status bar, the minimap and its sizes, the unit palette, the unit
+// filter, the movement grid, refresh.
 
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
 #include "dialogs/MapEdMiniMap.h"
 #include "editor/ui/MapView.h"
+#include "editor/ui/UnitPalette.h"
 #include "scenario/MapData.h"
 #include "search/ui/TarnwickSearch.h"
 #include "terrain/ui/CustomTileForm.h"
@@ -25,6 +26,11 @@ void TMapEdForm::StatusBar1Click() {
 
 void TMapEdForm::MiniMap1Click() {
     miniMap_->setVisible(Action("MiniMap1")->isChecked());
+}
+
+void TMapEdForm::UnitPalette1Click() {
+    palette_->setVisible(Action("UnitPalette1")->isChecked());
+    UpdateUnitPalette();
 }
 
 void TMapEdForm::ChooseMiniMapSize(int scale) {

@@ -1,0 +1,213 @@
+#include "editor/ui/UnitPalette.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kIconSide = 32;
+
+constexpr int kTypeRole = Qt::UserRole;
+
+// A picture fitted into the icon square, centred, on a transparent ground.
+QIcon UnitIcon(const QImage& picture) {
+    QPixmap square(kIconSide, kIconSide);
+    square.fill(Qt::transparent);
+    if (!picture.isNull()) {
+        const QImage fitted = picture.width() > kIconSide || picture.height() > kIconSide
+                                  ? picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio,
+                                                   Qt::SmoothTransformation)
+                                  : picture;
+        QPainter painter(&square);
+        painter.drawImage((kIconSide - fitted.width()) / 2, (kIconSide - fitted.height()) / 2,
+                          fitted);
+    }
+    QIcon icon(square);
+    icon.addPixmap(square, QIcon::Disabled); // the greyed text says it; keep the colours
+    return icon;
+}
+
+bool Matches(const TPaletteUnit& unit, const QString& filter) {
+    return filter.isEmpty() || unit.Name.contains(filter, Qt::CaseInsensitive) ||
+           (!unit.Also.isEmpty() && unit.Also.contains(filter, Qt::CaseInsensitive));
+}
+
+} // namespace
+
+TUnitPaletteForm::TUnitPaletteForm(QWidget* parent) : QDockWidget("Unit Palette", parent) {
+    setObjectName("UnitPalette");
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(2, 2, 2, 2);
+    filter_ = new QLineEdit(body);
+    filter_->setObjectName("LeFilter");
+    filter_->setPlaceholderText("Filter units");
+    filter_->setClearButtonEnabled(true);
+    filter_->installEventFilter(this);
+    units_ = new QTreeWidget(body);
+    units_->setObjectName("TvUnits");
+    units_->setHeaderHidden(true);
+    units_->setRootIsDecorated(false);
+    units_->setIconSize(QSize(kIconSide, kIconSide));
+    units_->installEventFilter(this);
+    column->addWidget(filter_);
+    column->addWidget(units_, 1);
+    body->setMinimumWidth(kPaletteWidth * 3 / 4);
+    setWidget(body);
+    setFocusProxy(units_);
+    connect(filter_, &QLineEdit::textChanged, this, &TUnitPaletteForm::LeFilterTextChanged);
+    connect(filter_, &QLineEdit::returnPressed, this, &TUnitPaletteForm::LeFilterReturnPressed);
+    connect(units_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { TvUnitsItemClicked(item); });
+}
+
+void TUnitPaletteForm::SetUnits(std::vector<TPaletteUnit> units) {
+    entries_ = std::move(units);
+    units_->setUpdatesEnabled(false);
+    units_->clear();
+    std::map<QString, QTreeWidgetItem*> groups;
+    QFont heading = units_->font();
+    heading.setBold(true);
+    for (const TPaletteUnit& unit : entries_) {
+        QTreeWidgetItem*& group = groups[unit.Group];
+        if (group == nullptr) {
+            group = new QTreeWidgetItem(units_, QStringList(unit.Group));
+            group->setFlags(Qt::ItemIsEnabled); // a heading, not a choice
+            group->setFont(0, heading);
+            group->setExpanded(true);
+        }
+        auto* item = new QTreeWidgetItem(group, QStringList(unit.Name));
+        item->setData(0, kTypeRole, unit.Type);
+        item->setIcon(0, UnitIcon(unit.Picture));
+        item->setFlags(Qt::ItemIsSelectable | (unit.Usable ? Qt::ItemIsEnabled : Qt::NoItemFlags));
+        item->setToolTip(0, unit.Usable ? unit.Name : unit.Reason);
+    }
+    units_->expandAll();
+    LeFilterTextChanged(filter_->text());
+    SetActive(active_);
+    units_->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* TUnitPaletteForm::ItemOf(int type) const {
+    for (int g = 0; g < units_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = units_->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i)
+            if (group->child(i)->data(0, kTypeRole).toInt() == type)
+                return group->child(i);
+    }
+    return nullptr;
+}
+
+void TUnitPaletteForm::SetUsable(int type, bool usable, const QString& reason) {
+    QTreeWidgetItem* item = ItemOf(type);
+    if (item == nullptr || item->flags().testFlag(Qt::ItemIsEnabled) == usable)
+        return;
+    item->setFlags(Qt::ItemIsSelectable | (usable ? Qt::ItemIsEnabled : Qt::NoItemFlags));
+    item->setToolTip(0, usable ? item->text(0) : reason);
+}
+
+void TUnitPaletteForm::SetActive(std::optional<int> type) {
+    if (QTreeWidgetItem* old = active_ ? ItemOf(*active_) : nullptr) {
+        QFont font = old->font(0);
+        font.setBold(false);
+        old->setFont(0, font);
+    }
+    active_ = type;
+    QTreeWidgetItem* item = type ? ItemOf(*type) : nullptr;
+    if (item == nullptr) {
+        units_->clearSelection();
+        return;
+    }
+    QFont font = item->font(0);
+    font.setBold(true);
+    item->setFont(0, font);
+    units_->setCurrentItem(item);
+    units_->scrollToItem(item);
+}
+
+void TUnitPaletteForm::LeFilterTextChanged(const QString& text) {
+    const QString filter = text.trimmed();
+    for (int g = 0; g < units_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = units_->topLevelItem(g);
+        bool any = false;
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* item = group->child(i);
+            const int type = item->data(0, kTypeRole).toInt();
+            bool shown = false;
+            for (const TPaletteUnit& unit : entries_)
+                if (unit.Type == type) {
+                    shown = Matches(unit, filter);
+                    break;
+                }
+            item->setHidden(!shown);
+            any = any || shown;
+        }
+        group->setHidden(!any);
+    }
+}
+
+QTreeWidgetItem* TUnitPaletteForm::FirstShownUnit() const {
+    for (int g = 0; g < units_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = units_->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* item = group->child(i);
+            if (!item->isHidden() && item->flags().testFlag(Qt::ItemIsEnabled))
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+// Enter in the filter chooses the first usable unit it leaves.
+void TUnitPaletteForm::LeFilterReturnPressed() {
+    Choose(FirstShownUnit());
+}
+
+void TUnitPaletteForm::TvUnitsItemClicked(QTreeWidgetItem* item) {
+    Choose(item);
+}
+
+void TUnitPaletteForm::Choose(QTreeWidgetItem* item) {
+    if (item == nullptr || item->parent() == nullptr || !item->flags().testFlag(Qt::ItemIsEnabled))
+        return;
+    if (UnitChosen)
+        UnitChosen(item->data(0, kTypeRole).toInt());
+}
+
+// Down in the filter goes to the list; Enter or Space in the list chooses its current unit.
+bool TUnitPaletteForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDockWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == filter_ && key == Qt::Key_Down) {
+        units_->setFocus();
+        if (QTreeWidgetItem* first = FirstShownUnit())
+            units_->setCurrentItem(first);
+        return true;
+    }
+    if (watched == units_ &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        Choose(units_->currentItem());
+        return true;
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void TUnitPaletteForm::closeEvent(QCloseEvent* event) {
+    QDockWidget::closeEvent(event);
+    if (Closed)
+        Closed();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,118 @@
+// The unit palette as the user reaches it: the View menu, the filter, a click or the keyboard
+// choosing a unit as its menu item does, then a click on the map placing it.
+
+#include "editor/MapEditor.h"
+#include "editor/ui/MapEdMain.h"
+#include "editor/ui/MapView.h"
+#include "editor/ui/UnitPalette.h"
+#include "scenario/MapData.h"
+#include "support/FakeUserDialogs.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+constexpr int kKnight = 6, kGrunt = 1;
+
+class UnitPaletteTest : public ::testing::Test {
+protected:
+    testing::TTempDir config;
+    testing::TFakeUserDialogs dialogs;
+    std::unique_ptr<TMapEdForm> form;
+
+    UnitPaletteTest() { setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1); }
+    void Start() {
+        form =
+            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
+        form->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(form->Initialised());
+    }
+    TUnitPaletteForm& Palette() { return *form->UnitPalette(); }
+    // The names the palette shows, in order.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> names;
+        QTreeWidget* tree = Palette().TvUnits();
+        for (int g = 0; g < tree->topLevelItemCount(); ++g)
+            for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
+                if (!tree->topLevelItem(g)->child(i)->isHidden())
+                    names.push_back(tree->topLevelItem(g)->child(i)->text(0).toStdString());
+        return names;
+    }
+    void ClickItem(int type) {
+        QTreeWidget* tree = Palette().TvUnits();
+        QTreeWidgetItem* item = Palette().ItemOf(type);
+        ASSERT_NE(item, nullptr);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(item).center());
+    }
+    void ClickCell(int x, int y) {
+        QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(x * 32 + 16, y * 32 + 16));
+    }
+};
+
+TEST_F(UnitPaletteTest, FilterAndAClickChooseAKnightThatTheMapPlaces) {
+    Start();
+    ASSERT_TRUE(Palette().isVisible()) << "shown at the first start";
+    form->Map()->SIDE[1] = 0; // player 2 plays human
+    form->Action("Player21")->trigger();
+    QTest::keyClicks(Palette().LeFilter(), "kni");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Knight", "Paladin", "Death Knight"}));
+    ASSERT_FALSE(Palette().ItemOf(kKnight)->isHidden());
+    EXPECT_FALSE(Palette().ItemOf(kKnight)->icon(0).isNull());
+
+    ClickItem(kKnight);
+    EXPECT_EQ(form->Editor()->Tools().Tool(), etPlaceUnit);
+    EXPECT_TRUE(form->Action("unit61")->isChecked()) << "the menu item is chosen with it";
+    EXPECT_EQ(Palette().Active(), kKnight);
+    ClickCell(6, 4);
+    ASSERT_EQ(form->Map()->Units.size(), 1u);
+    EXPECT_EQ(form->Map()->Units[0].type, kKnight);
+    EXPECT_EQ(form->Map()->Units[0].Player(), 1);
+
+    // An orc unit is not for player 2 now: greyed, with the reason, and a click does nothing.
+    QTreeWidgetItem* grunt = Palette().ItemOf(kGrunt);
+    EXPECT_FALSE(grunt->flags().testFlag(Qt::ItemIsEnabled));
+    EXPECT_EQ(grunt->toolTip(0).toStdString(), "For Orc players; Player 2 (Blue) is Human");
+    Palette().LeFilter()->clear();
+    ClickItem(kGrunt);
+    EXPECT_EQ(Palette().Active(), kKnight);
+    form->Action("Select1")->trigger();
+    EXPECT_EQ(Palette().Active(), std::nullopt);
+}
+
+TEST_F(UnitPaletteTest, TheKeyboardChoosesAndTheMenuHidesItForTheNextStart) {
+    Start();
+    Palette().LeFilter()->setFocus();
+    QTest::keyClicks(Palette().LeFilter(), "peasant");
+    QTest::keyClick(Palette().LeFilter(), Qt::Key_Down);
+    QTest::keyClick(Palette().TvUnits(), Qt::Key_Down); // the second: the attack peasant
+    QTest::keyClick(Palette().TvUnits(), Qt::Key_Return);
+    EXPECT_EQ(form->Editor()->Tools().CurrentUnitType(), 16);
+    QTest::keyClick(Palette().LeFilter(), Qt::Key_Return); // the first it leaves
+    EXPECT_EQ(form->Editor()->Tools().CurrentUnitType(), 2);
+    ClickCell(3, 3);
+    EXPECT_EQ(form->Map()->Units.size(), 1u);
+
+    form->Action("UnitPalette1")->trigger();
+    EXPECT_FALSE(Palette().isVisible());
+    dialogs.answers = {TModalResult::mrNo}; // do not save the scenario
+    ASSERT_TRUE(form->close());
+    Start();
+    EXPECT_FALSE(Palette().isVisible());
+    EXPECT_FALSE(form->Action("UnitPalette1")->isChecked());
+}
+
+} // namespace
+} // namespace tarnwick

@@ -86,6 +86,7 @@ void TUndoHistory::CommitStaged() {
 }
 
 void TUndoHistory::NoteChange() {
+    ++changes_;
     CommitStaged();
     if (open_)
         openChanged_ = true;
@@ -174,6 +175,7 @@ void TUndoHistory::Undo() {
     if (!done_.empty() && Apply(done_.back(), false)) {
         undone_.push_back(std::move(done_.back()));
         done_.pop_back();
+        ++changes_;
     }
     editor_.View().MenusChanged();
     editor_.RefreshModifiedMark();
@@ -185,6 +187,7 @@ void TUndoHistory::Redo() {
     if (Apply(undone_.back(), true)) {
         done_.push_back(std::move(undone_.back()));
         undone_.pop_back();
+        ++changes_;
     }
     editor_.View().MenusChanged();
     editor_.RefreshModifiedMark();
@@ -248,6 +251,7 @@ void TUndoHistory::Forget() {
     undone_.clear();
     undoneBeforeOpen_.clear();
     bytes_ = 0;
+    ++changes_;
     baseId_ = savedId_ = ++nextId_;
     editor_.View().MenusChanged();
     editor_.RefreshModifiedMark();

@@ -113,6 +113,10 @@ public:
     // The document differs from its file in a way no undo reaches.
     void MarkUnsaved();
 
+    // Counts every change, undo and redo: a copy of the document taken at one count is still
+    // current while the count stays.
+    std::uint64_t Changes() const { return changes_; }
+
     // The steps kept and the memory they hold (the open action's snapshot not counted).
     std::size_t UndoSteps() const { return done_.size() + (open_ ? 1 : 0); }
     std::size_t RedoSteps() const { return undone_.size(); }
@@ -142,6 +146,7 @@ private:
     // States: the one before the oldest kept step, the one saved (kNever: none reachable).
     static constexpr std::uint64_t kNever = 0;
     std::uint64_t nextId_ = 1, baseId_ = 1, savedId_ = 1;
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace tarnwick

@@ -56,6 +56,7 @@ void TMapEdForm::AddRecentFile(const std::string& file) {
 }
 
 void TMapEdForm::AfterDocumentReplaced() {
+    ForgetRecoveryCopy();
     view_->Renderer().Invalidate();
     view_->SetOffset(0, 0);
     horizontal_->setValue(0);
@@ -199,6 +200,7 @@ bool TMapEdForm::SaveFile(const std::string& fileName) {
     lastDialogFile_ = fileName;
     AddRecentFile(fileName);
     editor_->History().MarkSaved();
+    ForgetRecoveryCopy();
     UpdateCaption();
     return true;
 }

@@ -174,12 +174,10 @@ void TMapEdForm::ReadSettings() {
     Action("SmoothTerrain1")->setChecked(settings_.SmoothTerrain);
     Action("OwnNeutrals1")->setChecked(settings_.OwnNeutrals);
     Action("SmoothEdges1")->setChecked(settings_.SmoothEdges);
-    if (settings_.DockLayout.empty() && settings_.UnitPalette) {
-        // The first start: the map keeps its room beside the palette.
-        settings_.W += kPaletteWidth;
-        settings_.X = std::max(0, settings_.X - kPaletteWidth / 2);
-    }
-    setGeometry(settings_.X, settings_.Y, settings_.W, settings_.H);
+    // Before the palette had a place: the map keeps its room beside it.
+    const int palette = settings_.DockLayout.empty() && settings_.UnitPalette ? kPaletteWidth : 0;
+    setGeometry(std::max(0, settings_.X - palette / 2), settings_.Y, settings_.W + palette,
+                settings_.H);
     if (settings_.Maxed)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (!settings_.DockLayout.empty())
@@ -254,6 +252,8 @@ bool TMapEdForm::StartUp() {
     Action("ColorMode1")->setChecked(colorMode256_);
     view_->Options().PaletteMode = colorMode256_;
     UpdateMenus();
+    StartAutoSaver();
+    QTimer::singleShot(0, this, [this] { OfferRecovery(); });
     if (!options_.FileToOpen.empty()) {
         // The name is shown and remembered, so it must not depend on where we were started.
         std::error_code ec;
@@ -408,10 +408,12 @@ void TMapEdForm::UpdateSettingsFile(TIniFile& ini) {
 }
 
 void TMapEdForm::closeEvent(QCloseEvent* event) {
-    if (initialised_ && !saveQuestionAnswered_ && !SaveChanges()) {
+    if (initialised_ && !endingBySignal_ && !saveQuestionAnswered_ && !SaveChanges()) {
         event->ignore();
         return;
     }
+    if (initialised_ && !endingBySignal_)
+        ForgetRecoveryCopy(); // saved, or its changes let go
     initialised_ = false;
     if (THelpForm* help = THelpForm::Instance())
         help->close(); // the guide goes with the main window

@@ -43,6 +43,9 @@ class TMovementPropertiesForm;
 class TDecorateTerrainForm;
 class TTarnwickSearchForm;
 class TUnitPaletteForm;
+class TAutoSaver;
+struct TRecoveryCopy;
+struct TRecoverEntry;
 enum class TMapLayer;
 
 // How the program was started.
@@ -83,6 +86,9 @@ public:
     TMapView* View() const { return view_; }
     TMapEdMiniMapForm* MiniMapForm() const { return miniMap_; }
     TUnitPaletteForm* UnitPalette() const { return palette_; }
+    TAutoSaver* AutoSaver() const { return autoSaver_; }
+    // Offers the recovery copies of editors that no longer run ("Recover Unsaved Work").
+    void OfferRecovery();
     TInfoForm* InfoForm() const { return info_; }
     const TEditorSettings& Settings() const { return settings_; }
     const TPlugInManager& PlugIns() const { return plugIns_; }
@@ -261,6 +267,13 @@ private:
     void ChooseMiniMapSize(int scale);
     void PlaceMiniMap();
 
+    // Unsaved work beyond the editor's life (RecoverUnsavedWork.cpp).
+    void StartAutoSaver();
+    void ForgetRecoveryCopy();
+    void EndBySignal();
+    std::vector<TRecoverEntry> RecoverEntries(const std::vector<TRecoveryCopy>& copies);
+    bool LoadRecoveryCopy(const TRecoveryCopy& copy);
+
     // Command helpers.
     bool NewScenario(int size, int era);
     bool NewMapAfterFailedOpen();
@@ -340,6 +353,8 @@ private:
     TDecorateTerrainForm* decorate_ = nullptr;
     TTarnwickSearchForm* search_ = nullptr;
     TUnitPaletteForm* palette_ = nullptr;
+    TAutoSaver* autoSaver_ = nullptr;
+    bool endingBySignal_ = false;  // SIGTERM or SIGHUP: no question, the recovery copy stays
     int captionsVersion_ = 0;      // counts the unit caption refreshes
     std::string paletteFilledFor_; // names, player and era the palette shows
     std::string lastPlugIn_;       // the program last chosen with Use a PlugIn...

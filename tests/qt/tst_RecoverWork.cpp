@@ -1,0 +1,154 @@
+// Unsaved work after the editor ended without saving, as the user meets it: the recovery copy
+// written while painting, the "Recover Unsaved Work" window at the next start, SIGTERM, and a
+// clean Save or Exit that leave no copy behind.
+
+#include "dialogs/RecoverWork.h"
+#include "editor/MapEditor.h"
+#include "editor/Recovery.h"
+#include "editor/ui/AutoSaver.h"
+#include "editor/ui/MapEdMain.h"
+#include "editor/ui/MapView.h"
+#include "scenario/MapData.h"
+#include "support/FakeUserDialogs.h"
+#include "support/GameData.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecoverWorkTest : public ::testing::Test {
+protected:
+    testing::TTempDir config;
+    testing::TFakeUserDialogs dialogs;
+    std::unique_ptr<TMapEdForm> form;
+    const fs::path recovery = config.Path() / "recovery";
+    const std::string file = (config.Path() / "forest.pud").string();
+
+    RecoverWorkTest() {
+        setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
+        std::ofstream(config.Path() / "tarnwick.ini") << "[autosave]\ninterval=2\n";
+    }
+    void Start() {
+        form =
+            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
+        form->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(form->Initialised());
+    }
+    void PaintWater(int x, int y) {
+        form->ToolButton(12)->click();
+        QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(x * 32 + 16, y * 32 + 16));
+    }
+    bool WaitForCopy() {
+        for (int i = 0; i < 100 && !form->AutoSaver()->Writer().Exists(); ++i)
+            QTest::qWait(100);
+        return form->AutoSaver()->Writer().Exists();
+    }
+    std::size_t FilesInRecovery() {
+        std::error_code error;
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(recovery, error), fs::directory_iterator()));
+    }
+    // Acts on the recovery window once it shows; notes the rows it showed.
+    void WhenOffered(std::function<void(TRecoverWorkForm&)> act) {
+        QTimer::singleShot(50, [this, act] {
+            auto* window = qobject_cast<TRecoverWorkForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            for (int i = 0; i < window->LbCopies()->count(); ++i)
+                offered.push_back(window->LbCopies()->item(i)->text().toStdString());
+            act(*window);
+        });
+    }
+    std::vector<std::string> offered;
+};
+
+TEST_F(RecoverWorkTest, WorkOfAKilledEditorComesBackUnderItsOwnName) {
+    Start();
+    form->Map()->Units.push_back({20, 20, 94, 0, 0}); // a start location, for the save checks
+    ASSERT_TRUE(form->SaveFile(file));
+    PaintWater(3, 2);
+    ASSERT_TRUE(WaitForCopy()) << "written within the 2-second interval";
+    form.reset(); // ended without its clean exit, as a killed process
+
+    WhenOffered([](TRecoverWorkForm& window) {
+        EXPECT_TRUE(window.BtOpen()->isDefault());
+        window.BtOpen()->click();
+    });
+    Start();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].rfind(file + "\n", 0), 0u) << offered[0];
+    EXPECT_EQ(form->Map()->getMTXM(3, 2) >> 4, 1) << "the painted water";
+    EXPECT_EQ(form->FileName(), file);
+    EXPECT_NE(form->windowTitle().toStdString().find("[* forest.pud]"), std::string::npos)
+        << form->windowTitle().toStdString();
+
+    ASSERT_TRUE(form->SaveCommand())
+        << "Save writes the scenario's own file" << ::testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(FilesInRecovery(), 0u);
+    ASSERT_TRUE(form->LoadFile(file));
+    EXPECT_EQ(form->Map()->getMTXM(3, 2) >> 4, 1);
+}
+
+TEST_F(RecoverWorkTest, ExitLeavesNoCopyAndSigtermLeavesOne) {
+    Start();
+    PaintWater(1, 1);
+    ASSERT_TRUE(WaitForCopy());
+    dialogs.answers = {TModalResult::mrNo}; // let the changes go
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(FilesInRecovery(), 0u);
+
+    dialogs.messages.clear();
+    Start();
+    PaintWater(2, 2); // no time for the interval: only the signal writes
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    for (int i = 0; i < 20 && form->isVisible(); ++i)
+        QTest::qWait(50);
+    EXPECT_FALSE(form->isVisible()) << "ended";
+    EXPECT_TRUE(dialogs.answers.empty() && dialogs.messages.empty()) << "without a question";
+    const std::vector<TRecoveryCopy> left =
+        AbandonedRecoveryCopies(recovery, [](long) { return false; });
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].Original, "") << "unnamed";
+}
+
+TEST_F(RecoverWorkTest, RunningEditorsAreLeftAloneAndDamagedCopiesCanBeDiscarded) {
+    // A process called like the editor that still runs, with a copy of its own.
+    const fs::path editor = config.Path() / "tarnwick";
+    fs::create_symlink("/bin/sleep", editor);
+    QProcess running;
+    running.start(QString::fromStdString(editor.string()), {"30"});
+    ASSERT_TRUE(running.waitForStarted());
+    TRecoveryWriter(recovery, running.processId()).WriteNow({1, 2, 3}, "/maps/busy.pud");
+    TRecoveryWriter(recovery, 999999).WriteNow({'n', 'o', 'n', 'e'}, "/maps/broken.pud");
+
+    WhenOffered([](TRecoverWorkForm& window) {
+        EXPECT_FALSE(window.BtOpen()->isEnabled()) << "a damaged copy cannot be opened";
+        window.BtDiscard()->click();
+    });
+    Start();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].rfind("/maps/broken.pud\n", 0), 0u);
+    EXPECT_NE(offered[0].find("\nDamaged: "), std::string::npos) << offered[0];
+    EXPECT_EQ(FilesInRecovery(), 2u) << "the running editor's copy and sidecar stay";
+    running.kill();
+    running.waitForFinished();
+}
+
+} // namespace
+} // namespace tarnwick

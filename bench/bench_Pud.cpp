@@ -3,6 +3,7 @@
 
 #include "BenchGameData.h"
 #include "demodata/DemoData.h"
+#include "editor/Recovery.h"
 #include "platform/Random.h"
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
@@ -90,6 +91,24 @@ void BM_SavePud128With600UnitsToDisk(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SavePud128With600UnitsToDisk)->Unit(benchmark::kMicrosecond);
+
+// A recovery copy of the same scenario in the temporary directory: 0, what the editor's thread
+// spends (the bytes; the pause a painting step may meet); 1, the whole copy with its sidecar,
+// flushed to disk (done on a thread of its own).
+void BM_RecoveryCopy128With600Units(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    auto map = FullScenario(dialogs);
+    const auto directory = BenchUserPath("tarnwick-bench-recovery");
+    TRecoveryWriter writer(directory, 1);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes = map->PudBytes();
+        if (state.range(0) == 1)
+            writer.WriteNow(bytes, "/maps/full.pud");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_RecoveryCopy128With600Units)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeAllTilesBitmap(benchmark::State& state) {
     TSilentDialogs dialogs;

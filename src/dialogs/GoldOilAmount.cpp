@@ -1,5 +1,7 @@
 #include "dialogs/GoldOilAmount.h"
 
+#include "editor/UnitRoles.h"
+
 #include "dialogs/DialogButtons.h"
 #include "dialogs/HelpBrowser.h"
 
@@ -16,7 +18,6 @@
 namespace tarnwick {
 
 namespace {
-constexpr int kAmountStep = 2500;
 constexpr int kBarSteps = 255;    // the bar's quick choices
 constexpr int kMostSteps = 65535; // what the file's value word holds
 

@@ -218,6 +218,14 @@ TPlacementRefusal CheckUnitPosition(const TMapData& map, const TPlacementOptions
     return TerrainRefusal(map, type, flags, f);
 }
 
+bool LandUnitMayStand(const TMapData& map, int x, int y) {
+    return TerrainRefusal(map, -1, ufLand, TFootprint{x, y, 1, 1}) == TPlacementRefusal::None;
+}
+
+bool ShipMayStand(const TMapData& map, int x, int y) {
+    return TerrainRefusal(map, -1, ufWater, TFootprint{x, y, 1, 1}) == TPlacementRefusal::None;
+}
+
 bool IsValidUnitPosition(const TMapData& map, const TPlacementOptions& options, int type, int x,
                          int y, const TPudUnit* self, int owner) {
     return CheckUnitPosition(map, options, type, x, y, self, owner) == TPlacementRefusal::None;

@@ -40,6 +40,11 @@ TCellParity CellParityOf(const TMapData& map, int type);
 // "too close to a gold mine", "on water", ...; empty for None.
 const char* RefusalText(TPlacementRefusal refusal);
 
+// Whether the terrain alone (whatever units stand there) lets a one-cell land unit, or a ship,
+// stand on the cell.
+bool LandUnitMayStand(const TMapData& map, int x, int y);
+bool ShipMayStand(const TMapData& map, int x, int y);
+
 // The first rule that refuses a unit of `type` with its top-left cell at (x, y), or None.
 TPlacementRefusal CheckUnitPosition(const TMapData& map, const TPlacementOptions& options, int type,
                                     int x, int y, const TPudUnit* self, int owner);

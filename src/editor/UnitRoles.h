@@ -33,6 +33,8 @@ inline bool IsStartLocation(int type) {
 }
 
 inline constexpr std::uint16_t kGoldMineValue = 6;
+// The value word of gold mines and oil counts amounts in steps of this much.
+inline constexpr int kAmountStep = 2500;
 inline constexpr std::uint16_t kOilValue = 2;
 
 // Bits of the unit flags word that the editor uses.

@@ -6,16 +6,10 @@ namespace tarnwick {
 
 namespace {
 
-enum : std::uint16_t {
-    kLand = 0x01,       // grass
-    kCoastWater = 0x02, // coast that is mostly water: a corner, or two opposite corners
-    kDirt = 0x11,
-    kWater = 0x40,
-    kRough = 0x81, // trees and rock
-    kCoastLand = 0x82,
-    kOrcWall = 0x89,
-    kHumanWall = 0x8D,
-};
+constexpr std::uint16_t kLand = kMovementGrass, kCoastWater = kMovementCoastWater,
+                        kDirt = kMovementDirt, kWater = kMovementWater, kRough = kMovementRough,
+                        kCoastLand = kMovementCoastLand, kOrcWall = kMovementOrcWall,
+                        kHumanWall = kMovementHumanWall;
 
 // Solid groups 1..12: light and dark water, dirt, grass, tree, rock, then the walls without and
 // with all four connections.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamedata/TileMovement.h"
+
 #include <array>
 #include <cstdint>
 
@@ -23,7 +25,6 @@ inline constexpr std::uint8_t kCodeLightGrass = 6;
 inline constexpr std::uint16_t kWallBits = 0x0C;
 inline constexpr std::uint16_t kWaterBit = 0x40;
 inline constexpr std::uint16_t kMovementKeptBits = 0xFF20;
-inline constexpr std::uint16_t kMovementTileBits = 0x00DF;
 
 // For codes a and b (1..10), entry 10a + b is the code next to a on the way from a to b in the
 // code tree, and a itself when a = b. Lookups outside the table give 0.

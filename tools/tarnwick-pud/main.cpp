@@ -1,12 +1,14 @@
 // tarnwick-pud: looks into PUD files and rewrites them through the editor's document, without a
 // display. For people who script their maps, and for our own checks.
 
+#include "editor/MapAnalysis.h"
 #include "editor/PlacementRules.h"
 #ifdef TARNWICK_WITH_RENDER
 #include "Render.h"
 #endif
 #include "platform/BinaryFile.h"
 #include "platform/FileNames.h"
+#include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/SilentDialogs.h"
 #include "platform/Version.h"
@@ -60,6 +62,11 @@ constexpr const char* kUsage =
     "      100, 50, 25 or 12.5 percent; 100 by default), without units or the marks of special\n"
     "      units, with the movement grid, only the W x H cells from (X,Y). With --minimap, its\n"
     "      minimap at a scale of 1, 2 or 3 pixels per cell instead.\n"
+    "  tarnwick-pud analyze [--war2path DIR] [--json] FILE\n"
+    "      How fair the map is for its players: per start location the nearest gold mine by\n"
+    "      land, the mines and gold within 20 steps, which other starts it reaches by land,\n"
+    "      only by water or only by air, and a line per measure naming the spread. Without\n"
+    "      --war2path, the game directory the editor last used.\n"
     "  tarnwick-pud --help | --version\n";
 
 // Messages go to standard error; questions are answered with Yes or their default button.
@@ -310,6 +317,40 @@ int Render(const std::vector<std::string>& args) {
 #endif
 }
 
+// analyze [--war2path DIR] [--json] FILE
+int Analyze(const std::vector<std::string>& args) {
+    std::string war2path;
+    bool json = false, good = args.size() >= 2;
+    std::size_t at = 1;
+    for (; good && at + 1 < args.size(); ++at) {
+        if (args[at] == "--war2path" && at + 2 < args.size())
+            war2path = args[++at];
+        else if (args[at] == "--json")
+            json = true;
+        else
+            good = false;
+    }
+    if (!good || at + 1 != args.size()) {
+        std::cerr << "tarnwick-pud: analyze takes --war2path DIR and --json, then FILE\n";
+        return 2;
+    }
+    if (war2path.empty())
+        war2path = tarnwick::TIniFile(tarnwick::SettingsDirectory() / "tarnwick.ini")
+                       .ReadString("path", "war2path", "");
+    if (war2path.empty()) {
+        std::cerr << "tarnwick-pud: no game directory: give --war2path DIR\n";
+        return 2;
+    }
+    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
+        if (!map.LoadFromPud(args[at]))
+            return 1;
+        const tarnwick::TMapFairness fairness = tarnwick::AnalyzeFairness(map);
+        std::cout << (json ? tarnwick::FairnessJson(fairness) + "\n"
+                           : tarnwick::FairnessText(fairness));
+        return 0;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -334,6 +375,8 @@ int main(int argc, char** argv) {
         return Render(args);
     if (args.size() >= 6 && args[0] == "resize" && args[1] == "--war2path")
         return Resize(args);
+    if (!args.empty() && args[0] == "analyze")
+        return Analyze(args);
     if (args.size() == 4 && args[0] == "check" && args[1] == "--war2path")
         return Check(args[2], args[3]);
     if (args.size() == 8 && args[0] == "newmap" && args[1] == "--war2path" && args[3] == "--size" &&

@@ -1,5 +1,7 @@
 #include "search/ui/TarnwickSearch.h"
 
+#include "editor/UnitRoles.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,7 +17,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kAmountStep = 2500;
 constexpr int kLastAmount = 255;
 
 // Ticking one box of a pair unticks the other.

@@ -1,0 +1,103 @@
+// The fairness analysis on small hand-made maps whose answers are known: a wall of rock, a lake,
+// a mine behind trees, exact step counts; and swapping two starts swaps their rows.
+
+#include "editor/MapAnalysis.h"
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+constexpr std::uint8_t kHumanStart = 94, kOrcStart = 95, kGoldMine = 92;
+
+class MapAnalysisTest : public ::testing::Test {
+protected:
+    testing::TDocument doc;
+    MapAnalysisTest() { doc->NewMap(32, 0); } // all grass
+    void Column(int x, std::uint16_t movement) {
+        for (int y = 0; y < 32; ++y)
+            doc->setSQM(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), movement);
+    }
+    void Add(std::uint8_t type, int x, int y, int owner, std::uint16_t value = 0) {
+        doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), type,
+                              static_cast<std::uint8_t>(owner), value});
+    }
+    const TPlayerFairness& Row(const TMapFairness& f, int player) {
+        for (const TPlayerFairness& p : f.Players)
+            if (p.Player == player)
+                return p;
+        throw std::runtime_error("no row for player " + std::to_string(player));
+    }
+};
+
+TEST_F(MapAnalysisTest, StepsToTheNearestMineAndWhatLiesWithin20) {
+    Add(kHumanStart, 2, 2, 0);
+    Add(kGoldMine, 10, 2, 15, 4);  // touching cells begin at x = 9: 7 steps
+    Add(kGoldMine, 2, 24, 15, 10); // touching cells begin at y = 23: 21 steps, beyond 20
+    Add(kGoldMine, 4, 3, 15, 2);   // 3 x 3 from (4,3): (3,2) touches it, one step away
+    const TMapFairness f = AnalyzeFairness(*doc.map);
+    ASSERT_EQ(f.Players.size(), 1u);
+    const TPlayerFairness& p = f.Players[0];
+    EXPECT_EQ(std::tie(p.Player, p.X, p.Y), std::make_tuple(1, 2, 2));
+    ASSERT_TRUE(p.NearestMine.has_value());
+    EXPECT_EQ(
+        std::tie(p.NearestMine->X, p.NearestMine->Y, p.NearestMine->Steps, p.NearestMine->Gold),
+        std::make_tuple(4, 3, 1, 5000));
+    EXPECT_EQ(std::tie(p.MinesNear, p.GoldNear), std::make_tuple(2, 15000));
+    doc->Units[3].x = 3; // now touching the start: 0 steps
+    EXPECT_EQ(AnalyzeFairness(*doc.map).Players[0].NearestMine->Steps, 0);
+}
+
+TEST_F(MapAnalysisTest, WallsLakesAndTreesDecideTheReach) {
+    Add(kHumanStart, 2, 2, 0);
+    Add(kOrcStart, 28, 2, 1);
+    Add(kHumanStart, 5, 28, 2);
+    Add(kGoldMine, 24, 20, 15, 1);
+    for (int y = 19; y <= 23; ++y) // a ring of trees around the mine
+        for (int x = 23; x <= 27; ++x)
+            if (x == 23 || x == 27 || y == 19 || y == 23)
+                doc->setSQM(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 0x81);
+    Column(16, 0x81); // a wall of rock from top to bottom
+    TMapFairness f = AnalyzeFairness(*doc.map);
+    EXPECT_EQ(Row(f, 1).LandReach, std::vector<int>{3});
+    EXPECT_EQ(Row(f, 1).AirOnly, std::vector<int>{2});
+    EXPECT_FALSE(Row(f, 2).NearestMine.has_value()) << "the mine behind trees does not count";
+    EXPECT_EQ(f.Verdicts.back(), "reach: players 1,2,3 do not reach every other start by land");
+
+    // The wall becomes a lake with its coast: transports join the two shores.
+    Column(15, 0x82);
+    Column(16, 0x40);
+    Column(17, 0x02);
+    f = AnalyzeFairness(*doc.map);
+    EXPECT_EQ(Row(f, 1).WaterReach, std::vector<int>{2});
+    EXPECT_EQ(Row(f, 2).WaterReach, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(Row(f, 2).AirOnly.empty());
+    const std::string first = "{\"players\":[{\"player\":1,\"start\":[2,2],\"nearest_mine\":null,"
+                              "\"mines_within_20\":0,\"gold_within_20\":0,\"land_reach\":[3],"
+                              "\"water_reach\":[2],\"air_only\":[]},";
+    EXPECT_EQ(FairnessJson(f).substr(0, first.size()), first);
+}
+
+TEST_F(MapAnalysisTest, SwappingTwoStartsSwapsTheirRows) {
+    Add(kHumanStart, 3, 3, 0);
+    Add(kOrcStart, 25, 20, 3);
+    Add(kGoldMine, 8, 8, 15, 3);
+    Add(kGoldMine, 20, 26, 15, 7);
+    Column(12, 0x81);
+    doc->setSQM(12, 30, 0x01); // one gap in the wall
+    const TMapFairness before = AnalyzeFairness(*doc.map);
+    std::swap(doc->Units[0].owner, doc->Units[1].owner);
+    const TMapFairness after = AnalyzeFairness(*doc.map);
+    for (const auto& [a, b] : {std::pair{1, 4}, std::pair{4, 1}}) {
+        const TPlayerFairness &was = Row(before, a), &now = Row(after, b);
+        EXPECT_EQ(std::tie(was.X, was.Y, was.MinesNear, was.GoldNear),
+                  std::tie(now.X, now.Y, now.MinesNear, now.GoldNear));
+        EXPECT_EQ(was.NearestMine->Steps, now.NearestMine->Steps);
+    }
+    EXPECT_EQ(Row(after, 1).LandReach, std::vector<int>{4});
+}
+
+} // namespace
+} // namespace tarnwick

@@ -1,7 +1,8 @@
 // Find and replace: a terrain type replacement over a whole 128 x 128 map with coasts, and the
-// unit actions over 600 units.
+// unit actions over 600 units; the fairness analysis of a map with 8 players.
 
 #include "BenchGameData.h"
+#include "editor/MapAnalysis.h"
 #include "editor/MapEditor.h"
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
@@ -91,6 +92,25 @@ void BM_UnitActionAmong600Units(benchmark::State& state) {
 }
 // 0 Replace, 2 Select.
 BENCHMARK(BM_UnitActionAmong600Units)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Player > Map Analysis and tarnwick-pud analyze: a 128 x 128 map with water, trees, 600 units,
+// 8 start locations and 16 gold mines.
+void BM_AnalyzeFairness128With8Players(benchmark::State& state) {
+    TBusyMap busy("tarnwick-bench-search", 120);
+    for (int p = 0; p < 8; ++p) {
+        const auto x = static_cast<std::uint16_t>(8 + (p % 4) * 36),
+                   y = static_cast<std::uint16_t>(20 + (p / 4) * 80);
+        busy.map.Units.push_back({x, y, 94, static_cast<std::uint8_t>(p), 0});
+        busy.map.Units.push_back({static_cast<std::uint16_t>(x + 6), y, 92, 15, 20});
+        busy.map.Units.push_back({x, static_cast<std::uint16_t>(y + 12), 92, 15, 10});
+    }
+    std::size_t players = 0;
+    for (auto _ : state)
+        players = AnalyzeFairness(busy.map).Players.size();
+    if (players != 8)
+        state.SkipWithError("not every player was analysed");
+}
+BENCHMARK(BM_AnalyzeFairness128With8Players)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarnwick

@@ -2,10 +2,12 @@
 // back, Cancel changes nothing, wrong numbers are refused.
 
 #include "dialogs/ExportImage.h"
+#include "dialogs/MapAnalysis.h"
 #include "dialogs/MapEdMiniMap.h"
 #include "dialogs/MapSize.h"
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
+#include "editor/ui/MapView.h"
 #include "gamedata/WarEntries.h"
 #include "platform/BinaryFile.h"
 #include "scenario/MapData.h"
@@ -34,6 +36,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +390,31 @@ TEST_F(PropertyDialogsTest, ImportThroughTheFileMenu) {
     EXPECT_EQ(dialogs.messages.back().text, "Error importing " +
                                                 (config.Path() / "players.txt").string() +
                                                 ": Unrecognized File Type");
+}
+
+TEST_F(PropertyDialogsTest, MapAnalysisShowsThePlayersAndTheirDistancesOnTheMap) {
+    Map().Units = {{2, 2, 94, 0, 0}, {20, 2, 95, 1, 0}, {8, 2, 92, 15, 4}};
+    form->Action("MapAnalysis1")->trigger();
+    auto* window = form->AnalysisForm();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_EQ(window->TbPlayers()->rowCount(), 2);
+    EXPECT_EQ(window->TbPlayers()->item(0, 2)->text().toStdString(),
+              "5 steps to (8,2), 10000 gold");
+    EXPECT_EQ(window->LbVerdicts()->text().split('\n').first().toStdString(),
+              "nearest gold: 5 to 9 steps, player 2 is furthest");
+
+    const QImage before = form->View()->grab().toImage();
+    const QRect row1 = window->TbPlayers()->visualItemRect(window->TbPlayers()->item(1, 0));
+    QTest::mouseClick(window->TbPlayers()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      row1.center());
+    ASSERT_EQ(form->LandHeat().size(), 128u * 128u);
+    EXPECT_EQ(form->LandHeat()[2 * 128 + 17], 3) << "player 2's steps";
+    EXPECT_NE(form->View()->grab().toImage(), before) << "drawn over the map";
+    QTest::mouseClick(window->TbPlayers()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      row1.center());
+    EXPECT_TRUE(form->LandHeat().empty()) << "a second click takes it away";
+    EXPECT_EQ(form->View()->grab().toImage(), before);
 }
 
 } // namespace

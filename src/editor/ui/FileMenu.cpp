@@ -57,6 +57,7 @@ void TMapEdForm::AddRecentFile(const std::string& file) {
 
 void TMapEdForm::AfterDocumentReplaced() {
     ForgetRecoveryCopy();
+    heat_.clear();
     view_->Renderer().Invalidate();
     view_->SetOffset(0, 0);
     horizontal_->setValue(0);

@@ -186,6 +186,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'S'},
         {'I', "MapProperties1", "&Map Properties...", "", 0, &F::MapProperties1Click},
         {'I', "MapSize1", "Map Si&ze...", "", 0, &F::MapSize1Click},
+        {'I', "MapAnalysis1", "Map &Analysis...", "", 0, &F::MapAnalysis1Click},
         {'I', "PlayerProperties1", "&Player Properties...", "", 0, &F::PlayerProperties1Click},
         {'I', "StartingConditions1", "&Starting Conditions...", "", 0,
          &F::StartingConditions1Click},

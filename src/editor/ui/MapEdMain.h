@@ -44,6 +44,7 @@ class TDecorateTerrainForm;
 class TTarnwickSearchForm;
 class TUnitPaletteForm;
 class TAutoSaver;
+class TMapAnalysisForm;
 struct TRecoveryCopy;
 struct TRecoverEntry;
 enum class TMapLayer;
@@ -86,6 +87,8 @@ public:
     TMapView* View() const { return view_; }
     TMapEdMiniMapForm* MiniMapForm() const { return miniMap_; }
     TUnitPaletteForm* UnitPalette() const { return palette_; }
+    TMapAnalysisForm* AnalysisForm() const { return analysis_; }
+    const std::vector<int>& LandHeat() const { return heat_; }
     TAutoSaver* AutoSaver() const { return autoSaver_; }
     // Offers the recovery copies of editors that no longer run ("Recover Unsaved Work").
     void OfferRecovery();
@@ -164,6 +167,7 @@ private slots:
     void PlayerMenuItemClick();
     void MapProperties1Click();
     void MapSize1Click();
+    void MapAnalysis1Click();
     void ExportImage1Click();
     void PlayerProperties1Click();
     void StartingConditions1Click();
@@ -288,6 +292,9 @@ private:
     void AfterEraChange();
     void RedrawWholeMap();
     void DrawOverlay(class QPainter& painter);
+    // The land distances of a player's start location over the map (none: taken away).
+    void ShowLandHeat(std::optional<int> player);
+    void DrawLandHeat(class QPainter& painter);
 
     // TEditorView
     int ScrollX() const override;
@@ -354,6 +361,9 @@ private:
     TTarnwickSearchForm* search_ = nullptr;
     TUnitPaletteForm* palette_ = nullptr;
     TAutoSaver* autoSaver_ = nullptr;
+    TMapAnalysisForm* analysis_ = nullptr;
+    std::vector<int> heat_; // land steps per cell, row by row, for the map's width below
+    int heatWidth_ = 0;
     bool endingBySignal_ = false;  // SIGTERM or SIGHUP: no question, the recovery copy stays
     int captionsVersion_ = 0;      // counts the unit caption refreshes
     std::string paletteFilledFor_; // names, player and era the palette shows

@@ -76,9 +76,39 @@ void TMapEdForm::IdleTimer() {
         idle_->stop();
 }
 
+// Near cells green, far ones red (from 60 steps on); cells no walk reaches are left as they are.
+void TMapEdForm::DrawLandHeat(QPainter& painter) {
+    if (heat_.empty() || heatWidth_ != map_->Width() ||
+        heat_.size() != static_cast<std::size_t>(map_->Width()) * map_->Height())
+        return;
+    constexpr int kFarSteps = 60, kHeatAlpha = 120;
+    const int left = std::max(0, ScrollX() / kTile), top = std::max(0, ScrollY() / kTile);
+    const int right = std::min<int>(map_->Width(), (ScrollX() + ViewWidth()) / kTile + 1);
+    const int bottom = std::min<int>(map_->Height(), (ScrollY() + ViewHeight()) / kTile + 1);
+    painter.setPen(Qt::NoPen);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const int steps = heat_[static_cast<std::size_t>(y) * heatWidth_ + x];
+            if (steps < 0)
+                continue;
+            const int hue = 120 - 120 * std::min(steps, kFarSteps) / kFarSteps;
+            painter.fillRect(x * kTile, y * kTile, kTile, kTile,
+                             QColor::fromHsv(hue, 255, 255, kHeatAlpha));
+        }
+    if (view_->ZoomShift() > 0)
+        return; // the numbers only where they can be read
+    painter.setPen(Qt::black);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (const int steps = heat_[static_cast<std::size_t>(y) * heatWidth_ + x]; steps >= 0)
+                painter.drawText(QRect(x * kTile, y * kTile, kTile, kTile), Qt::AlignCenter,
+                                 QString::number(steps));
+}
+
 void TMapEdForm::DrawOverlay(QPainter& painter) {
     if (!editor_)
         return;
+    DrawLandHeat(painter);
     TMapEditor& e = *editor_;
     painter.setBrush(Qt::NoBrush);
     if (const auto frame = e.Tools().PointerFrame()) {

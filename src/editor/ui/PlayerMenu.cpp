@@ -4,7 +4,11 @@
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
+#include "dialogs/MapAnalysis.h"
 #include "dialogs/MapSize.h"
+#include "editor/MapAnalysis.h"
+#include "editor/UnitRoles.h"
+#include "editor/ui/ToolWindows.h"
 #include "editor/MapSizeCommand.h"
 #include "editor/PropertyCommands.h"
 #include "editor/ui/MapView.h"
@@ -42,6 +46,31 @@ void TMapEdForm::ChoosePlayer(int player) {
             editor_->Tools().ChooseSelectTool();
     }
     UpdateMenus();
+}
+
+void TMapEdForm::MapAnalysis1Click() {
+    if (!editor_)
+        return;
+    if (analysis_ == nullptr) {
+        analysis_ = new TMapAnalysisForm(this);
+        analysis_->HeatChosen = [this](std::optional<int> player) { ShowLandHeat(player); };
+        connect(analysis_, &QDialog::finished, this, [this] { ShowLandHeat(std::nullopt); });
+    }
+    analysis_->Show(AnalyzeFairness(*map_));
+    ShowLandHeat(std::nullopt);
+    ShowToolWindow(analysis_, this);
+}
+
+void TMapEdForm::ShowLandHeat(std::optional<int> player) {
+    heat_.clear();
+    heatWidth_ = 0;
+    for (const TPudUnit& unit : map_->Units)
+        if (player && IsStartLocation(unit.type) && unit.Player() == *player - 1) {
+            heat_ = LandDistances(*map_, unit.x, unit.y);
+            heatWidth_ = map_->Width();
+            break;
+        }
+    view_->update();
 }
 
 void TMapEdForm::MapProperties1Click() {

@@ -1,4 +1,5 @@
 #include "demodata/DemoTileset.h"
+#include "gamedata/TerrainData.h"
 
 #include "demodata/Canvas.h"
 #include "demodata/DemoPalette.h"
@@ -17,7 +18,6 @@ namespace tarnwick::demo {
 
 namespace {
 
-constexpr int kTile = 32;
 constexpr int kMini = 8;
 
 enum class TTerrain {
@@ -164,7 +164,7 @@ TGroupLayout DemoGroupLayout(int group) {
 namespace {
 
 double Window(double x, double y) {
-    return std::sin(std::numbers::pi * x / kTile) * std::sin(std::numbers::pi * y / kTile);
+    return std::sin(std::numbers::pi * x / kTileSize) * std::sin(std::numbers::pi * y / kTileSize);
 }
 
 double Smooth(double t) {
@@ -375,9 +375,9 @@ std::uint8_t TTilePainter::Rock(double x, double y, std::uint32_t variant) const
 }
 
 TCanvas TTilePainter::Solid(TTerrain t, std::uint32_t variant) const {
-    TCanvas canvas(kTile, kTile);
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x)
+    TCanvas canvas(kTileSize, kTileSize);
+    for (int y = 0; y < kTileSize; ++y)
+        for (int x = 0; x < kTileSize; ++x)
             canvas.Set(x, y, TerrainPixel(t, x + 0.5, y + 0.5, variant));
     return canvas;
 }
@@ -465,14 +465,14 @@ TCanvas TTilePainter::Boundary(int block, int mask, std::uint32_t variant) const
     // The share of the set terrain at a point: corner values blended over the cell, made
     // ragged by noise that is the same on both sides of every tile edge.
     auto field = [&](double x, double y) {
-        const double u = Smooth(x / kTile), v = Smooth(y / kTile);
+        const double u = Smooth(x / kTileSize), v = Smooth(y / kTileSize);
         const double top = nw * (1 - u) + ne * u, bottom = sw * (1 - u) + se * u;
         return top * (1 - v) + bottom * v + amplitude * (PeriodicNoise(x, y, 8, pairSeed) - 0.5) +
                0.25 * Window(x, y) * (PeriodicNoise(x, y, 4, variant) - 0.5);
     };
-    TCanvas canvas(kTile, kTile);
-    for (int y = 0; y < kTile; ++y) {
-        for (int x = 0; x < kTile; ++x) {
+    TCanvas canvas(kTileSize, kTileSize);
+    for (int y = 0; y < kTileSize; ++y) {
+        for (int x = 0; x < kTileSize; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             const double f = field(px, py);
             const double gx = field(px + 0.5, py) - field(px - 0.5, py);
@@ -563,8 +563,8 @@ TCanvas TTilePainter::Wall(const TWallKind& kind, int mask, TSlotKind slotKind,
         }
         return canvas;
     }
-    for (int y = 0; y < kTile; ++y) {
-        for (int x = 0; x < kTile; ++x) {
+    for (int y = 0; y < kTileSize; ++y) {
+        for (int x = 0; x < kTileSize; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             if (!inBody(px, py)) {
                 // Shadow to the lower right of the wall.
@@ -602,7 +602,7 @@ TCanvas TTilePainter::Wall(const TWallKind& kind, int mask, TSlotKind slotKind,
 
 TCanvas TTilePainter::Paint(int group, int slot, TSlotKind kind) const {
     if (group == 0)
-        return TCanvas(kTile, kTile); // black
+        return TCanvas(kTileSize, kTileSize); // black
     const std::uint32_t variant = VariantSeed(group, slot);
     if (group >= 1 && group <= 8) {
         const TSolidGroup& solid = kSolidGroups[static_cast<std::size_t>(group - 1)];

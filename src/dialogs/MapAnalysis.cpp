@@ -11,8 +11,9 @@ namespace tarnwick {
 
 namespace {
 
-constexpr std::array<const char*, 7> kColumns = {
-    "Player", "Start", "Nearest gold", "Within 20 steps", "By land", "Only by water", "Only by air"};
+constexpr std::array<const char*, 7> kColumns = {"Player",          "Start",   "Nearest gold",
+                                                 "Within 20 steps", "By land", "Only by water",
+                                                 "Only by air"};
 
 QString Players(const std::vector<int>& players) {
     QStringList names;
@@ -58,12 +59,11 @@ void TMapAnalysisForm::Show(const TMapFairness& fairness) {
     table_->setRowCount(static_cast<int>(fairness.Players.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const TPlayerFairness& p = fairness.Players[static_cast<std::size_t>(row)];
-        const QString nearest =
-            p.NearestMine ? QString("%1 steps to %2, %3 gold")
-                                .arg(p.NearestMine->Steps)
-                                .arg(Cell(p.NearestMine->X, p.NearestMine->Y))
-                                .arg(p.NearestMine->Gold)
-                          : QString("none by land");
+        const QString nearest = p.NearestMine ? QString("%1 steps to %2, %3 gold")
+                                                    .arg(p.NearestMine->Steps)
+                                                    .arg(Cell(p.NearestMine->X, p.NearestMine->Y))
+                                                    .arg(p.NearestMine->Gold)
+                                              : QString("none by land");
         const std::array<QString, kColumns.size()> texts = {
             QString::number(p.Player),
             Cell(p.X, p.Y),

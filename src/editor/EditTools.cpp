@@ -15,7 +15,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kTile = 32;
 constexpr int kNeutral = 15;
 constexpr int kOilPatch = 93, kGoldMine = 92;
 
@@ -139,7 +138,7 @@ void TEditTools::ChoosePasteTerrainTool() {
 std::pair<int, int> TEditTools::TileAt(int x, int y) const {
     TEditorView& view = editor_.View();
     // Division toward zero: a point just left of or above the map still gives tile 0.
-    return {(x + view.ScrollX()) / kTile, (y + view.ScrollY()) / kTile};
+    return {(x + view.ScrollX()) / kTileSize, (y + view.ScrollY()) / kTileSize};
 }
 
 void TEditTools::ShowPointerTile(int x, int y) {
@@ -190,8 +189,8 @@ void TEditTools::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
                 view.InvalidateMap({});
             editor_.Terrain().SetSelection(std::nullopt);
             selectionStart_ = {tileX, tileY};
-            rubberBand_ =
-                TRect{tileX * kTile, tileY * kTile, (tileX + 1) * kTile, (tileY + 1) * kTile};
+            rubberBand_ = TRect{tileX * kTileSize, tileY * kTileSize, (tileX + 1) * kTileSize,
+                                (tileY + 1) * kTileSize};
             break;
         case etPasteUnits:
             if (!editor_.Clipboard().Empty() && pasteOrigin_.first < map.Width())
@@ -277,7 +276,7 @@ TRect TEditTools::BrushFootprint(int tileX, int tileY) const {
     const int left = std::max(tileX - r, 0), top = std::max(tileY - r, 0);
     const int right = std::min(tileX + r + 1, static_cast<int>(map.Width())),
               bottom = std::min(tileY + r + 1, static_cast<int>(map.Height()));
-    return {left * kTile, top * kTile, right * kTile, bottom * kTile};
+    return {left * kTileSize, top * kTileSize, right * kTileSize, bottom * kTileSize};
 }
 
 // The frame at the pointer, the paste preview and the rubber band after a move.
@@ -291,8 +290,9 @@ void TEditTools::UpdateFeedback(int tileX, int tileY, int mapX, int mapY) {
         pointerFrame_ = BrushFootprint(tileX, tileY);
     } else if (tool_ == etPlaceUnit) {
         const auto [w, h] = map.UnitTileSize(unitType_);
-        pointerFrame_ = TRect{tileX * kTile, tileY * kTile, (tileX + std::max(w, 1)) * kTile,
-                              (tileY + std::max(h, 1)) * kTile};
+        pointerFrame_ =
+            TRect{tileX * kTileSize, tileY * kTileSize, (tileX + std::max(w, 1)) * kTileSize,
+                  (tileY + std::max(h, 1)) * kTileSize};
         pointerRefusal_ = CheckUnitPosition(map, editor_.Placement(), unitType_, tileX, tileY,
                                             nullptr, editor_.Units().CurrentPlayer());
     } else if (tool_ == etPasteUnits && !editor_.Clipboard().Empty()) {
@@ -317,7 +317,8 @@ void TEditTools::UpdateFeedback(int tileX, int tileY, int mapX, int mapY) {
                   right = std::max(selectionStart_.first, tileX) + 1;
         const int top = std::min(selectionStart_.second, tileY),
                   bottom = std::max(selectionStart_.second, tileY) + 1;
-        rubberBand_ = TRect{left * kTile, top * kTile, right * kTile, bottom * kTile};
+        rubberBand_ =
+            TRect{left * kTileSize, top * kTileSize, right * kTileSize, bottom * kTileSize};
         view.InvalidateMap({});
     }
 }
@@ -330,17 +331,17 @@ void TEditTools::IdleStep() {
 void TEditTools::AutoScroll(int tileX, int tileY) {
     TMapData& map = editor_.Map();
     TEditorView& view = editor_.View();
-    const int left = tileX * kTile - view.ScrollX(), top = tileY * kTile - view.ScrollY();
-    const int mapWidth = map.Width() * kTile, mapHeight = map.Height() * kTile;
+    const int left = tileX * kTileSize - view.ScrollX(), top = tileY * kTileSize - view.ScrollY();
+    const int mapWidth = map.Width() * kTileSize, mapHeight = map.Height() * kTileSize;
     int dx = 0, dy = 0;
-    if (left < kTile && view.ScrollX() > 0)
-        dx = -kTile;
-    else if (left >= view.ViewWidth() - kTile && view.ScrollX() + view.ViewWidth() < mapWidth)
-        dx = kTile;
-    if (top < kTile && view.ScrollY() > 0)
-        dy = -kTile;
-    else if (top >= view.ViewHeight() - kTile && view.ScrollY() + view.ViewHeight() < mapHeight)
-        dy = kTile;
+    if (left < kTileSize && view.ScrollX() > 0)
+        dx = -kTileSize;
+    else if (left >= view.ViewWidth() - kTileSize && view.ScrollX() + view.ViewWidth() < mapWidth)
+        dx = kTileSize;
+    if (top < kTileSize && view.ScrollY() > 0)
+        dy = -kTileSize;
+    else if (top >= view.ViewHeight() - kTileSize && view.ScrollY() + view.ViewHeight() < mapHeight)
+        dy = kTileSize;
     if (dx != 0 || dy != 0)
         autoScrollPending_ = view.ScrollBy(dx, dy);
 }
@@ -359,10 +360,10 @@ void TEditTools::MouseUp(TMouseButton button, int x, int y, bool shift, bool ctr
         FinishUnitSelection(button, x + view.ScrollX(), y + view.ScrollY(), shift, ctrl);
     if (tool_ == etSelectTerrain && rubberBand_) {
         // A drag may start in the empty area beside a small map: only the map is selected.
-        const TRect tiles{std::max(0, rubberBand_->Left / kTile),
-                          std::max(0, rubberBand_->Top / kTile),
-                          std::min<int>(map.Width(), rubberBand_->Right / kTile),
-                          std::min<int>(map.Height(), rubberBand_->Bottom / kTile)};
+        const TRect tiles{std::max(0, rubberBand_->Left / kTileSize),
+                          std::max(0, rubberBand_->Top / kTileSize),
+                          std::min<int>(map.Width(), rubberBand_->Right / kTileSize),
+                          std::min<int>(map.Height(), rubberBand_->Bottom / kTileSize)};
         editor_.Terrain().SetSelection(tiles.Empty() ? std::nullopt : std::optional(tiles));
         rubberBand_.reset();
         view.InvalidateMap({});

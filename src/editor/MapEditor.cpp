@@ -6,9 +6,7 @@
 
 namespace tarnwick {
 
-namespace {
-constexpr int kTile = 32;
-} // namespace
+namespace {} // namespace
 
 TMapEditor::TMapEditor(TMapData& map, TUserDialogs& dialogs, TEditorView& view)
     : map_(map), dialogs_(dialogs), view_(view) {}
@@ -46,7 +44,8 @@ TRect TMapEditor::UnitPictureRect(const TPudUnit& unit) const {
         return {p.Left, p.Top, p.Left + p.Width, p.Top + p.Height};
     }
     const auto [w, h] = map_.DefaultUnitTileSize(unit.type);
-    return {unit.x * kTile, unit.y * kTile, (unit.x + w) * kTile, (unit.y + h) * kTile};
+    return {unit.x * kTileSize, unit.y * kTileSize, (unit.x + w) * kTileSize,
+            (unit.y + h) * kTileSize};
 }
 
 void TMapEditor::InvalidateUnit(const TPudUnit& unit) {
@@ -54,7 +53,7 @@ void TMapEditor::InvalidateUnit(const TPudUnit& unit) {
     const auto [w, h] = map_.DefaultUnitTileSize(unit.type);
     const auto [bw, bh] = map_.DefaultUnitBoxSize(unit.type);
     // The selection frame may reach beyond the picture.
-    const int cx = unit.x * kTile + w * 16, cy = unit.y * kTile + h * 16;
+    const int cx = unit.x * kTileSize + w * 16, cy = unit.y * kTileSize + h * 16;
     r.Left = std::min(r.Left, cx - bw / 2 - 1);
     r.Top = std::min(r.Top, cy - bh / 2 - 1);
     r.Right = std::max(r.Right, cx + bw / 2 + 2);
@@ -63,8 +62,8 @@ void TMapEditor::InvalidateUnit(const TPudUnit& unit) {
 }
 
 void TMapEditor::InvalidateTiles(const TTileRect& rect) {
-    view_.InvalidateMap(
-        {rect.Left * kTile, rect.Top * kTile, rect.Right * kTile + 1, rect.Bottom * kTile + 1});
+    view_.InvalidateMap({rect.Left * kTileSize, rect.Top * kTileSize, rect.Right * kTileSize + 1,
+                         rect.Bottom * kTileSize + 1});
 }
 
 } // namespace tarnwick

@@ -12,7 +12,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kTile = 32;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kPortraitFacing = 4; // a unit's picture on its own looks at the user
@@ -102,8 +101,8 @@ TUnitPlacement PlaceUnitPicture(const TMapData& map, const TPudUnit& unit, const
     const bool mobile = unit.type < kMobileUnitTypes;
     const auto [frame, mirrored] = mobile ? FrameOfFacing(unit.Facing()) : std::pair(0, false);
     const auto f = static_cast<std::size_t>(std::min(frame, std::max(gfx.FrameCount - 1, 0)));
-    const int ox = w * 16 + unit.x * kTile - gfx.CellWidth / 2;
-    const int oy = h * 16 + unit.y * kTile - gfx.CellHeight / 2;
+    const int ox = w * 16 + unit.x * kTileSize - gfx.CellWidth / 2;
+    const int oy = h * 16 + unit.y * kTileSize - gfx.CellHeight / 2;
     TUnitPlacement p{};
     p.Frame = static_cast<int>(f);
     p.Mirrored = mirrored;
@@ -111,8 +110,8 @@ TUnitPlacement PlaceUnitPicture(const TMapData& map, const TPudUnit& unit, const
     p.Height = gfx.FrameHeight[f];
     p.Top = oy + gfx.FrameY[f];
     p.Left = mirrored ? ox + gfx.CellWidth - gfx.FrameX[f] - gfx.FrameWidth[f] : ox + gfx.FrameX[f];
-    p.BoxLeft = w * 16 + unit.x * kTile - bw / 2;
-    p.BoxTop = h * 16 + unit.y * kTile - bh / 2;
+    p.BoxLeft = w * 16 + unit.x * kTileSize - bw / 2;
+    p.BoxTop = h * 16 + unit.y * kTileSize - bh / 2;
     p.BoxWidth = bw;
     p.BoxHeight = bh;
     return p;
@@ -201,15 +200,15 @@ void TMapRenderer::PrepareTiles(const TMapData& map) {
     if (bmp == nullptr)
         return;
     tileRows_ = bmp->Height();
-    tiles_.resize(static_cast<std::size_t>(tileRows_) * kTile);
+    tiles_.resize(static_cast<std::size_t>(tileRows_) * kTileSize);
     // Where each tile number's picture lies, looked up once; numbers without one show the first.
     tileRow_.assign(kLastTileWithPicture + 1, 0);
     for (int t = 0; t <= kLastTileWithPicture; ++t)
         tileRow_[static_cast<std::size_t>(t)] =
             std::max(0, map.Terrain().GetTilePosInBmp(static_cast<std::uint16_t>(t)).second);
     for (int y = 0; y < tileRows_; ++y)
-        for (int x = 0; x < kTile; ++x)
-            tiles_[static_cast<std::size_t>(y) * kTile + x] = kOpaque | colors_[bmp->At(x, y)];
+        for (int x = 0; x < kTileSize; ++x)
+            tiles_[static_cast<std::size_t>(y) * kTileSize + x] = kOpaque | colors_[bmp->At(x, y)];
 }
 
 void TMapRenderer::DrawUnit(const TMapData& map, const TPudUnit& unit, const TUnitGfx& gfx,
@@ -303,7 +302,7 @@ const std::vector<std::uint32_t>& TMapRenderer::ScaledTiles(int shift) {
     std::vector<std::uint32_t>& scaled = scaledTiles_[static_cast<std::size_t>(shift)];
     if (!scaled.empty() || tiles_.empty())
         return scaled;
-    const int size = kTile >> shift, block = 1 << shift, count = block * block;
+    const int size = kTileSize >> shift, block = 1 << shift, count = block * block;
     const int rows = tileRows_ >> shift;
     scaled.resize(static_cast<std::size_t>(rows) * size);
     for (int y = 0; y < rows; ++y)
@@ -312,8 +311,8 @@ const std::vector<std::uint32_t>& TMapRenderer::ScaledTiles(int shift) {
             for (int j = 0; j < block; ++j)
                 for (int i = 0; i < block; ++i) {
                     const std::uint32_t c =
-                        tiles_[static_cast<std::size_t>((y << shift) + j) * kTile + (x << shift) +
-                               i];
+                        tiles_[static_cast<std::size_t>((y << shift) + j) * kTileSize +
+                               (x << shift) + i];
                     r += (c >> 16) & 0xFF;
                     g += (c >> 8) & 0xFF;
                     b += c & 0xFF;
@@ -329,7 +328,7 @@ const std::vector<std::uint32_t>& TMapRenderer::ScaledTiles(int shift) {
 void TMapRenderer::DrawTiles(const TMapData& map, int left, int top, int shift,
                              const TViewOptions& options, TRgbImage& out) {
     const std::vector<std::uint32_t>& tiles = ScaledTiles(shift);
-    const int size = kTile >> shift, rows = static_cast<int>(tiles.size()) / size;
+    const int size = kTileSize >> shift, rows = static_cast<int>(tiles.size()) / size;
     const int firstColumn = std::max(0, left / size), firstRow = std::max(0, top / size);
     const int lastColumn = std::min<int>(map.Width() - 1, (left + out.Width - 1) / size);
     const int lastRow = std::min<int>(map.Height() - 1, (top + out.Height - 1) / size);
@@ -354,9 +353,9 @@ void TMapRenderer::DrawTiles(const TMapData& map, int left, int top, int shift,
             if (shift > 0)
                 continue;
             if (sqm & 0x0200)
-                Diagonal(out, x0 + 1, y0 + 1, 1, kTile - 2, color);
+                Diagonal(out, x0 + 1, y0 + 1, 1, kTileSize - 2, color);
             if (sqm & 0x0900)
-                Diagonal(out, x0 + kTile - 2, y0 + 1, -1, kTile - 2, color);
+                Diagonal(out, x0 + kTileSize - 2, y0 + 1, -1, kTileSize - 2, color);
         }
     }
 }

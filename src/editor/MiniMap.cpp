@@ -9,8 +9,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kTile = 32;
-
 // Which tile pixels a cell's minimap pixels show, by scale.
 constexpr std::array<std::array<int, 3>, 4> kSamples = {
     {{0, 0, 0}, {15, 0, 0}, {8, 24, 0}, {10, 21, 31}}};
@@ -148,20 +146,20 @@ void TMiniMap::Compose(const TMapData& map, int scrollX, int scrollY, int viewWi
         draw(*unit);
     if (viewWidth < 0 || viewHeight < 0)
         return;
-    Outline(out, (scrollX / kTile) * scale_, (scrollY / kTile) * scale_,
-            ((scrollX + viewWidth) / kTile + 1) * scale_,
-            ((scrollY + viewHeight) / kTile + 1) * scale_, 0xFFFFFFFFu);
+    Outline(out, (scrollX / kTileSize) * scale_, (scrollY / kTileSize) * scale_,
+            ((scrollX + viewWidth) / kTileSize + 1) * scale_,
+            ((scrollY + viewHeight) / kTileSize + 1) * scale_, 0xFFFFFFFFu);
 }
 
 std::pair<int, int> TMiniMap::ScrollForPixel(const TMapData& map, int px, int py, int viewWidth,
                                              int viewHeight) const {
     auto axis = [&](int p, int view, int cells) {
         const int cell = p / scale_;
-        int pos = (cell - ((view / kTile) + 1) / 2) * kTile;
+        int pos = (cell - ((view / kTileSize) + 1) / 2) * kTileSize;
         if (pos < 0)
             pos = 0;
-        if (pos + view > cells * kTile)
-            pos = cells * kTile - view;
+        if (pos + view > cells * kTileSize)
+            pos = cells * kTileSize - view;
         return pos;
     };
     return {axis(px, viewWidth, map.Width()), axis(py, viewHeight, map.Height())};

@@ -8,9 +8,7 @@
 
 namespace tarnwick {
 
-namespace {
-constexpr int kTile = 32;
-} // namespace
+namespace {} // namespace
 
 TTerrainCommands::TTerrainCommands(TMapEditor& editor) : editor_(editor) {}
 TTerrainCommands::~TTerrainCommands() = default;
@@ -75,8 +73,8 @@ void TTerrainCommands::PlaceOutline(int tileX, int tileY, int mapX, int mapY) {
     int left = tileX, top = tileY;
     switch (anchor_) {
     case 0:
-        left = (w % 2 == 1 ? tileX : (mapX + 16) / kTile) - w / 2;
-        top = (h % 2 == 1 ? tileY : (mapY + 16) / kTile) - h / 2;
+        left = (w % 2 == 1 ? tileX : (mapX + 16) / kTileSize) - w / 2;
+        top = (h % 2 == 1 ? tileY : (mapY + 16) / kTileSize) - h / 2;
         break;
     case 2:
         left = tileX - w + 1;

@@ -5,6 +5,8 @@
 // (construction from tables), MapEdView.cpp (the map view and what the editing core asks of the
 // screen), and one file of handlers per menu.
 
+#include "gamedata/TerrainData.h"
+
 #include <QSize>
 #include <QString>
 
@@ -13,7 +15,6 @@
 
 namespace tarnwick {
 
-inline constexpr int kTile = 32;
 inline constexpr int kWheelPixels = 96; // view pixels scrolled by one notch of the wheel
 inline constexpr int kNewScenarioSize = 128;
 inline constexpr const char* kPudFilter = "Scenario Files (*.pud)|*.pud|All Files (*.*)|*.*";

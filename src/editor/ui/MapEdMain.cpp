@@ -304,8 +304,9 @@ void TMapEdForm::UpdateCaption() {
 
 void TMapEdForm::UpdateScrollBars() {
     const int zoom = view_->ZoomShift();
-    const int mapWidth = MapToView(map_ && map_->HasMap() ? map_->Width() * kTile : 1024, zoom);
-    const int mapHeight = MapToView(map_ && map_->HasMap() ? map_->Height() * kTile : 1024, zoom);
+    const int mapWidth = MapToView(map_ && map_->HasMap() ? map_->Width() * kTileSize : 1024, zoom);
+    const int mapHeight =
+        MapToView(map_ && map_->HasMap() ? map_->Height() * kTileSize : 1024, zoom);
     horizontal_->blockSignals(true);
     vertical_->blockSignals(true);
     horizontal_->setPageStep(view_->width());
@@ -337,9 +338,9 @@ void TMapEdForm::ScrollBarScroll() {
 void TMapEdForm::ShowUnit(const TPudUnit& unit) {
     const auto [w, h] = map_->UnitTileSize(unit.type);
     const int zoom = view_->ZoomShift();
-    ScrollViewTo(MapToView(unit.x * kTile + std::max(w, 1) * kTile / 2, zoom) - view_->width() / 2,
-                 MapToView(unit.y * kTile + std::max(h, 1) * kTile / 2, zoom) -
-                     view_->height() / 2);
+    ScrollViewTo(
+        MapToView(unit.x * kTileSize + std::max(w, 1) * kTileSize / 2, zoom) - view_->width() / 2,
+        MapToView(unit.y * kTileSize + std::max(h, 1) * kTileSize / 2, zoom) - view_->height() / 2);
     view_->update();
 }
 

@@ -82,9 +82,9 @@ void TMapEdForm::DrawLandHeat(QPainter& painter) {
         heat_.size() != static_cast<std::size_t>(map_->Width()) * map_->Height())
         return;
     constexpr int kFarSteps = 60, kHeatAlpha = 120;
-    const int left = std::max(0, ScrollX() / kTile), top = std::max(0, ScrollY() / kTile);
-    const int right = std::min<int>(map_->Width(), (ScrollX() + ViewWidth()) / kTile + 1);
-    const int bottom = std::min<int>(map_->Height(), (ScrollY() + ViewHeight()) / kTile + 1);
+    const int left = std::max(0, ScrollX() / kTileSize), top = std::max(0, ScrollY() / kTileSize);
+    const int right = std::min<int>(map_->Width(), (ScrollX() + ViewWidth()) / kTileSize + 1);
+    const int bottom = std::min<int>(map_->Height(), (ScrollY() + ViewHeight()) / kTileSize + 1);
     painter.setPen(Qt::NoPen);
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
@@ -92,7 +92,7 @@ void TMapEdForm::DrawLandHeat(QPainter& painter) {
             if (steps < 0)
                 continue;
             const int hue = 120 - 120 * std::min(steps, kFarSteps) / kFarSteps;
-            painter.fillRect(x * kTile, y * kTile, kTile, kTile,
+            painter.fillRect(x * kTileSize, y * kTileSize, kTileSize, kTileSize,
                              QColor::fromHsv(hue, 255, 255, kHeatAlpha));
         }
     if (view_->ZoomShift() > 0)
@@ -101,8 +101,8 @@ void TMapEdForm::DrawLandHeat(QPainter& painter) {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             if (const int steps = heat_[static_cast<std::size_t>(y) * heatWidth_ + x]; steps >= 0)
-                painter.drawText(QRect(x * kTile, y * kTile, kTile, kTile), Qt::AlignCenter,
-                                 QString::number(steps));
+                painter.drawText(QRect(x * kTileSize, y * kTileSize, kTileSize, kTileSize),
+                                 Qt::AlignCenter, QString::number(steps));
 }
 
 void TMapEdForm::DrawOverlay(QPainter& painter) {

@@ -15,10 +15,8 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kTilePixels = kTileSize;
-
 int SideInPixels(int cells, const TPictureZoom& zoom) {
-    return MapToView(cells * kTilePixels, zoom.ZoomShift);
+    return MapToView(cells * kTileSize, zoom.ZoomShift);
 }
 
 } // namespace
@@ -77,7 +75,7 @@ QImage PaintMapPicture(TMapRenderer& renderer, const TMapData& map,
     view.SelectionFrames = false;
     const int shift = zoom.ZoomShift;
     const QRect area(
-        MapToView(cells.Left * kTilePixels, shift), MapToView(cells.Top * kTilePixels, shift),
+        MapToView(cells.Left * kTileSize, shift), MapToView(cells.Top * kTileSize, shift),
         SideInPixels(cells.Right - cells.Left, zoom), SideInPixels(cells.Bottom - cells.Top, zoom));
     return PaintMapArea(renderer, map, area, view, shift);
 }

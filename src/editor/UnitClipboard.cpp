@@ -146,6 +146,10 @@ void TUnitClipboard::Paste(int originX, int originY) {
         editor_.Units().DeleteSelected(false);
     }
     editor_.Units().DeselectAll();
+    std::vector<int> types;
+    for (const TPudUnit& unit : Units)
+        types.push_back(unit.type);
+    map.PrepareTypePictures(types); // the pictures every pasted unit is drawn with
     for (const TPudUnit& unit : Units) {
         if (limit == 0)
             break;
@@ -156,12 +160,6 @@ void TUnitClipboard::Paste(int originX, int originY) {
         pasted.x = static_cast<std::uint16_t>(x);
         pasted.y = static_cast<std::uint16_t>(y);
         pasted.owner |= kOwnerSelectedBit;
-        if (!map.GfxSettled(pasted.type)) {
-            try {
-                map.LoadGfxFromMaindat(map.MaindatFile(), pasted.type);
-            } catch (const std::exception&) {
-            }
-        }
         map.Units.push_back(pasted);
         editor_.InvalidateUnit(pasted);
         --limit;

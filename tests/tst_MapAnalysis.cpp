@@ -35,17 +35,21 @@ protected:
 TEST_F(MapAnalysisTest, StepsToTheNearestMineAndWhatLiesWithin20) {
     Add(kHumanStart, 2, 2, 0);
     Add(kGoldMine, 10, 2, 15, 4);  // touching cells begin at x = 9: 7 steps
-    Add(kGoldMine, 2, 24, 15, 10); // touching cells begin at y = 23: 21 steps, beyond 20
+    Add(kGoldMine, 2, 23, 15, 10); // touching cells begin at y = 22: 20 steps, still within
     Add(kGoldMine, 4, 3, 15, 2);   // 3 x 3 from (4,3): (3,2) touches it, one step away
+    Add(kGoldMine, 2, 27, 15, 8);  // 24 steps: beyond 20
+    Add(kOrcStart, 24, 12, 1);     // right of a mine: its right column x = 20 is 4 steps away
+    Add(kGoldMine, 17, 12, 15, 1);
     const TMapFairness f = AnalyzeFairness(*doc.map);
-    ASSERT_EQ(f.Players.size(), 1u);
+    ASSERT_EQ(f.Players.size(), 2u);
+    EXPECT_EQ(f.Players[1].NearestMine->Steps, 4);
     const TPlayerFairness& p = f.Players[0];
     EXPECT_EQ(std::tie(p.Player, p.X, p.Y), std::make_tuple(1, 2, 2));
     ASSERT_TRUE(p.NearestMine.has_value());
     EXPECT_EQ(
         std::tie(p.NearestMine->X, p.NearestMine->Y, p.NearestMine->Steps, p.NearestMine->Gold),
         std::make_tuple(4, 3, 1, 5000));
-    EXPECT_EQ(std::tie(p.MinesNear, p.GoldNear), std::make_tuple(2, 15000));
+    EXPECT_EQ(std::tie(p.MinesNear, p.GoldNear), std::make_tuple(4, 42500)); // (17,12) too
     doc->Units[3].x = 3; // now touching the start: 0 steps
     EXPECT_EQ(AnalyzeFairness(*doc.map).Players[0].NearestMine->Steps, 0);
 }

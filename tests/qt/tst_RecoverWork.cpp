@@ -75,6 +75,12 @@ protected:
             act(*window);
         });
     }
+    void EndBySigterm() {
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        for (int i = 0; i < 20 && form->isVisible(); ++i)
+            QTest::qWait(50);
+        EXPECT_FALSE(form->isVisible()) << "ended";
+    }
     std::vector<std::string> offered;
 };
 
@@ -115,11 +121,12 @@ TEST_F(RecoverWorkTest, ExitLeavesNoCopyAndSigtermLeavesOne) {
 
     dialogs.messages.clear();
     Start();
+    EndBySigterm(); // nothing to keep
+    EXPECT_EQ(FilesInRecovery(), 0u);
+
+    Start();
     PaintWater(2, 2); // no time for the interval: only the signal writes
-    ASSERT_EQ(::raise(SIGTERM), 0);
-    for (int i = 0; i < 20 && form->isVisible(); ++i)
-        QTest::qWait(50);
-    EXPECT_FALSE(form->isVisible()) << "ended";
+    EndBySigterm();
     EXPECT_TRUE(dialogs.answers.empty() && dialogs.messages.empty()) << "without a question";
     const std::vector<TRecoveryCopy> left =
         AbandonedRecoveryCopies(recovery, [](long) { return false; });

@@ -1,11 +1,11 @@
 #include "dialogs/RecoverWork.h"
 
+#include "dialogs/SquareIcon.h"
+
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,19 +15,6 @@ namespace {
 
 constexpr int kPictureSide = 128;
 constexpr int kEntryRole = Qt::UserRole;
-
-QIcon Thumbnail(const QImage& picture) {
-    QPixmap square(kPictureSide, kPictureSide);
-    square.fill(Qt::black);
-    if (!picture.isNull()) {
-        const QImage fitted =
-            picture.scaled(kPictureSide, kPictureSide, Qt::KeepAspectRatio, Qt::FastTransformation);
-        QPainter painter(&square);
-        painter.drawImage((kPictureSide - fitted.width()) / 2, (kPictureSide - fitted.height()) / 2,
-                          fitted);
-    }
-    return QIcon(square);
-}
 
 QString RowText(const TRecoverEntry& entry) {
     return entry.Name + "\n" + entry.Time +
@@ -48,8 +35,8 @@ TRecoverWorkForm::TRecoverWorkForm(QWidget* parent, std::vector<TRecoverEntry> e
     list_->setObjectName("LbCopies");
     list_->setIconSize(QSize(kPictureSide, kPictureSide));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        auto* row =
-            new QListWidgetItem(Thumbnail(entries_[i].Picture), RowText(entries_[i]), list_);
+        auto* row = new QListWidgetItem(SquareIcon(entries_[i].Picture, kPictureSide, Qt::black),
+                                        RowText(entries_[i]), list_);
         row->setData(kEntryRole, static_cast<int>(i));
     }
     column->addWidget(list_, 1);

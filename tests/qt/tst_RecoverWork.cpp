@@ -9,6 +9,7 @@
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
 #include "scenario/MapData.h"
+#include "support/EditorWindow.h"
 #include "support/FakeUserDialogs.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
@@ -44,10 +45,7 @@ protected:
         std::ofstream(config.Path() / "tarnwick.ini") << "[autosave]\ninterval=2\n";
     }
     void Start() {
-        form =
-            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
-        form->show();
-        QApplication::processEvents();
+        form = testing::StartEditorWindow(dialogs);
         ASSERT_TRUE(form->Initialised());
     }
     void PaintWater(int x, int y) {

@@ -6,6 +6,7 @@
 #include "editor/ui/MapView.h"
 #include "editor/ui/UnitPalette.h"
 #include "scenario/MapData.h"
+#include "support/EditorWindow.h"
 #include "support/FakeUserDialogs.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
@@ -31,10 +32,7 @@ protected:
 
     UnitPaletteTest() { setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1); }
     void Start() {
-        form =
-            std::make_unique<TMapEdForm>(dialogs, TStartOptions{testing::GameDir().string(), ""});
-        form->show();
-        QApplication::processEvents();
+        form = testing::StartEditorWindow(dialogs);
         ASSERT_TRUE(form->Initialised());
     }
     TUnitPaletteForm& Palette() { return *form->UnitPalette(); }

@@ -31,8 +31,16 @@ void WithDialog(TMapEdForm& form, const char* item, const std::function<void(TFo
     EXPECT_TRUE(seen) << item;
 }
 
-// The main window started on the demo data with settings of its own and scripted dialogs, shown
-// and past its start-up.
+// The main window on the demo data with scripted dialogs, shown and past its start-up (with
+// the settings of $TARNWICK_CONFIG_DIR).
+inline std::unique_ptr<TMapEdForm> StartEditorWindow(TFakeUserDialogs& dialogs) {
+    auto form = std::make_unique<TMapEdForm>(dialogs, TStartOptions{GameDir().string(), ""});
+    form->show();
+    QApplication::processEvents();
+    return form;
+}
+
+// The same with settings of its own.
 class TEditorWindowTest : public ::testing::Test {
 protected:
     TTempDir config;
@@ -41,9 +49,7 @@ protected:
 
     TEditorWindowTest() {
         setenv("TARNWICK_CONFIG_DIR", config.Path().c_str(), 1);
-        form = std::make_unique<TMapEdForm>(dialogs, TStartOptions{GameDir().string(), ""});
-        form->show();
-        QApplication::processEvents();
+        form = StartEditorWindow(dialogs);
     }
 };
 

@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <exception>
+#include <vector>
 
 namespace tarnwick {
 
@@ -19,9 +21,12 @@ constexpr int kTickMs = 250;
 constexpr int kQuietBeforeCopyMs = 700; // no mouse or key for this long
 constexpr std::array<int, 2> kEndingSignals = {SIGTERM, SIGHUP};
 
-// The signal handler only writes a byte into a pipe; the editor's thread reads it.
+// The signal handler only writes a byte into a pipe (made once, kept for the process); the
+// editor's thread reads it. The newest saver alive answers; with none, the signals have their
+// default effect again.
 int signalPipe[2] = {-1, -1};
 std::array<struct sigaction, kEndingSignals.size()> previousActions{};
+std::vector<TAutoSaver*> savers;
 
 extern "C" void NoteEndingSignal(int) {
     const char byte = 1;
@@ -63,10 +68,15 @@ TAutoSaver::~TAutoSaver() {
 }
 
 void TAutoSaver::InstallSignalHandlers() {
-    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return; // another saver has them (or no pipe): the default handling stays
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // no pipe: the default handling stays
+    if (!savers.empty())
+        savers.back()->signalNotifier_->setEnabled(false);
+    savers.push_back(this);
     signalNotifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(signalNotifier_, &QSocketNotifier::activated, this, &TAutoSaver::SignalArrived);
+    if (savers.size() > 1)
+        return;
     struct sigaction action {};
     action.sa_handler = NoteEndingSignal;
     sigemptyset(&action.sa_mask);
@@ -78,13 +88,17 @@ void TAutoSaver::InstallSignalHandlers() {
 void TAutoSaver::RestoreSignalHandlers() {
     if (signalNotifier_ == nullptr)
         return;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
-        ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+    const bool newest = savers.back() == this;
+    savers.erase(std::find(savers.begin(), savers.end(), this));
     delete signalNotifier_;
     signalNotifier_ = nullptr;
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
-    signalPipe[0] = signalPipe[1] = -1;
+    if (!savers.empty()) {
+        if (newest)
+            savers.back()->signalNotifier_->setEnabled(true);
+        return;
+    }
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
+        ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
 }
 
 void TAutoSaver::SignalArrived() {

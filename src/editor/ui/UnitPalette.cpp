@@ -1,12 +1,12 @@
 #include "editor/ui/UnitPalette.h"
 
+#include "dialogs/SquareIcon.h"
+
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -19,24 +19,6 @@ namespace {
 constexpr int kIconSide = 32;
 
 constexpr int kTypeRole = Qt::UserRole;
-
-// A picture fitted into the icon square, centred, on a transparent ground.
-QIcon UnitIcon(const QImage& picture) {
-    QPixmap square(kIconSide, kIconSide);
-    square.fill(Qt::transparent);
-    if (!picture.isNull()) {
-        const QImage fitted = picture.width() > kIconSide || picture.height() > kIconSide
-                                  ? picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio,
-                                                   Qt::SmoothTransformation)
-                                  : picture;
-        QPainter painter(&square);
-        painter.drawImage((kIconSide - fitted.width()) / 2, (kIconSide - fitted.height()) / 2,
-                          fitted);
-    }
-    QIcon icon(square);
-    icon.addPixmap(square, QIcon::Disabled); // the greyed text says it; keep the colours
-    return icon;
-}
 
 bool Matches(const TPaletteUnit& unit, const QString& filter) {
     return filter.isEmpty() || unit.Name.contains(filter, Qt::CaseInsensitive) ||
@@ -89,7 +71,7 @@ void TUnitPaletteForm::SetUnits(std::vector<TPaletteUnit> units) {
         }
         auto* item = new QTreeWidgetItem(group, QStringList(unit.Name));
         item->setData(0, kTypeRole, unit.Type);
-        item->setIcon(0, UnitIcon(unit.Picture));
+        item->setIcon(0, SquareIcon(unit.Picture, kIconSide, Qt::transparent));
         item->setFlags(Qt::ItemIsSelectable | (unit.Usable ? Qt::ItemIsEnabled : Qt::NoItemFlags));
         item->setToolTip(0, unit.Usable ? unit.Name : unit.Reason);
     }

@@ -15,9 +15,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kNeutral = 15;
-constexpr int kOilPatch = 93, kGoldMine = 92;
-
 constexpr const char* kUnitLimitMessage = "Additional units cannot be placed because the map now "
                                           "contains the maximum allowable number of units.You may "
                                           "delete some units so that you can place them elsewhere.";
@@ -493,8 +490,8 @@ void TEditTools::PlaceStep(int tileX, int tileY) {
     }
     int owner = player;
     if (HasRole(unitType_, roleNeutralKind)) {
-        owner = kNeutral;
-        if (editor_.Units().OwnNeutrals && player != kNeutral) {
+        owner = kNeutralOwner;
+        if (editor_.Units().OwnNeutrals && player != kNeutralOwner) {
             const std::string text = "Do you really want Player " + std::to_string(player + 1) +
                                      " to own this " + map.UnitText(unitType_ + 1) +
                                      " ?\r(press No to make it neutral)";

@@ -10,10 +10,7 @@
 
 namespace tarnwick {
 
-namespace {
-constexpr int kNeutral = 15;
-constexpr int kGoldMine = 92, kOilPatch = 93;
-} // namespace
+namespace {} // namespace
 
 void TStatusTexts::UpdateStatus() {
     const TMapData& map = editor_.Map();
@@ -50,7 +47,7 @@ std::string TStatusTexts::StatusText() const {
         text.pop_back();
     }
     if (count == 1) {
-        if (owners != (1u << kNeutral))
+        if (owners != (1u << kNeutralOwner))
             text += "; ";
         const int type = last->type;
         if (type == 103)
@@ -109,7 +106,7 @@ std::array<bool, 16> TStatusTexts::PlayerChecks() const {
     }
     for (int owner = 0; owner < 16; ++owner)
         checks[static_cast<std::size_t>(owner)] =
-            (selectedOwners_ & (1u << owner)) != 0 && (owner <= 7 || owner == kNeutral);
+            (selectedOwners_ & (1u << owner)) != 0 && (owner <= 7 || owner == kNeutralOwner);
     return checks;
 }
 

@@ -13,8 +13,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kNeutral = 15;
-
 // Heroes and the ordinary units they become.
 constexpr std::array<std::pair<int, int>, 10> kHeroCounterparts = {
     {{20, 8}, {21, 11}, {22, 42}, {23, 7}, {24, 10}, {25, 1}, {35, 43}, {44, 6}, {46, 0}, {47, 1}}};
@@ -49,7 +47,7 @@ void TUnitCommands::GiveSelectedUnits(int player) {
         if (!unit.Selected())
             continue;
         const bool neutralKind = HasRole(unit.type, roleNeutralKind);
-        if (neutralKind && !asked && OwnNeutrals && player != kNeutral) {
+        if (neutralKind && !asked && OwnNeutrals && player != kNeutralOwner) {
             asked = true;
             const std::string text =
                 "One or more neutral units are selected.\rDo you really want Player " +
@@ -59,7 +57,7 @@ void TUnitCommands::GiveSelectedUnits(int player) {
         }
         if (unit.Player() == player)
             continue;
-        if (neutralKind && !(yes || player == kNeutral))
+        if (neutralKind && !(yes || player == kNeutralOwner))
             continue;
         if (IsStartLocation(unit.type)) {
             if (player > 7 || (startGiven & (1u << player)))
@@ -256,7 +254,7 @@ void TUnitCommands::AdjustUnitRaces() {
     TMapData& map = editor_.Map();
     for (TPudUnit& unit : map.Units) {
         const int owner = unit.Player();
-        if (owner > 7 && owner != kNeutral)
+        if (owner > 7 && owner != kNeutralOwner)
             continue;
         const int type = TypeForRace(unit.type, map.SIDE[static_cast<std::size_t>(owner)]);
         if (type != unit.type) {
@@ -312,7 +310,7 @@ bool TUnitCommands::ReplaceWalls(int p) {
 std::optional<int> PlayerOfDigitKey(int digit) {
     if (digit < 0 || digit > 8)
         return std::nullopt;
-    return digit == 0 ? kNeutral : digit - 1;
+    return digit == 0 ? kNeutralOwner : digit - 1;
 }
 
 // Converts a type to a race's variant: even human, odd orc; race-free types stay.

@@ -10,8 +10,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kGoldMine = 92, kOilPatch = 93;
-
 bool IsOilKindForAmount(int type) {
     return type == kOilPatch || HasRole(type, roleOilPlatform);
 }

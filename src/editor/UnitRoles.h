@@ -27,6 +27,9 @@ inline bool HasRole(int type, TUnitRole role) {
 // The type a unit is upgraded from in the game (the Paladin is an upgraded Knight), or -1.
 int UpgradedFrom(int type);
 
+// The types the editor treats by name.
+inline constexpr int kGoldMine = 92, kOilPatch = 93;
+
 // Values given to units when they are placed.
 inline bool IsStartLocation(int type) {
     return HasRole(type, roleStartLocation);

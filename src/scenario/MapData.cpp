@@ -27,7 +27,6 @@ constexpr std::uint8_t kControllerHuman = 5, kControllerNobody = 3, kControllerN
 constexpr std::uint8_t kRaceNeutral = 2;
 constexpr std::uint16_t kStartingResources = 1000;
 constexpr std::uint32_t kSpellsAtStart = 0x00004020;
-constexpr int kNeutralPlayer = 15;
 
 std::pair<int, int> SizePair(const std::array<std::uint8_t, kUdtaBufferSize>& body,
                              std::size_t table, int type) {
@@ -173,7 +172,7 @@ void TMapData::SetDefaults() {
     for (int player = 0; player < kPlayers; ++player)
         OWNR[static_cast<std::size_t>(player)] =
             player < 8 ? kControllerHuman
-                       : (player < kNeutralPlayer ? kControllerNobody : kControllerNeutral);
+                       : (player < kNeutralOwner ? kControllerNobody : kControllerNeutral);
     WorkingUnitData = DefaultExpansionUnitData;
     PutU16(UDTA.data(), DefaultExpansionUnitData.Flag);
     std::copy(DefaultExpansionUnitData.Data.begin(), DefaultExpansionUnitData.Data.end() - 2,
@@ -185,7 +184,7 @@ void TMapData::SetDefaults() {
     ALOW = DefaultRestrictions();
     for (int player = 0; player < kPlayers; ++player) {
         const auto p = static_cast<std::size_t>(player);
-        SIDE[p] = player == kNeutralPlayer ? kRaceNeutral : 0;
+        SIDE[p] = player == kNeutralOwner ? kRaceNeutral : 0;
         const std::uint16_t resources = player < 8 ? kStartingResources : 0;
         SGLD[p] = SLBR[p] = SOIL[p] = resources;
         AIPL[p] = 0;

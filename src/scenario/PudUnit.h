@@ -22,6 +22,8 @@ inline constexpr std::uint8_t kOwnerPlayerBits = 0x0F;
 inline constexpr std::uint8_t kOwnerFacingBits = 0x70;
 inline constexpr std::uint8_t kOwnerSelectedBit = 0x80;
 inline constexpr int kPudUnitSize = 8;
+// The owner of neutral units (gold mines, oil, critters).
+inline constexpr int kNeutralOwner = 15;
 inline constexpr int kMaxUnits = 600;
 
 } // namespace tarnwick

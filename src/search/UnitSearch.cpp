@@ -1,6 +1,7 @@
 #include "search/UnitSearch.h"
 
 #include "editor/MapEditor.h"
+#include "editor/UnitRoles.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kLastListedType = 102;
 constexpr int kLastLandUnit = 57; // types above are buildings and other fixed objects
-constexpr int kGoldMine = 92;
 constexpr std::uint8_t kFacingBits = 0x70;
 
 // A name prefix and the suffix that replaces it in the type lists.

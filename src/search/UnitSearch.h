@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenario/PudUnit.h"
+
 // Find and replace over the scenario's units: select, delete or change every unit that meets a
 // set of criteria (type, owner, amount or active/passive state), with one undo step.
 
@@ -17,7 +19,6 @@ class TMapEditor;
 
 inline constexpr int kIgnore = -1;
 inline constexpr const char* kIgnoreItem = "- ignore -";
-inline constexpr int kNeutralOwner = 15;
 
 // "- ignore -", "Player 1 (Red)" ... "Player 8 (Yellow)", "Neutral", with the owner each stands
 // for (-1 for no condition).

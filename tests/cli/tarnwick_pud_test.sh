@@ -55,6 +55,15 @@ expect_status 0 "resave of a file without REGM" "$tool" resave --war2path "$game
 expect_status 0 "regions of a resaved file" "$tool" regions --war2path "$game" "$work/edge-resaved.pud" "$work/edge-regions.pud"
 cmp -s "$work/edge-resaved.pud" "$work/edge-regions.pud" || fail "resave left the region map unbuilt"
 
+# Analyze: two starts and a mine on open ground; text and JSON, wrong options refused.
+printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\030\000\000\000\002\000\002\000\136\000\000\000\024\000\002\000\137\001\000\000\010\000\002\000\134\017\004\000' > "$work/fair.pud"
+expect_status 0 "analyze" "$tool" analyze --war2path "$game" "$work/fair.pud"
+expect_output "^nearest gold: 5 to 9 steps, player 2 is furthest$" "analyze"
+expect_status 0 "analyze --json" "$tool" analyze --war2path "$game" --json "$work/fair.pud"
+expect_output '^{"players":\[{"player":1,"start":\[2,2\],"nearest_mine":{"at":\[8,2\],"gold":10000,"steps":5},"mines_within_20":1,"gold_within_20":10000,"land_reach":\[2\],"water_reach":\[\],"air_only":\[\]},{"player":2,' "analyze --json"
+expect_status 2 "analyze with an unknown option" "$tool" analyze --war2path "$game" --fast "$work/fair.pud"
+expect_status 1 "analyze of a missing file" "$tool" analyze --war2path "$game" "$work/none.pud"
+
 # Import: a restriction file adds the ALOW chunk; a damaged one writes nothing.
 head -c 384 /dev/zero | tr '\0' '\1' > "$work/rules.alw"
 expect_status 0 "import" "$tool" import --war2path "$game" "$work/new.pud" "$work/rules.alw" "$work/imported.pud"

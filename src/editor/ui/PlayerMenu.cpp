@@ -19,7 +19,6 @@
 #include "scenario/ui/UnitPropertiesForm.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace tarnwick {
 
@@ -34,15 +33,9 @@ void TMapEdForm::ChoosePlayer(int player) {
     UpdateMenus(); // the race menus follow the new player before the unit tool is judged
     // The unit tool follows the player's race when its item exists and is usable.
     if (editor_->Tools().Tool() == etPlaceUnit) {
-        QAction* item = Action(QString("unit%1").arg(editor_->Tools().CurrentUnitType()) + "1");
-        bool usable = item != nullptr && item->isEnabled();
-        for (QMenu* m : humanMenus_)
-            if (item && item->parent() == m && !m->isEnabled())
-                usable = false;
-        for (QMenu* m : orcMenus_)
-            if (item && item->parent() == m && !m->isEnabled())
-                usable = false;
-        if (!usable)
+        const QAction* item =
+            Action(QString("unit%1").arg(editor_->Tools().CurrentUnitType()) + "1");
+        if (item == nullptr || !UnitItemRefusal(item).isEmpty())
             editor_->Tools().ChooseSelectTool();
     }
     UpdateMenus();

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QStatusBar>
 
+#include <memory>
+
 namespace tarnwick {
 
 namespace {
@@ -67,18 +69,23 @@ void TMapEdForm::EndBySignal() {
 
 std::vector<TRecoverEntry> TMapEdForm::RecoverEntries(const std::vector<TRecoveryCopy>& copies) {
     std::vector<TRecoverEntry> entries;
+    TNotedDialogs noted;
+    std::unique_ptr<TMapData> scratch; // one reading of the game data for every copy
     for (const TRecoveryCopy& copy : copies) {
         TRecoverEntry entry;
         entry.Name = QString::fromStdString(copy.Original.empty() ? "unnamed" : copy.Original);
         entry.Time = QString::fromStdString(copy.Time);
-        TNotedDialogs noted;
+        noted.last.clear();
         try {
-            TMapData scratch(FindIgnoringCase(gameDirectory_, "DATA").string(), noted);
-            scratch.NewMapAfterFailedLoad = false;
-            if (scratch.LoadFromPud(copy.Pud.string()) && scratch.HasMap()) {
+            if (!scratch) {
+                scratch = std::make_unique<TMapData>(
+                    FindIgnoringCase(gameDirectory_, "DATA").string(), noted);
+                scratch->NewMapAfterFailedLoad = false;
+            }
+            if (scratch->LoadFromPud(copy.Pud.string()) && scratch->HasMap()) {
                 TMiniMap miniMap;
-                miniMap.Rebuild(scratch);
-                entry.Picture = PaintMiniMap(miniMap, scratch, 0, 0, 0, 0);
+                miniMap.Rebuild(*scratch);
+                entry.Picture = PaintMiniMap(miniMap, *scratch, 0, 0, 0, 0);
             } else {
                 entry.Problem = QString::fromStdString(noted.last.empty() ? "the copy holds no map"
                                                                           : noted.last);

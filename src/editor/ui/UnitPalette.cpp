@@ -19,6 +19,7 @@ namespace {
 constexpr int kIconSide = 32;
 
 constexpr int kTypeRole = Qt::UserRole;
+constexpr int kEntryRole = Qt::UserRole + 1; // the unit's index in the entries
 
 bool Matches(const TPaletteUnit& unit, const QString& filter) {
     return filter.isEmpty() || unit.Name.contains(filter, Qt::CaseInsensitive) ||
@@ -61,7 +62,8 @@ void TUnitPaletteForm::SetUnits(std::vector<TPaletteUnit> units) {
     std::map<QString, QTreeWidgetItem*> groups;
     QFont heading = units_->font();
     heading.setBold(true);
-    for (const TPaletteUnit& unit : entries_) {
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        const TPaletteUnit& unit = entries_[index];
         QTreeWidgetItem*& group = groups[unit.Group];
         if (group == nullptr) {
             group = new QTreeWidgetItem(units_, QStringList(unit.Group));
@@ -71,6 +73,7 @@ void TUnitPaletteForm::SetUnits(std::vector<TPaletteUnit> units) {
         }
         auto* item = new QTreeWidgetItem(group, QStringList(unit.Name));
         item->setData(0, kTypeRole, unit.Type);
+        item->setData(0, kEntryRole, static_cast<int>(index));
         item->setIcon(0, SquareIcon(unit.Picture, kIconSide, Qt::transparent));
         item->setFlags(Qt::ItemIsSelectable | (unit.Usable ? Qt::ItemIsEnabled : Qt::NoItemFlags));
         item->setToolTip(0, unit.Usable ? unit.Name : unit.Reason);
@@ -125,13 +128,8 @@ void TUnitPaletteForm::LeFilterTextChanged(const QString& text) {
         bool any = false;
         for (int i = 0; i < group->childCount(); ++i) {
             QTreeWidgetItem* item = group->child(i);
-            const int type = item->data(0, kTypeRole).toInt();
-            bool shown = false;
-            for (const TPaletteUnit& unit : entries_)
-                if (unit.Type == type) {
-                    shown = Matches(unit, filter);
-                    break;
-                }
+            const bool shown = Matches(
+                entries_[static_cast<std::size_t>(item->data(0, kEntryRole).toInt())], filter);
             item->setHidden(!shown);
             any = any || shown;
         }

@@ -97,6 +97,9 @@ public:
     void FindTile(TMatchcodes& r, std::uint16_t& tile) const;
     void SetTile(std::uint16_t x, std::uint16_t y);
     TTileRect PlaceTile(std::uint16_t x, std::uint16_t y, std::uint16_t tile, std::uint8_t player);
+    // Keeps the settled cells as they are and re-fits the cells around them outward until every
+    // shared side matches; returns the changed rectangle.
+    TTileRect RefitAround(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& settled);
     // The number of plain variants of a group and the movement flags of a tile's group (0 for
     // groups beyond the table).
     int PlainCount(int group) const;

@@ -202,6 +202,19 @@ TTileRect TMapData::PlaceTile(std::uint16_t x, std::uint16_t y, std::uint16_t ti
     return rect;
 }
 
+TTileRect
+TMapData::RefitAround(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& settled) {
+    TTileRect rect;
+    if (!HasMap() || NoAdjust)
+        return rect;
+    std::fill(visMap_.begin(), visMap_.end(), std::uint8_t{0});
+    for (const auto& [x, y] : settled)
+        setVis(x, y, true);
+    for (const auto& [x, y] : settled)
+        Propagate(x, y, rect);
+    return rect;
+}
+
 // Re-fits outward from (x, y) through a first-in first-out queue of cells to look at.
 void TMapData::Propagate(std::uint16_t x, std::uint16_t y, TTileRect& rect) {
     queue_.clear();

@@ -64,33 +64,49 @@ void MakeUniform(TMapData& map) {
 
 constexpr std::array<std::uint16_t, 7> kTerrains = {0x10, 0x30, 0x50, 0x70, 0x80, 0xB0, 0xC0};
 
+// `before` plain strokes, then `after` symmetric ones at random cells.
+void PaintRandomly(TMapData& map, TSymmetry symmetry, int before, int after, unsigned seed) {
+    const int size = map.Width();
+    std::mt19937 random(seed);
+    TBrushStroke stroke;
+    for (int k = 0; k < before + after; ++k) {
+        TBrushSettings brush;
+        brush.Tile = kTerrains[random() % kTerrains.size()];
+        brush.Size = 1 + 2 * static_cast<int>(random() % 3);
+        brush.Player = static_cast<std::uint8_t>(random() % 8);
+        const int x = static_cast<int>(random() % size), y = static_cast<int>(random() % size);
+        TSymmetricStep step(map, k < before ? TSymmetry::None : symmetry, x, y);
+        step.AtEachImage([&](const TMapImage& image) {
+            const auto [ix, iy] = ImageCell(image, size, size, x, y);
+            const TTileRect rect = stroke.Paint(map, ix, iy, brush);
+            stroke.EndStroke();
+            return rect;
+        });
+        step.Finish();
+    }
+}
+
 TEST(SymmetryTest, RandomStrokesStayLegalAndSymmetricInEveryModeAndSize) {
     for (const TSymmetryName& name : kSymmetryNames) {
         for (int size : {32, 64, 96, 128}) {
             testing::TDocument doc(static_cast<std::uint32_t>(size));
             doc->NewMap(size, size / 32 - 1);
             MakeUniform(*doc.map);
-            std::mt19937 random(static_cast<std::uint32_t>(size) * 7 + 1);
-            TBrushStroke stroke;
-            for (int k = 0; k < 150; ++k) {
-                TBrushSettings brush;
-                brush.Tile = kTerrains[random() % kTerrains.size()];
-                brush.Size = 1 + 2 * static_cast<int>(random() % 3);
-                brush.Player = static_cast<std::uint8_t>(random() % 8);
-                const int x = static_cast<int>(random() % size),
-                          y = static_cast<int>(random() % size);
-                TSymmetricStep step(*doc.map, name.Symmetry, x, y);
-                step.AtEachImage([&](const TMapImage& image) {
-                    const auto [ix, iy] = ImageCell(image, size, size, x, y);
-                    const TTileRect rect = stroke.Paint(*doc.map, ix, iy, brush);
-                    stroke.EndStroke();
-                    return rect;
-                });
-                step.Finish();
-            }
+            PaintRandomly(*doc.map, name.Symmetry, 0, 150, static_cast<unsigned>(size) * 7 + 1);
             EXPECT_EQ(Mismatches(*doc.map), 0) << name.Key << " " << size;
             EXPECT_EQ(Asymmetries(*doc.map, name.Symmetry), 0) << name.Key << " " << size;
         }
+    }
+}
+
+// Symmetry switched on over a map that is not symmetric: the images are fitted to whatever
+// terrain is around them, or the step keeps the plain strokes' result where they cannot be.
+TEST(SymmetryTest, ImagesFitTheTerrainOfAnUnsymmetricMap) {
+    for (const TSymmetryName& name : kSymmetryNames) {
+        testing::TDocument doc(3);
+        doc->NewMap(64, 1);
+        PaintRandomly(*doc.map, name.Symmetry, 300, 150, 11);
+        EXPECT_EQ(Mismatches(*doc.map), 0) << name.Key;
     }
 }
 

@@ -12,6 +12,40 @@ namespace {
 // Rounds of fitting the surroundings and writing the images of what the fitting changed.
 constexpr int kFittingRounds = 3;
 
+// Whether the cell has a tile and its right and bottom neighbours match it.
+bool FitsNeighbours(const TMapData& map, std::uint16_t x, std::uint16_t y) {
+    const std::uint16_t tile = map.getMTXM(x, y);
+    if (tile == 0)
+        return false;
+    TMatchcodes c, n;
+    map.GetMatchcodes(tile, c);
+    if (x + 1 < map.Width()) {
+        map.GetMatchcodes(map.getMTXM(static_cast<std::uint16_t>(x + 1), y), n);
+        if (c.Code[4] != n.Code[0] || c.Code[5] != n.Code[1])
+            return false;
+    }
+    if (y + 1 < map.Height()) {
+        map.GetMatchcodes(map.getMTXM(x, static_cast<std::uint16_t>(y + 1)), n);
+        if (c.Code[6] != n.Code[2] || c.Code[7] != n.Code[3])
+            return false;
+    }
+    return true;
+}
+
+// Whether every cell of the rectangles, grown by one, fits its neighbours.
+bool AllFit(const TMapData& map, const std::vector<TTileRect>& rects) {
+    for (const TTileRect& rect : rects) {
+        for (int y = std::max(rect.Top - 1, 0); y < std::min(rect.Bottom + 1, int{map.Height()});
+             ++y)
+            for (int x = std::max(rect.Left - 1, 0); x < std::min(rect.Right + 1, int{map.Width()});
+                 ++x)
+                if (!FitsNeighbours(map, static_cast<std::uint16_t>(x),
+                                    static_cast<std::uint16_t>(y)))
+                    return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TSymmetry SymmetryOfKey(std::string_view key) {
@@ -198,6 +232,9 @@ std::vector<TTileRect> TSymmetricStep::Finish() {
         return rects;
     }
     const int width = map_.Width(), height = map_.Height();
+    // The actions' own result, legal as every plain step is.
+    const std::vector<std::uint16_t> actedMtxm = map_.MtxmLayer(), actedSqm = map_.SqmLayer();
+    const std::vector<std::uint8_t> actedOilm = map_.OilmLayer();
     for (int round = 0; round < kFittingRounds && !changed_.empty(); ++round) {
         std::vector<std::pair<std::uint16_t, std::uint16_t>> written;
         WriteImages(SourceCells(round > 0), written);
@@ -223,6 +260,22 @@ std::vector<TTileRect> TSymmetricStep::Finish() {
     rects.erase(std::remove_if(rects.begin(), rects.end(),
                                [](const TTileRect& rect) { return rect.Empty(); }),
                 rects.end());
+    if (layers_ == TSymmetricLayers::Terrain && !AllFit(map_, rects)) {
+        // Terrain around that is not symmetric can leave no tile to join an image: the images
+        // then stay as the actions made them, fitted but not exact.
+        for (const TTileRect& rect : rects) {
+            for (int y = rect.Top; y < rect.Bottom; ++y) {
+                for (int x = rect.Left; x < rect.Right; ++x) {
+                    const std::size_t index = static_cast<std::size_t>(y) * width + x;
+                    const auto ux = static_cast<std::uint16_t>(x),
+                               uy = static_cast<std::uint16_t>(y);
+                    map_.setMTXM(ux, uy, actedMtxm[index]);
+                    map_.setSQM(ux, uy, actedSqm[index]);
+                    map_.setOILM(ux, uy, actedOilm[index]);
+                }
+            }
+        }
+    }
     return rects;
 }
 

@@ -37,10 +37,6 @@ protected:
     }
 };
 
-bool operator==(const TRect& a, const TRect& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
-
 TEST_F(EditorFeedbackTest, TheFrameCoversTheBrushOrUnitFootprint) {
     editor.Tools().ChooseTerrain(0x10);
     struct TCase {

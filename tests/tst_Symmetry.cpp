@@ -76,7 +76,7 @@ void PaintRandomly(TMapData& map, TSymmetry symmetry, int before, int after, uns
         brush.Player = static_cast<std::uint8_t>(random() % 8);
         const int x = static_cast<int>(random() % size), y = static_cast<int>(random() % size);
         TSymmetricStep step(map, k < before ? TSymmetry::None : symmetry, x, y);
-        step.AtEachImage([&](const TMapImage& image) {
+        step.AtEachImage([&](std::size_t, const TMapImage& image) {
             const auto [ix, iy] = ImageCell(image, size, size, x, y);
             const TTileRect rect = stroke.Paint(map, ix, iy, brush);
             stroke.EndStroke();

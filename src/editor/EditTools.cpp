@@ -1,6 +1,7 @@
 #include "editor/EditTools.h"
 
 #include "editor/MapEditor.h"
+#include "editor/SymmetricUnits.h"
 #include "editor/TextFormat.h"
 #include "editor/UnitRoles.h"
 #include "platform/Random.h"
@@ -37,10 +38,12 @@ void TEditTools::ClearFeedback() {
     TMapData& map = editor_.Map();
     TEditorView& view = editor_.View();
     if (pointerFrame_)
-        view.InvalidateMap({pointerFrame_->Left - 1, pointerFrame_->Top - 1,
-                            pointerFrame_->Right + 1, pointerFrame_->Bottom + 1});
+        InvalidateFrame(*pointerFrame_);
+    for (const TRect& frame : imageFrames_)
+        InvalidateFrame(frame);
     const bool preview = rubberBand_ || PasteOrigin() || editor_.Terrain().Outline();
     pointerFrame_.reset();
+    imageFrames_.clear();
     pointerRefusal_ = TPlacementRefusal::None;
     rubberBand_.reset();
     pasteOrigin_ = {map.Width(), map.Height()}; // no preview until the pointer comes back
@@ -276,34 +279,73 @@ TRect TEditTools::BrushFootprint(int tileX, int tileY) const {
     return {left * kTileSize, top * kTileSize, right * kTileSize, bottom * kTileSize};
 }
 
-// The frame at the pointer, the paste preview and the rubber band after a move.
+// The images of a frame (map pixels) under the symmetry, the frame itself left out.
+void TEditTools::AddImageFrames(const TRect& frame) {
+    const TMapData& map = editor_.Map();
+    const TTileRect cells{frame.Left / kTileSize, frame.Top / kTileSize,
+                          (frame.Right + kTileSize - 1) / kTileSize,
+                          (frame.Bottom + kTileSize - 1) / kTileSize};
+    const std::vector<TMapImage> images =
+        SymmetryImages(editor_.Symmetry, map.Width(), map.Height());
+    for (std::size_t i = 1; i < images.size(); ++i) {
+        const TTileRect image = ImageRect(images[i], map.Width(), map.Height(), cells);
+        const TRect pixels{image.Left * kTileSize, image.Top * kTileSize, image.Right * kTileSize,
+                           image.Bottom * kTileSize};
+        if (pixels != frame)
+            imageFrames_.push_back(pixels);
+    }
+}
+
+void TEditTools::InvalidateFrame(const TRect& frame) {
+    editor_.View().InvalidateMap(
+        {frame.Left - 1, frame.Top - 1, frame.Right + 1, frame.Bottom + 1});
+}
+
+// The frame at the pointer, its images, the paste preview and the rubber band after a move.
 void TEditTools::UpdateFeedback(int tileX, int tileY, int mapX, int mapY) {
     const TMapData& map = editor_.Map();
     TEditorView& view = editor_.View();
     const std::optional<TRect> oldFrame = pointerFrame_;
+    const std::vector<TRect> oldImages = imageFrames_;
     pointerFrame_.reset();
+    imageFrames_.clear();
     pointerRefusal_ = TPlacementRefusal::None;
     if (tool_ == etTerrain || tool_ == etMovement) {
         pointerFrame_ = BrushFootprint(tileX, tileY);
+        AddImageFrames(*pointerFrame_);
     } else if (tool_ == etPlaceUnit) {
         const auto [w, h] = map.UnitTileSize(unitType_);
-        pointerFrame_ =
-            TRect{tileX * kTileSize, tileY * kTileSize, (tileX + std::max(w, 1)) * kTileSize,
-                  (tileY + std::max(h, 1)) * kTileSize};
-        pointerRefusal_ = CheckUnitPosition(map, editor_.Placement(), unitType_, tileX, tileY,
-                                            nullptr, editor_.Units().CurrentPlayer());
+        const std::vector<TUnitImagePlace> places = UnitImagePlaces(
+            map, editor_.Symmetry, unitType_, tileX, tileY, editor_.Units().CurrentPlayer());
+        for (const TUnitImagePlace& place : places) {
+            const TRect frame{place.X * kTileSize, place.Y * kTileSize,
+                              (place.X + std::max(w, 1)) * kTileSize,
+                              (place.Y + std::max(h, 1)) * kTileSize};
+            if (place.Offset == 0)
+                pointerFrame_ = frame;
+            else
+                imageFrames_.push_back(frame);
+        }
+        const TImageRefusal refusal = CheckImagePlaces(map, editor_.Placement(), unitType_, places);
+        pointerRefusal_ = refusal.Refusal;
+        refusedCell_ = {refusal.X, refusal.Y};
+    } else if (tool_ == etPasteTerrain) {
+        if (const auto outline = editor_.Terrain().Outline())
+            AddImageFrames({outline->Left * kTileSize, outline->Top * kTileSize,
+                            outline->Right * kTileSize, outline->Bottom * kTileSize});
     } else if (tool_ == etPasteUnits && !editor_.Clipboard().Empty()) {
         UpdatePasteOrigin(tileX, tileY);
     }
-    if (oldFrame &&
-        (!pointerFrame_ || oldFrame->Left != pointerFrame_->Left ||
-         oldFrame->Top != pointerFrame_->Top || oldFrame->Right != pointerFrame_->Right ||
-         oldFrame->Bottom != pointerFrame_->Bottom))
-        view.InvalidateMap(
-            {oldFrame->Left - 1, oldFrame->Top - 1, oldFrame->Right + 1, oldFrame->Bottom + 1});
+    if (oldFrame != pointerFrame_ || oldImages != imageFrames_) {
+        if (oldFrame)
+            InvalidateFrame(*oldFrame);
+        for (const TRect& frame : oldImages)
+            InvalidateFrame(frame);
+    }
     if (pointerFrame_)
-        view.InvalidateMap({pointerFrame_->Left - 1, pointerFrame_->Top - 1,
-                            pointerFrame_->Right + 1, pointerFrame_->Bottom + 1});
+        InvalidateFrame(*pointerFrame_);
+    for (const TRect& frame : imageFrames_)
+        InvalidateFrame(frame);
     if (leftDown_ && rubberBand_ && tool_ == etSelectUnits) {
         view.InvalidateMap(*rubberBand_);
         rubberBand_->Right = mapX;
@@ -352,7 +394,7 @@ void TEditTools::MouseUp(TMouseButton button, int x, int y, bool shift, bool ctr
         editor_.History().Commit(); // the stroke is over: one step
     const bool wasLeft = leftDown_, wasRight = rightDown_;
     leftDown_ = rightDown_ = false;
-    stroke_.EndStroke();
+    EndStrokes();
     if (tool_ == etSelectUnits && (wasLeft || wasRight))
         FinishUnitSelection(button, x + view.ScrollX(), y + view.ScrollY(), shift, ctrl);
     if (tool_ == etSelectTerrain && rubberBand_) {
@@ -426,49 +468,103 @@ void TEditTools::FinishUnitSelection(TMouseButton button, int mapX, int mapY, bo
     }
 }
 
-// The movement brush sets one cell's whole movement value; units it makes illegal go.
+// The movement brush sets one cell's whole movement value (and its images'); units it makes
+// illegal go.
 void TEditTools::MovementStep(int tileX, int tileY) {
     TMapData& map = editor_.Map();
-    const auto x = static_cast<std::uint16_t>(tileX), y = static_cast<std::uint16_t>(tileY);
-    if (map.getSQM(x, y) == MovementBrush)
+    TSymmetricStep step(map, editor_.Symmetry, tileX, tileY, TSymmetricLayers::Movement);
+    step.AtEachImage([&](std::size_t, const TMapImage& image) {
+        const auto [x, y] = ImageCell(image, map.Width(), map.Height(), tileX, tileY);
+        const auto ux = static_cast<std::uint16_t>(x), uy = static_cast<std::uint16_t>(y);
+        if (map.getSQM(ux, uy) == MovementBrush)
+            return TTileRect{};
+        map.setSQM(ux, uy, MovementBrush);
+        return TTileRect{x, y, x + 1, y + 1};
+    });
+    TerrainStepDone(step.Finish());
+}
+
+// A terrain step changed these rectangles: they are drawn again, units they make illegal go.
+void TEditTools::TerrainStepDone(const std::vector<TTileRect>& rects) {
+    if (rects.empty())
         return;
-    map.setSQM(x, y, MovementBrush);
-    editor_.InvalidateTiles({tileX, tileY, tileX + 1, tileY + 1});
-    editor_.Units().DeleteIllegalUnitsIn({tileX, tileY, tileX + 1, tileY + 1});
+    for (const TTileRect& rect : rects) {
+        editor_.InvalidateTiles(rect);
+        editor_.Units().DeleteIllegalUnitsIn(rect);
+        editor_.View().MiniMapUpdateCells(rect);
+    }
     editor_.Changed();
 }
 
 void TEditTools::PaintStep(int tileX, int tileY) {
     TMapData& map = editor_.Map();
-    TEditorView& view = editor_.View();
     TBrushSettings settings = brush_;
     settings.Player = static_cast<std::uint8_t>(editor_.Units().CurrentPlayer());
-    const TTileRect rect = stroke_.Paint(map, tileX, tileY, settings);
-    if (rect.Empty())
-        return;
-    editor_.InvalidateTiles(rect);
-    editor_.Units().DeleteIllegalUnitsIn(rect);
-    view.MiniMapUpdateCells(rect);
-    editor_.Changed();
+    TSymmetricStep step(map, editor_.Symmetry, tileX, tileY);
+    step.AtEachImage([&](std::size_t index, const TMapImage& image) {
+        const auto [x, y] = ImageCell(image, map.Width(), map.Height(), tileX, tileY);
+        TBrushSettings turned = settings;
+        if (settings.CustomBrush) // a picked boundary or wall turns with its image
+            turned.Tile = ImageTile(map, image, settings.Tile);
+        return strokes_[index].Paint(map, x, y, turned);
+    });
+    TerrainStepDone(step.Finish());
 }
 
+// Places the unit tool's unit at the cell and at its images: all of them or none.
 void TEditTools::PlaceStep(int tileX, int tileY) {
     TMapData& map = editor_.Map();
-    TEditorView& view = editor_.View();
     const int player = editor_.Units().CurrentPlayer();
-    if (!editor_.Valid(unitType_, tileX, tileY, nullptr, player))
+    const std::vector<TUnitImagePlace> places =
+        UnitImagePlaces(map, editor_.Symmetry, unitType_, tileX, tileY, player);
+    if (CheckImagePlaces(map, editor_.Placement(), unitType_, places).Refusal !=
+        TPlacementRefusal::None)
         return;
     if (lastPlacementTile_ == std::make_pair(tileX, tileY) && lastPlacementType_ == unitType_)
         return;
+    const int owner = PlacementOwner(player);
+    if (!map.GfxSettled(unitType_)) {
+        try {
+            map.LoadGfxFromMaindat(map.MaindatFile(), unitType_);
+        } catch (const std::exception& error) {
+            ShowError(editor_.Dialogs(), error.what());
+        }
+    }
+    for (const TUnitImagePlace& place : places)
+        if (!PlaceUnitAt(place.X, place.Y, place.Offset == 0 ? owner : place.Owner))
+            break;
+    FinishPlacement(tileX, tileY);
+}
+
+// The owner of a placed unit: the player, or neutral for neutral kinds unless the player may
+// own them and says so.
+int TEditTools::PlacementOwner(int player) {
+    TMapData& map = editor_.Map();
+    if (!HasRole(unitType_, roleNeutralKind))
+        return player;
+    if (!editor_.Units().OwnNeutrals || player == kNeutralOwner)
+        return kNeutralOwner;
+    const std::string text = "Do you really want Player " + std::to_string(player + 1) +
+                             " to own this " + map.UnitText(unitType_ + 1) +
+                             " ?\r(press No to make it neutral)";
+    return editor_.Dialogs().MessageDlg(text, TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo) ==
+                   TModalResult::mrYes
+               ? player
+               : kNeutralOwner;
+}
+
+// One unit of the tool's type at the cell for `owner`: a start location moves, an oil platform
+// on an oil patch replaces it; false when the map is full.
+bool TEditTools::PlaceUnitAt(int tileX, int tileY, int owner) {
+    TMapData& map = editor_.Map();
     if (IsStartLocation(unitType_)) {
         for (TPudUnit& unit : map.Units) {
-            if (unit.type == unitType_ && unit.Player() == player) {
+            if (unit.type == unitType_ && unit.Player() == owner) {
                 editor_.InvalidateUnit(unit);
                 unit.x = static_cast<std::uint16_t>(tileX);
                 unit.y = static_cast<std::uint16_t>(tileY);
                 editor_.InvalidateUnit(unit);
-                FinishPlacement(tileX, tileY);
-                return;
+                return true;
             }
         }
     }
@@ -476,29 +572,16 @@ void TEditTools::PlaceStep(int tileX, int tileY) {
         for (TPudUnit& unit : map.Units) {
             if (unit.type == kOilPatch && unit.x == tileX && unit.y == tileY) {
                 unit.type = static_cast<std::uint8_t>(unitType_);
-                unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerPlayerBits) | player);
+                unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerPlayerBits) | owner);
                 editor_.InvalidateUnit(unit);
-                FinishPlacement(tileX, tileY);
-                return;
+                return true;
             }
         }
     }
     if (map.Units.size() >= kMaxUnits) {
         editor_.Dialogs().MessageDlg(kUnitLimitMessage, TMsgDlgType::mtWarning,
                                      TMsgDlgButtons::mbOK);
-        return;
-    }
-    int owner = player;
-    if (HasRole(unitType_, roleNeutralKind)) {
-        owner = kNeutralOwner;
-        if (editor_.Units().OwnNeutrals && player != kNeutralOwner) {
-            const std::string text = "Do you really want Player " + std::to_string(player + 1) +
-                                     " to own this " + map.UnitText(unitType_ + 1) +
-                                     " ?\r(press No to make it neutral)";
-            if (editor_.Dialogs().MessageDlg(text, TMsgDlgType::mtWarning,
-                                             TMsgDlgButtons::mbYesNo) == TModalResult::mrYes)
-                owner = player;
-        }
+        return false;
     }
     std::uint16_t value = 1;
     if (HasRole(unitType_, roleOilPlatform) || unitType_ == kOilPatch)
@@ -509,17 +592,10 @@ void TEditTools::PlaceStep(int tileX, int tileY) {
                   static_cast<std::uint8_t>(unitType_), static_cast<std::uint8_t>(owner), value};
     if (unitType_ < kMobileUnitTypes)
         unit.owner = static_cast<std::uint8_t>(unit.owner | (TRandom::Below(8) << 4));
-    if (!map.GfxSettled(unitType_)) {
-        try {
-            map.LoadGfxFromMaindat(map.MaindatFile(), unitType_);
-        } catch (const std::exception& error) {
-            ShowError(editor_.Dialogs(), error.what());
-        }
-    }
     map.Units.push_back(unit);
     editor_.InvalidateUnit(unit);
-    view.MenusChanged(); // Change Heroes
-    FinishPlacement(tileX, tileY);
+    editor_.View().MenusChanged(); // Change Heroes
+    return true;
 }
 
 // A drag places again only on a new tile.
@@ -586,7 +662,13 @@ void TEditTools::Reset() {
     ClearFeedback();
     rubberBand_.reset();
     pointerFrame_.reset();
-    stroke_.EndStroke();
+    imageFrames_.clear();
+    EndStrokes();
+}
+
+void TEditTools::EndStrokes() {
+    for (TBrushStroke& stroke : strokes_)
+        stroke.EndStroke();
 }
 
 } // namespace tarnwick

@@ -9,10 +9,14 @@
 #include "editor/EditorView.h"
 #include "editor/PlacementRules.h"
 #include "terrain/BrushStroke.h"
+#include "terrain/Symmetry.h"
+
+#include <array>
 
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tarnwick {
 
@@ -54,7 +58,7 @@ public:
     // Whether Filler and Random make sense for the current brush value.
     bool FillerAvailable() const;
     // The filler variant the brush remembers (Fill uses it too).
-    std::uint8_t FillerVariant() const { return stroke_.FillerVariant(); }
+    std::uint8_t FillerVariant() const { return strokes_[0].FillerVariant(); }
 
     // The mouse on the map view, in view pixels.
     void MouseDown(TMouseButton button, int x, int y, bool shift, bool ctrl);
@@ -70,9 +74,13 @@ public:
     // Feedback the view draws: the frame at the pointer (map pixels), red when the placement
     // fails; the rubber band; the unit paste preview's origin in tiles.
     std::optional<TRect> PointerFrame() const { return pointerFrame_; }
+    // The frame's images under the symmetry (map pixels).
+    const std::vector<TRect>& ImageFrames() const { return imageFrames_; }
     bool PointerFrameInvalid() const { return pointerRefusal_ != TPlacementRefusal::None; }
-    // Why the unit tool's unit may not stand at the pointer (None when it may).
+    // Why the unit tool's unit may not stand at the pointer or at one of its images (None when
+    // it may), and the cell refused.
     TPlacementRefusal PointerRefusal() const { return pointerRefusal_; }
+    std::pair<int, int> RefusedCell() const { return refusedCell_; }
     std::optional<TRect> RubberBand() const;
     std::optional<std::pair<int, int>> PasteOrigin() const;
     // Takes all feedback off the map.
@@ -91,7 +99,13 @@ private:
     void UpdateFeedback(int tileX, int tileY, int mapX, int mapY);
     TRect BrushFootprint(int tileX, int tileY) const;
     void PaintStep(int tileX, int tileY);
+    void TerrainStepDone(const std::vector<TTileRect>& rects);
+    void EndStrokes();
     void PlaceStep(int tileX, int tileY);
+    int PlacementOwner(int player);
+    bool PlaceUnitAt(int tileX, int tileY, int owner);
+    void AddImageFrames(const TRect& frame);
+    void InvalidateFrame(const TRect& frame);
     void FinishPlacement(int tileX, int tileY);
     void MovementStep(int tileX, int tileY);
     void UpdatePasteOrigin(int tileX, int tileY);
@@ -103,7 +117,7 @@ private:
     TEditTool tool_ = etSelectUnits;
     int unitType_ = 0;
     TBrushSettings brush_;
-    TBrushStroke stroke_;
+    std::array<TBrushStroke, 4> strokes_; // the pointer's and its images'
     bool leftDown_ = false, rightDown_ = false;
     std::pair<int, int> pointerTile_{-1, -1};
     std::pair<int, int> lastMouse_{0, 0};
@@ -111,7 +125,9 @@ private:
     int lastPlacementType_ = -1;
     std::optional<TRect> rubberBand_;
     std::optional<TRect> pointerFrame_;
+    std::vector<TRect> imageFrames_;
     TPlacementRefusal pointerRefusal_ = TPlacementRefusal::None;
+    std::pair<int, int> refusedCell_{0, 0};
     std::pair<int, int> selectionStart_{0, 0};
     int pasteAnchor_ = 1;
     std::pair<int, int> pasteOrigin_{0, 0};

@@ -17,6 +17,7 @@ enum class TMouseButton { Left, Right, Middle };
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool Empty() const { return Right <= Left || Bottom <= Top; }
+    bool operator==(const TRect&) const = default;
 };
 
 class TEditorView {

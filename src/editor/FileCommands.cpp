@@ -37,9 +37,9 @@ bool RunSaveChecks(TMapData& map, TUserDialogs& dialogs) {
             return fail("There is no start location for Player " + std::to_string(p + 1) + " !");
         const std::uint8_t c = map.OWNR[p];
         if (start[p] && c != 2 && !(c >= 4 && c <= 7))
-            map.OWNR[p] = 5;
+            map.OWNR[p] = kControllerHuman;
         if (!start[p])
-            map.OWNR[p] = 3;
+            map.OWNR[p] = kControllerNobody;
     }
     int players = 0;
     for (std::size_t p = 0; p < 8; ++p)
@@ -54,8 +54,8 @@ bool RunSaveChecks(TMapData& map, TUserDialogs& dialogs) {
                             std::to_string(units[p] - limit) + " of them.");
     }
     for (std::size_t p = 8; p < 15; ++p)
-        map.OWNR[p] = 3;
-    map.OWNR[15] = 2;
+        map.OWNR[p] = kControllerNobody;
+    map.OWNR[15] = kControllerNeutral;
     return true;
 }
 

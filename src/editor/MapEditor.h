@@ -15,6 +15,7 @@
 #include "editor/UnitClipboard.h"
 #include "editor/UnitCommands.h"
 #include "scenario/PudUnit.h"
+#include "terrain/Symmetry.h"
 
 #include <string>
 
@@ -50,6 +51,8 @@ public:
     // Options.
     TPlacementOptions& Placement() { return placement_; }
     TViewOptions* ViewOptions = nullptr; // the view's filter, for selection
+    // Edits are applied at their images under this symmetry too.
+    TSymmetry Symmetry = TSymmetry::None;
 
     // Every command that changes the document says so here after each change: the first change
     // of a mouse action makes the action undoable, new units' pictures are prepared and the

@@ -4,11 +4,19 @@
 #include "scenario/MapData.h"
 #include "terrain/FillSelection.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarnwick {
 
-namespace {} // namespace
+namespace {
+
+// The cell nearest to (x, y) on the map.
+std::pair<int, int> InsideCell(const TMapData& map, int x, int y) {
+    return {std::clamp(x, 0, map.Width() - 1), std::clamp(y, 0, map.Height() - 1)};
+}
+
+} // namespace
 
 TTerrainCommands::TTerrainCommands(TMapEditor& editor) : editor_(editor) {}
 TTerrainCommands::~TTerrainCommands() = default;
@@ -102,54 +110,91 @@ std::optional<TRect> TTerrainCommands::Outline() const {
                  outline_->second + clipboard_->Height()};
 }
 
+// The pasted area at the outline and at its images, each turned with its image.
 void TTerrainCommands::PasteAtOutline() {
     if (!clipboard_ || !outline_)
         return;
-    const TTileRect rect =
-        clipboard_->Paste(editor_.Map(), outline_->first, outline_->second, AdjustEdges);
-    if (rect.Empty())
+    TMapData& map = editor_.Map();
+    const TTileRect outline{outline_->first, outline_->second,
+                            outline_->first + clipboard_->Width(),
+                            outline_->second + clipboard_->Height()};
+    const auto [sourceX, sourceY] =
+        InsideCell(map, (outline.Left + outline.Right) / 2, (outline.Top + outline.Bottom) / 2);
+    TSymmetricStep step(map, editor_.Symmetry, sourceX, sourceY);
+    step.AtEachImage([&](std::size_t, const TMapImage& image) {
+        if (image.Identity())
+            return clipboard_->Paste(map, outline.Left, outline.Top, AdjustEdges);
+        TCopiedArea turned = *clipboard_;
+        TurnArea(turned, image);
+        const TTileRect at = ImageRect(image, map.Width(), map.Height(), outline);
+        return turned.Paste(map, at.Left, at.Top, AdjustEdges);
+    });
+    TerrainChanged(step.Finish(), false);
+}
+
+// The rectangles changed: drawn again, units made illegal removed.
+void TTerrainCommands::TerrainChanged(const std::vector<TTileRect>& rects, bool rebuildMiniMap) {
+    if (rects.empty())
         return;
-    editor_.InvalidateTiles(rect);
     editor_.Units().BeginTerrainChange();
+    for (const TTileRect& rect : rects) {
+        editor_.InvalidateTiles(rect);
+        if (!rebuildMiniMap)
+            editor_.View().MiniMapUpdateCells(rect);
+    }
     editor_.Units().DeleteIllegalUnits();
-    editor_.View().MiniMapUpdateCells(rect);
+    if (rebuildMiniMap)
+        editor_.View().MiniMapRebuild();
     editor_.Changed();
 }
 
 void TTerrainCommands::Decorate(TDecorateOptions options, bool onlySelection) {
+    TMapData& map = editor_.Map();
+    TTileRect area{0, 0, map.Width(), map.Height()};
     if (onlySelection && selection_) {
         const TRect& s = *selection_;
         options.Selection = std::array<int, 4>{s.Left, s.Top, s.Right - 1, s.Bottom - 1};
+        area = {s.Left, s.Top, s.Right, s.Bottom};
     }
     editor_.History().Take("Decorating Terrain");
-    DecorateTerrain(editor_.Map(), options);
+    // Decorations are random: the source part's are the images' too.
+    TSymmetricStep step(map, editor_.Symmetry, area.Left, area.Top);
+    DecorateTerrain(map, options);
+    step.Changed(area);
+    step.Finish();
     editor_.View().InvalidateMap({});
     editor_.View().MiniMapRebuild();
     editor_.Changed();
     editor_.History().Commit();
 }
 
+// Fills the selection and its images.
 void TTerrainCommands::Fill(std::optional<std::uint16_t> movement) {
     TEditTools& tools = editor_.Tools();
     if (!movement && tools.Tool() == etMovement)
         movement = tools.MovementBrush;
     if (!selection_)
         return;
+    TMapData& map = editor_.Map();
     editor_.History().Take("Filling Terrain");
     TFillBrush fill;
     fill.Terrain = tools.Brush();
     fill.Terrain.Player = static_cast<std::uint8_t>(editor_.Units().CurrentPlayer());
     fill.Movement = movement;
     fill.RememberedFiller = tools.FillerVariant();
-    const TRect& s = *selection_;
-    const TTileRect rect =
-        FillSelection(editor_.Map(), s.Left, s.Top, s.Right - 1, s.Bottom - 1, fill, AdjustEdges);
-    editor_.InvalidateTiles(rect);
-    editor_.Units().BeginTerrainChange();
-    editor_.Units().DeleteIllegalUnits();
-    editor_.Changed();
+    const TTileRect selection{selection_->Left, selection_->Top, selection_->Right,
+                              selection_->Bottom};
+    TSymmetricStep step(map, editor_.Symmetry, selection.Left, selection.Top,
+                        movement ? TSymmetricLayers::Movement : TSymmetricLayers::Terrain);
+    step.AtEachImage([&](std::size_t, const TMapImage& image) {
+        const TTileRect s = ImageRect(image, map.Width(), map.Height(), selection);
+        TFillBrush turned = fill;
+        if (fill.Terrain.CustomBrush)
+            turned.Terrain.Tile = ImageTile(map, image, fill.Terrain.Tile);
+        return FillSelection(map, s.Left, s.Top, s.Right - 1, s.Bottom - 1, turned, AdjustEdges);
+    });
+    TerrainChanged(step.Finish(), false);
     editor_.History().Commit();
-    editor_.View().MiniMapUpdateCells(rect);
 }
 
 } // namespace tarnwick

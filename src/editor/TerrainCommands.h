@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tarnwick {
 
@@ -47,6 +48,8 @@ public:
     void CycleAnchor() { anchor_ = anchor_ == 4 ? 0 : anchor_ + 1; }
 
 private:
+    void TerrainChanged(const std::vector<TTileRect>& rects, bool rebuildMiniMap);
+
     TMapEditor& editor_;
     std::optional<TRect> selection_;
     std::unique_ptr<TCopiedArea> clipboard_;

@@ -23,7 +23,6 @@ constexpr std::size_t kUnitFlagsOffset = 5254;
 constexpr std::uint16_t kLightGrassTile = kTileLightGrass;
 
 // New-scenario defaults of the rule chunks.
-constexpr std::uint8_t kControllerHuman = 5, kControllerNobody = 3, kControllerNeutral = 2;
 constexpr std::uint8_t kRaceNeutral = 2;
 constexpr std::uint16_t kStartingResources = 1000;
 constexpr std::uint32_t kSpellsAtStart = 0x00004020;

@@ -77,13 +77,14 @@ public:
                    TSymmetricLayers layers = TSymmetricLayers::Terrain);
 
     const std::vector<TMapImage>& Images() const { return images_; }
-    // Runs `action(image)` for every image, the identity (the pointer's own) last, so that the
-    // pointer's own action has the last word in its part; its changed rectangles are kept.
+    // Runs `action(index, image)` for every image, the identity (index 0, the pointer's own)
+    // last, so that the pointer's own action has the last word in its part; the changed
+    // rectangles it returns are kept.
     template <typename TAction>
     void AtEachImage(TAction&& action) {
         for (std::size_t i = 1; i < images_.size(); ++i)
-            changed_.push_back(action(images_[i]));
-        changed_.push_back(action(images_[0]));
+            changed_.push_back(action(i, images_[i]));
+        changed_.push_back(action(std::size_t{0}, images_[0]));
     }
     // A change made without AtEachImage, inside `rect`.
     void Changed(const TTileRect& rect) { changed_.push_back(rect); }

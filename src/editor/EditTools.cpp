@@ -530,8 +530,9 @@ void TEditTools::PlaceStep(int tileX, int tileY) {
             ShowError(editor_.Dialogs(), error.what());
         }
     }
+    // Start locations' images belong to the next players, the other units' to the owner.
     for (const TUnitImagePlace& place : places)
-        if (!PlaceUnitAt(place.X, place.Y, place.Offset == 0 ? owner : place.Owner))
+        if (!PlaceUnitAt(place.X, place.Y, IsStartLocation(unitType_) ? place.Owner : owner))
             break;
     FinishPlacement(tileX, tileY);
 }

@@ -36,6 +36,7 @@ void TEditorSettings::Load(const TIniFile& ini, const TIniFile* war2r, int scree
               my = ini.ReadInteger("layout", "minimapy", -1);
     UnitPalette = ini.ReadBool("view", "unitpalette", true);
     DockLayout = ini.ReadString("layout", "docks", "");
+    Symmetry = ini.ReadString("editing", "symmetry", "none");
     MiniMapPlace.reset();
     if (mx >= 0 && mx < screenWidth && my >= 0 && my < screenHeight)
         MiniMapPlace = std::make_pair(mx, my);
@@ -62,6 +63,7 @@ void TEditorSettings::Save(TIniFile& ini) const {
     ini.WriteInteger("layout", "minimapy", MiniMapPlace ? MiniMapPlace->second : -1);
     ini.WriteBool("view", "unitpalette", UnitPalette);
     ini.WriteString("layout", "docks", DockLayout);
+    ini.WriteString("editing", "symmetry", Symmetry);
 }
 
 std::string RecentFileCaption(int n, const std::string& path) {

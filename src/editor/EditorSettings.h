@@ -37,6 +37,8 @@ struct TEditorSettings {
     // stand (the window system's own record, kept as it is).
     bool UnitPalette = true;
     std::string DockLayout;
+    // The symmetry of editing, by its key ("none", "leftright", ...).
+    std::string Symmetry = "none";
 
     // Reads every key; the window position defaults to the centre of the screen and falls back
     // to 0 on an axis where it lies off the screen. When war2path is empty, the game's own

@@ -200,8 +200,15 @@ std::string TStatusTexts::ToolText() const {
         break;
     }
     text += " - " + PlayerText(editor_.Units().CurrentPlayer());
-    if (tools.Tool() == etPlaceUnit && tools.PointerRefusal() != TPlacementRefusal::None)
-        text += " - refused: " + std::string(RefusalText(tools.PointerRefusal()));
+    if (tools.Tool() == etPlaceUnit && tools.PointerRefusal() != TPlacementRefusal::None) {
+        // An image's refusal says where the image is.
+        const auto frame = tools.PointerFrame();
+        const auto [x, y] = tools.RefusedCell();
+        const bool image = frame && (frame->Left != x * kTileSize || frame->Top != y * kTileSize);
+        text += image ? " - refused at " + std::to_string(x) + "," + std::to_string(y) + ": "
+                      : std::string(" - refused: ");
+        text += RefusalText(tools.PointerRefusal());
+    }
     return text;
 }
 

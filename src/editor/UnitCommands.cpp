@@ -1,6 +1,7 @@
 #include "editor/UnitCommands.h"
 
 #include "editor/MapEditor.h"
+#include "editor/SymmetricUnits.h"
 #include "editor/UnitRoles.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
@@ -37,9 +38,35 @@ void TUnitCommands::ChoosePlayer(int player) {
     GiveSelectedUnits(player);
 }
 
+// Under a symmetry the counterparts of the selected units just given are given too: each to the
+// player as many places after the new owner as it stands parts after its unit (neutral stays
+// neutral).
+void TUnitCommands::GiveCounterparts(const std::vector<std::uint8_t>& ownersBefore) {
+    TMapData& map = editor_.Map();
+    std::vector<std::pair<std::size_t, int>> given;
+    for (std::size_t i = 0; i < map.Units.size(); ++i) {
+        const TPudUnit& unit = map.Units[i];
+        if (!unit.Selected() || unit.Player() == ownersBefore[i] || IsStartLocation(unit.type))
+            continue;
+        for (const TCounterpart& c : UnitCounterparts(map, editor_.Symmetry, i))
+            if (!map.Units[c.Index].Selected())
+                given.emplace_back(c.Index, ImagePlayer(map, unit.Player(), c.Offset));
+    }
+    for (const auto& [index, owner] : given) {
+        if (owner < 0)
+            continue;
+        TPudUnit& unit = map.Units[index];
+        unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerPlayerBits) | owner);
+        editor_.InvalidateUnit(unit);
+    }
+}
+
 void TUnitCommands::GiveSelectedUnits(int player) {
     TMapData& map = editor_.Map();
     editor_.History().Take("Changing Unit(s) Owner");
+    std::vector<std::uint8_t> ownersBefore;
+    for (const TPudUnit& unit : map.Units)
+        ownersBefore.push_back(static_cast<std::uint8_t>(unit.Player()));
     bool asked = false, yes = false;
     std::uint16_t startGiven = 0;
     for (std::size_t i = 0; i < map.Units.size(); ++i) {
@@ -90,6 +117,8 @@ void TUnitCommands::GiveSelectedUnits(int player) {
         changed.owner = static_cast<std::uint8_t>((changed.owner & ~kOwnerPlayerBits) | player);
         editor_.InvalidateUnit(changed);
     }
+    if (ownersBefore.size() == map.Units.size()) // no start location was deleted on the way
+        GiveCounterparts(ownersBefore);
     AdjustUnitRaces();
     editor_.Status().UpdateStatus();
     editor_.View().MiniMapRepaint();
@@ -138,6 +167,29 @@ void TUnitCommands::DeleteSelected(bool withUndo) {
     editor_.Changed();
     if (withUndo)
         editor_.History().Commit();
+}
+
+void TUnitCommands::DeleteSelectedAndCounterparts() {
+    TMapData& map = editor_.Map();
+    if (std::none_of(map.Units.begin(), map.Units.end(),
+                     [](const TPudUnit& u) { return u.Selected(); }))
+        return;
+    editor_.Record("Deleting Unit(s)", [&] {
+        SelectCounterparts();
+        DeleteSelected(false);
+    });
+}
+
+// Under a symmetry the selected units' counterparts are selected too.
+void TUnitCommands::SelectCounterparts() {
+    TMapData& map = editor_.Map();
+    std::vector<std::size_t> counterparts;
+    for (std::size_t i = 0; i < map.Units.size(); ++i)
+        if (map.Units[i].Selected())
+            for (const TCounterpart& c : UnitCounterparts(map, editor_.Symmetry, i))
+                counterparts.push_back(c.Index);
+    for (const std::size_t index : counterparts)
+        map.Units[index].owner |= kOwnerSelectedBit;
 }
 
 // Removes the units `doomed` marks (one flag per unit, decided before any goes, since the

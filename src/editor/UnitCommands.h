@@ -25,6 +25,8 @@ public:
     void SelectAll();
     void DeselectAll();
     void DeleteSelected(bool withUndo = true);
+    // The Delete command: the selected units and, under a symmetry, their counterparts.
+    void DeleteSelectedAndCounterparts();
     // Removes the units `doomed` marks, one flag per unit; the selection of the rest stays.
     void DeleteUnits(const std::vector<char>& doomed);
     // Deletes exactly the units on the rectangle (tiles) that stand where they may not, and says
@@ -48,6 +50,8 @@ public:
 
 private:
     void GiveSelectedUnits(int player);
+    void GiveCounterparts(const std::vector<std::uint8_t>& ownersBefore);
+    void SelectCounterparts();
 
     TMapEditor& editor_;
     int player_ = 0;

@@ -155,6 +155,13 @@ constexpr const char* kExpectedMenus = R"(&File
     &Custom... +checkable
     -
     Mo&vement Properties... +checkable
+  S&ymmetry
+    &None +checked
+    &Left-Right +checkable
+    &Top-Bottom +checkable
+    &Four Ways +checkable
+    &Rotate 180 +checkable
+    Rotate &90 +checkable
   -
   unit941 +checkable
   &Human Air

@@ -51,7 +51,7 @@ void TMapEdForm::PasteSelectedUnits1Click() {
 
 void TMapEdForm::DeleteSelectedUnits1Click() {
     if (editor_)
-        editor_->Units().DeleteSelected(true);
+        editor_->Units().DeleteSelectedAndCounterparts();
     UpdateMenus();
 }
 

@@ -178,6 +178,9 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'S'},
         {'I', "Movement1", "Mo&vement Properties...", "", C, &F::Movement1Click},
         {'E'},
+        {'U', "Symmetry1", "S&ymmetry"},
+        {'B', "", "", "", 0, nullptr, 0, &F::BuildSymmetryItems},
+        {'E'},
         {'S'},
         {'B', "", "", "", 0, nullptr, 0, &F::BuildUnitItems},
 
@@ -344,6 +347,19 @@ void TMapEdForm::BuildUnitTransformItems(QMenu* menu) {
         QAction* item = menu->addAction(QString::fromUtf8(caption));
         item->setData(static_cast<int>(kind));
         connect(item, &QAction::triggered, this, &TMapEdForm::TransformUnitsClick);
+    }
+}
+
+// One exclusive item per symmetry; the settings choose the checked one.
+void TMapEdForm::BuildSymmetryItems(QMenu* menu) {
+    auto* group = new QActionGroup(this);
+    for (const TSymmetryName& name : kSymmetryNames) {
+        QAction* item =
+            AddAction(menu, (std::string("Symmetry_") + name.Key).c_str(),
+                      QString::fromUtf8(name.Caption), {}, true, name.Symmetry == TSymmetry::None);
+        item->setData(static_cast<int>(name.Symmetry));
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, &TMapEdForm::SymmetryItemClick);
     }
 }
 

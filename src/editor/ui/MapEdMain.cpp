@@ -234,6 +234,7 @@ bool TMapEdForm::StartUp() {
     editor_->Units().OwnNeutrals = settings_.OwnNeutrals;
     editor_->Tools().Brush().AdjustSurroundings = settings_.SmoothTerrain;
     editor_->Terrain().AdjustEdges = settings_.SmoothEdges;
+    ApplySymmetry(SymmetryOfKey(settings_.Symmetry));
     if (splash_ != nullptr)
         splash_->SetStatus("Creating new scenario...");
     NewScenario(kNewScenarioSize, 0);

@@ -158,6 +158,7 @@ private slots:
     void CheckedMenuItemClick();
     void TerrainMenuItemClick();
     void Custom1Click();
+    void SymmetryItemClick();
     void Movement1Click();
     void UnitMenuItemClick();
     void SpecialUnitWarning1Click();
@@ -228,6 +229,9 @@ private:
                        bool checked = false);
     void BuildRecentFileItems(QMenu* file);
     void BuildUnitTransformItems(QMenu* menu);
+    void BuildSymmetryItems(QMenu* menu);
+    // Checks the symmetry's item and makes it the editor's.
+    void ApplySymmetry(TSymmetry symmetry);
     void BuildTerrainTransformItems(QMenu* menu);
     void BuildUnitItems(QMenu* tools);
     void BuildPlayerItems(QMenu* player);
@@ -292,6 +296,7 @@ private:
     void AfterEraChange();
     void RedrawWholeMap();
     void DrawOverlay(class QPainter& painter);
+    void DrawSymmetryAxes(class QPainter& painter);
     // The land distances of a player's start location over the map (none: taken away).
     void ShowLandHeat(std::optional<int> player);
     void DrawLandHeat(class QPainter& painter);

@@ -105,20 +105,33 @@ void TMapEdForm::DrawLandHeat(QPainter& painter) {
                                  Qt::AlignCenter, QString::number(steps));
 }
 
+// Thin lines through the map's middle where the symmetry mirrors or turns it.
+void TMapEdForm::DrawSymmetryAxes(QPainter& painter) {
+    const TSymmetryAxes axes = SymmetryAxes(editor_->Symmetry);
+    const int width = map_->Width() * kTileSize, height = map_->Height() * kTileSize;
+    painter.setPen(QPen(QColor(0, 255, 255, 160), 0)); // a cosmetic pen: one pixel at every zoom
+    if (axes.Vertical)
+        painter.drawLine(width / 2, 0, width / 2, height);
+    if (axes.Horizontal)
+        painter.drawLine(0, height / 2, width, height / 2);
+}
+
 void TMapEdForm::DrawOverlay(QPainter& painter) {
     if (!editor_)
         return;
     DrawLandHeat(painter);
     TMapEditor& e = *editor_;
     painter.setBrush(Qt::NoBrush);
-    if (const auto frame = e.Tools().PointerFrame()) {
-        painter.setPen(QPen(e.Tools().Tool() == etPlaceUnit && e.Tools().PointerFrameInvalid()
-                                ? Qt::red
-                                : Qt::white,
-                            1));
+    DrawSymmetryAxes(painter);
+    painter.setPen(QPen(
+        e.Tools().Tool() == etPlaceUnit && e.Tools().PointerFrameInvalid() ? Qt::red : Qt::white,
+        1));
+    if (const auto frame = e.Tools().PointerFrame())
         painter.drawRect(frame->Left, frame->Top, frame->Right - frame->Left - 1,
                          frame->Bottom - frame->Top - 1);
-    }
+    for (const TRect& frame : e.Tools().ImageFrames())
+        painter.drawRect(frame.Left, frame.Top, frame.Right - frame.Left - 1,
+                         frame.Bottom - frame.Top - 1);
     if (const auto band = e.Tools().RubberBand()) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.drawRect(

@@ -4,6 +4,7 @@
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
+#include "editor/ui/MapView.h"
 #include "editor/ui/ToolWindows.h"
 #include "platform/Errors.h"
 #include "platform/UserDialogs.h"
@@ -34,6 +35,21 @@ void TMapEdForm::Select1Click() {
     if (editor_)
         editor_->Tools().ChooseSelectTool();
     UpdateMenus();
+}
+
+void TMapEdForm::SymmetryItemClick() {
+    if (auto* item = qobject_cast<QAction*>(sender()))
+        ApplySymmetry(static_cast<TSymmetry>(item->data().toInt()));
+}
+
+void TMapEdForm::ApplySymmetry(TSymmetry symmetry) {
+    Action(QString("Symmetry_") + SymmetryKey(symmetry))->setChecked(true);
+    settings_.Symmetry = SymmetryKey(symmetry);
+    if (!editor_)
+        return;
+    editor_->Symmetry = symmetry;
+    editor_->Tools().ClearFeedback(); // the images' frames follow at the next move
+    view_->update();
 }
 
 void TMapEdForm::CheckedMenuItemClick() {

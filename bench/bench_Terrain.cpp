@@ -114,7 +114,8 @@ void BM_IsValidUnitPositionAmong600Units(benchmark::State& state) {
 BENCHMARK(BM_IsValidUnitPositionAmong600Units)->Unit(benchmark::kMicrosecond);
 
 // One mouse-move step of a 5 x 5 water brush dragged across a 128 x 128 map with 600 units:
-// the stroke, the re-check of the units it touches and the invalidation.
+// the stroke, the re-check of the units it touches and the invalidation; the argument is the
+// symmetry (0 none, 3 four ways: the stroke at four places, written to each other's images).
 void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
     TSilentDialogs dialogs;
     TMapData map(DataDir(), dialogs);
@@ -127,6 +128,7 @@ void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
                              0});
     TQuietView view;
     TMapEditor editor(map, dialogs, view);
+    editor.Symmetry = static_cast<TSymmetry>(state.range(0));
     editor.Tools().ChooseTerrain(0x10);
     editor.Tools().Brush().Size = 5;
     editor.Tools().MouseDown(TMouseButton::Left, 16, 16, false, false);
@@ -143,7 +145,10 @@ void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_MouseMoveStep5x5With600Units)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MouseMoveStep5x5With600Units)
+    ->Arg(static_cast<int>(TSymmetry::None))
+    ->Arg(static_cast<int>(TSymmetry::FourWay))
+    ->Unit(benchmark::kMicrosecond);
 
 // Undo and redo of one 5 x 5 water stroke on a 128 x 128 map with 600 units.
 void BM_UndoRedo5x5Stroke(benchmark::State& state) {

@@ -46,6 +46,16 @@ bool AllFit(const TMapData& map, const std::vector<TTileRect>& rects) {
     return true;
 }
 
+// Adds a rectangle to the list unless it is empty or there already.
+void AddRect(std::vector<TTileRect>& rects, const TTileRect& rect) {
+    const auto same = [&](const TTileRect& r) {
+        return r.Left == rect.Left && r.Top == rect.Top && r.Right == rect.Right &&
+               r.Bottom == rect.Bottom;
+    };
+    if (!rect.Empty() && std::none_of(rects.begin(), rects.end(), same))
+        rects.push_back(rect);
+}
+
 } // namespace
 
 TSymmetry SymmetryOfKey(std::string_view key) {
@@ -238,11 +248,9 @@ std::vector<TTileRect> TSymmetricStep::Finish() {
     for (int round = 0; round < kFittingRounds && !changed_.empty(); ++round) {
         std::vector<std::pair<std::uint16_t, std::uint16_t>> written;
         WriteImages(SourceCells(round > 0), written);
-        TTileRect sources;
         for (const TTileRect& rect : changed_)
-            sources.Unite(rect);
-        for (const TMapImage& image : images_)
-            rects.push_back(ImageRect(image, width, height, sources));
+            for (const TMapImage& image : images_)
+                AddRect(rects, ImageRect(image, width, height, rect));
         changed_.clear();
         if (layers_ != TSymmetricLayers::Terrain)
             break;
@@ -253,13 +261,10 @@ std::vector<TTileRect> TSymmetricStep::Finish() {
         sqm_ = map_.SqmLayer();
         oilm_ = map_.OilmLayer();
         const TTileRect fitted = map_.RefitAround(written);
-        rects.push_back(fitted);
+        AddRect(rects, fitted);
         if (!fitted.Empty())
             changed_.push_back(fitted);
     }
-    rects.erase(std::remove_if(rects.begin(), rects.end(),
-                               [](const TTileRect& rect) { return rect.Empty(); }),
-                rects.end());
     if (layers_ == TSymmetricLayers::Terrain && !AllFit(map_, rects)) {
         // Terrain around that is not symmetric can leave no tile to join an image: the images
         // then stay as the actions made them, fitted but not exact.

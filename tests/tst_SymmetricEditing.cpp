@@ -7,10 +7,13 @@
 #include "scenario/MapData.h"
 #include "support/GameData.h"
 #include "support/RecordingView.h"
+#include "support/TerrainChecks.h"
+#include "terrain/BrushStroke.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tarnwick {
 namespace {
@@ -154,6 +157,57 @@ TEST_F(SymmetricEditingTest, AStrokeWithItsImagesIsOneUndoStepAndUndoesWhole) {
     editor.History().Undo();
     EXPECT_EQ(doc->MtxmLayer(), before);
     EXPECT_FALSE(editor.Modified());
+}
+
+// Every terrain action on a symmetric map leaves it symmetric and fitted: brush, custom brush,
+// movement brush, fill, paste and decoration.
+TEST_F(SymmetricEditingTest, EveryTerrainActionKeepsTheMapSymmetric) {
+    // A water-grass boundary tile, painted on a map of its own.
+    TDocument scratch;
+    scratch->NewMap(64, 0);
+    TBrushSettings water;
+    water.Tile = kTileLightWater;
+    TBrushStroke().Paint(*scratch.map, 10, 10, water);
+    const std::uint16_t boundary = scratch->getMTXM(9, 10);
+    ASSERT_GE(boundary, 0x100);
+    TDecorateOptions decorations;
+    decorations.Groups.fill(true);
+    decorations.Shares.fill(50);
+
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"brush", [&] { editor.Tools().ChooseTerrain(kTileLightWater), Click(5, 40); }},
+        {"custom", [&] { editor.Tools().ChooseCustomTile(boundary), Click(5, 5); }},
+        {"movement",
+         [&] {
+             editor.Tools().ChooseMovementTool();
+             editor.Tools().MovementBrush = 0x0081;
+             editor.Tools().MovementPicked = true;
+             Click(7, 8);
+         }},
+        {"fill",
+         [&] {
+             editor.Tools().ChooseTerrain(kTileRock);
+             editor.Terrain().SetSelection(TRect{3, 3, 9, 7});
+             editor.Terrain().Fill();
+         }},
+        {"paste",
+         [&] {
+             editor.Terrain().SetSelection(TRect{2, 37, 9, 44}); // the brush's water
+             editor.Terrain().Copy();
+             editor.Tools().ChoosePasteTerrainTool();
+             Click(12, 20);
+         }},
+        {"decorate", [&] { editor.Terrain().Decorate(decorations, false); }},
+    };
+    testing::MakeUniform(*doc.map);
+    editor.Symmetry = TSymmetry::FourWay;
+    for (const auto& [name, action] : actions) {
+        const std::vector<std::uint16_t> before = doc->MtxmLayer(), movement = doc->SqmLayer();
+        action();
+        EXPECT_TRUE(doc->MtxmLayer() != before || doc->SqmLayer() != movement) << name;
+        EXPECT_EQ(testing::Asymmetries(*doc.map, TSymmetry::FourWay), 0) << name;
+        EXPECT_EQ(testing::Mismatches(*doc.map), 0) << name;
+    }
 }
 
 } // namespace

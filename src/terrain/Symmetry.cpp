@@ -235,7 +235,9 @@ void TSymmetricStep::WriteImages(const std::vector<std::pair<int, int>>& sources
 
 std::vector<TTileRect> TSymmetricStep::Finish() {
     std::vector<TTileRect> rects;
-    if (images_.size() < 2 || !map_.HasMap()) {
+    const bool changed = std::any_of(changed_.begin(), changed_.end(),
+                                     [](const TTileRect& rect) { return !rect.Empty(); });
+    if (images_.size() < 2 || !map_.HasMap() || !changed) {
         for (const TTileRect& rect : changed_)
             if (!rect.Empty())
                 rects.push_back(rect);

@@ -151,8 +151,7 @@ protected:
             },
             [&] { // movement brush
                 editor.Tools().ChooseMovementTool();
-                editor.Tools().MovementBrush = static_cast<std::uint16_t>(random());
-                editor.Tools().MovementPicked = true;
+                editor.Tools().SetMovementBrush(static_cast<std::uint16_t>(random()));
                 Click(Below(64), Below(64));
             },
             [&] { // terrain paste

@@ -287,8 +287,8 @@ TEST_F(MapEditorTest, TerrainSelectionCopyPasteAndFill) {
     Add(0, 31, 31); // a footman where the pond will land
     editor.Tools().ChoosePasteTerrainTool();
     editor.Tools().MouseMove(Px(30), Px(30), false, false);
-    ASSERT_TRUE(editor.Terrain().Outline());
-    EXPECT_EQ(editor.Terrain().Outline()->Left, 30);
+    ASSERT_TRUE(editor.Tools().PasteOutline());
+    EXPECT_EQ(editor.Tools().PasteOutline()->Left, 30);
     editor.Tools().MouseDown(TMouseButton::Left, Px(30), Px(30), false, false);
     editor.Tools().MouseUp(TMouseButton::Left, Px(30), Px(30), false, false);
     EXPECT_EQ(doc->getMTXM(31, 31), doc->getMTXM(5, 5));
@@ -297,7 +297,7 @@ TEST_F(MapEditorTest, TerrainSelectionCopyPasteAndFill) {
     // The right button moves the anchor: 2 puts the outline's top-right corner at the pointer.
     editor.Tools().MouseDown(TMouseButton::Right, Px(40), Px(10), false, false);
     editor.Tools().MouseUp(TMouseButton::Right, Px(40), Px(10), false, false);
-    EXPECT_EQ(editor.Terrain().Outline()->Right, 41);
+    EXPECT_EQ(editor.Tools().PasteOutline()->Right, 41);
 
     editor.Terrain().SelectAll();
     EXPECT_EQ(editor.Terrain().Selection()->Right, 64);
@@ -323,7 +323,7 @@ TEST_F(MapEditorTest, CustomBrushAndMovementBrush) {
     editor.History().Forget();
     editor.Tools().MouseDown(TMouseButton::Right, Px(5), Px(5), false, false);
     editor.Tools().MouseUp(TMouseButton::Right, Px(5), Px(5), false, false);
-    EXPECT_EQ(editor.Tools().MovementBrush, 0x0240) << "the right button picks the value up";
+    EXPECT_EQ(editor.Tools().MovementBrush(), 0x0240) << "the right button picks the value up";
     EXPECT_EQ(doc->SqmLayer(), movement) << "picking up paints nothing";
     EXPECT_FALSE(editor.History().CanUndo());
     Click(20, 20);
@@ -401,7 +401,7 @@ TEST_F(MapEditorTest, PointerFrameRepaintsExactlyWhereItWasAndIs) {
     editor.Tools().ChooseMovementTool();
     doc->setSQM(9, 9, 0x0240);
     editor.Tools().MouseMove(Px(9), Px(9), false, false);
-    EXPECT_EQ(editor.Tools().MovementBrush, 0x0240);
+    EXPECT_EQ(editor.Tools().MovementBrush(), 0x0240);
 
     // Placing a unit redraws the minimap.
     const int repaints = view.minimapRepaints;
@@ -448,8 +448,7 @@ TEST_F(MapEditorTest, PaintingDeletesOnlyTheUnitsItMadeIllegal) {
     EXPECT_EQ(doc->Units.size(), 1u) << "a stroke far away deletes nothing";
     // The movement brush too.
     editor.Tools().ChooseMovementTool();
-    editor.Tools().MovementBrush = 0x0040;
-    editor.Tools().MovementPicked = true;
+    editor.Tools().SetMovementBrush(0x0040);
     Add(0, 30, 30);
     Click(45, 45);
     EXPECT_EQ(doc->Units.size(), 2u);
@@ -726,9 +725,9 @@ TEST_F(MapEditorTest, ToolDetailsUsersSee) {
     editor.Terrain().Copy();
     editor.Tools().MouseMove(Px(10), Px(12), false, false);
     editor.Tools().ChoosePasteTerrainTool();
-    ASSERT_TRUE(editor.Terrain().Outline());
-    EXPECT_EQ(editor.Terrain().Outline()->Left, 10);
-    EXPECT_EQ(editor.Terrain().Outline()->Top, 12);
+    ASSERT_TRUE(editor.Tools().PasteOutline());
+    EXPECT_EQ(editor.Tools().PasteOutline()->Left, 10);
+    EXPECT_EQ(editor.Tools().PasteOutline()->Top, 12);
     // A neutral kind placed for a player who may own it.
     editor.Units().OwnNeutrals = true;
     editor.Tools().ChooseUnit(kGoldMineType);

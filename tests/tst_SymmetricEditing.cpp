@@ -180,8 +180,7 @@ TEST_F(SymmetricEditingTest, EveryTerrainActionKeepsTheMapSymmetric) {
         {"movement",
          [&] {
              editor.Tools().ChooseMovementTool();
-             editor.Tools().MovementBrush = 0x0081;
-             editor.Tools().MovementPicked = true;
+             editor.Tools().SetMovementBrush(0x0081);
              Click(7, 8);
          }},
         {"fill",

@@ -1,17 +1,23 @@
 #pragma once
 
-// The tool state of the map view and what the mouse does with each tool: selecting units,
-// painting terrain and movement, placing units, dragging the terrain selection, and the paste
-// tools' previews. Feedback (the pointer frame, the rubber band, previews) lives here and is
-// erased when it ends. Commands that need no mouse live in UnitCommands, UnitClipboard and
-// TerrainCommands.
+// The tools of the map view and the mouse on it. Each tool is a class of its own in tools/
+// (select units, terrain brush, movement brush, place unit, select terrain, paste terrain,
+// paste units) that keeps its own state; this class chooses the current one, feeds it the
+// mouse in cells and pixels, and keeps what all tools share: the buttons held, the pointer's
+// cell, auto-scrolling, and the frames at the pointer, which it erases when they go. Commands
+// that need no mouse live in UnitCommands, UnitClipboard and TerrainCommands.
 
 #include "editor/EditorView.h"
 #include "editor/PlacementRules.h"
+#include "editor/tools/MapTool.h"
+#include "editor/tools/MovementBrushTool.h"
+#include "editor/tools/PasteTerrainTool.h"
+#include "editor/tools/PasteUnitsTool.h"
+#include "editor/tools/PlaceUnitTool.h"
+#include "editor/tools/SelectTerrainTool.h"
+#include "editor/tools/SelectUnitsTool.h"
+#include "editor/tools/TerrainBrushTool.h"
 #include "terrain/BrushStroke.h"
-#include "terrain/Symmetry.h"
-
-#include <array>
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +40,7 @@ enum TEditTool {
 
 class TEditTools {
 public:
-    explicit TEditTools(TMapEditor& editor) : editor_(editor) {}
+    explicit TEditTools(TMapEditor& editor);
 
     // Tool choice.
     TEditTool Tool() const { return tool_; }
@@ -46,19 +52,20 @@ public:
     void ChoosePasteTerrainTool();
     // The custom brush: the picked tile becomes the terrain brush, walls placed exactly.
     void ChooseCustomTile(std::uint16_t tile);
-    // The movement brush paints movement values; its value is set by the movement window.
+    // The movement brush paints movement values; its value is set by the movement window or
+    // picked up from the map.
     void ChooseMovementTool();
-    std::uint16_t MovementBrush = 0;
-    bool MovementPicked = false;
-    int CurrentUnitType() const { return unitType_; }
+    std::uint16_t MovementBrush() const { return movement_.Value(); }
+    void SetMovementBrush(std::uint16_t value) { movement_.SetValue(value); }
+    int CurrentUnitType() const { return placeUnit_.Type(); }
     // The unit tool's type after a player change (the race rule), the tool staying.
-    void SetUnitType(int type) { unitType_ = type; }
-    TBrushSettings& Brush() { return brush_; }
-    const TBrushSettings& Brush() const { return brush_; }
+    void SetUnitType(int type) { placeUnit_.SetType(type); }
+    TBrushSettings& Brush() { return terrain_.Brush(); }
+    const TBrushSettings& Brush() const { return terrain_.Brush(); }
     // Whether Filler and Random make sense for the current brush value.
-    bool FillerAvailable() const;
+    bool FillerAvailable() const { return terrain_.FillerAvailable(); }
     // The filler variant the brush remembers (Fill uses it too).
-    std::uint8_t FillerVariant() const { return strokes_[0].FillerVariant(); }
+    std::uint8_t FillerVariant() const { return terrain_.FillerVariant(); }
 
     // The mouse on the map view, in view pixels.
     void MouseDown(TMouseButton button, int x, int y, bool shift, bool ctrl);
@@ -72,17 +79,18 @@ public:
     void IdleStep();
 
     // Feedback the view draws: the frame at the pointer (map pixels), red when the placement
-    // fails; the rubber band; the unit paste preview's origin in tiles.
-    std::optional<TRect> PointerFrame() const { return pointerFrame_; }
-    // The frame's images under the symmetry (map pixels).
-    const std::vector<TRect>& ImageFrames() const { return imageFrames_; }
-    bool PointerFrameInvalid() const { return pointerRefusal_ != TPlacementRefusal::None; }
+    // fails; the frame's images under the symmetry; the rubber band; the unit paste preview's
+    // origin and the terrain paste outline in tiles.
+    std::optional<TRect> PointerFrame() const { return feedback_.Frame; }
+    const std::vector<TRect>& ImageFrames() const { return feedback_.Images; }
+    bool PointerFrameInvalid() const { return feedback_.Refusal != TPlacementRefusal::None; }
     // Why the unit tool's unit may not stand at the pointer or at one of its images (None when
     // it may), and the cell refused.
-    TPlacementRefusal PointerRefusal() const { return pointerRefusal_; }
-    std::pair<int, int> RefusedCell() const { return refusedCell_; }
-    std::optional<TRect> RubberBand() const;
+    TPlacementRefusal PointerRefusal() const { return feedback_.Refusal; }
+    std::pair<int, int> RefusedCell() const { return feedback_.RefusedCell; }
+    std::optional<TRect> RubberBand() const { return Current().RubberBand(); }
     std::optional<std::pair<int, int>> PasteOrigin() const;
+    std::optional<TRect> PasteOutline() const;
     // Takes all feedback off the map.
     void ClearFeedback();
     // The document was replaced: no stroke, no feedback.
@@ -91,46 +99,30 @@ public:
     void ShowPointerTile(int x, int y);
 
 private:
+    TMapTool& Current();
+    const TMapTool& Current() const;
+    std::vector<TMapTool*> AllTools();
     void SetTool(TEditTool tool);
     std::pair<int, int> TileAt(int x, int y) const;
-    std::pair<int, int> SnappedTile(int tileX, int tileY, int mapX, int mapY) const;
     bool InsideMap(int tileX, int tileY) const;
-    void ForgetStroke();
-    void UpdateFeedback(int tileX, int tileY, int mapX, int mapY);
-    TRect BrushFootprint(int tileX, int tileY) const;
-    void PaintStep(int tileX, int tileY);
-    void TerrainStepDone(const std::vector<TTileRect>& rects);
-    void EndStrokes();
-    void PlaceStep(int tileX, int tileY);
-    int PlacementOwner(int player);
-    bool PlaceUnitAt(int tileX, int tileY, int owner);
-    void AddImageFrames(const TRect& frame);
+    TToolPointer Pointer(int tileX, int tileY, int x, int y, bool shift, bool ctrl) const;
+    void UpdateFeedback(const TToolPointer& pointer);
     void InvalidateFrame(const TRect& frame);
-    void FinishPlacement(int tileX, int tileY);
-    void MovementStep(int tileX, int tileY);
-    void UpdatePasteOrigin(int tileX, int tileY);
-    std::pair<int, int> SnappedPasteOrigin(std::pair<int, int> origin) const;
+    void InvalidateFrames();
     void AutoScroll(int tileX, int tileY);
-    void FinishUnitSelection(TMouseButton button, int mapX, int mapY, bool shift, bool ctrl);
 
     TMapEditor& editor_;
     TEditTool tool_ = etSelectUnits;
-    int unitType_ = 0;
-    TBrushSettings brush_;
-    std::array<TBrushStroke, 4> strokes_; // the pointer's and its images'
+    TSelectUnitsTool selectUnits_;
+    TTerrainBrushTool terrain_;
+    TMovementBrushTool movement_;
+    TPlaceUnitTool placeUnit_;
+    TSelectTerrainTool selectTerrain_;
+    TPasteTerrainTool pasteTerrain_;
+    TPasteUnitsTool pasteUnits_;
     bool leftDown_ = false, rightDown_ = false;
-    std::pair<int, int> pointerTile_{-1, -1};
     std::pair<int, int> lastMouse_{0, 0};
-    std::optional<std::pair<int, int>> lastPlacementTile_;
-    int lastPlacementType_ = -1;
-    std::optional<TRect> rubberBand_;
-    std::optional<TRect> pointerFrame_;
-    std::vector<TRect> imageFrames_;
-    TPlacementRefusal pointerRefusal_ = TPlacementRefusal::None;
-    std::pair<int, int> refusedCell_{0, 0};
-    std::pair<int, int> selectionStart_{0, 0};
-    int pasteAnchor_ = 1;
-    std::pair<int, int> pasteOrigin_{0, 0};
+    TToolFeedback feedback_;
     bool autoScrollPending_ = false;
 };
 

@@ -196,7 +196,7 @@ std::string TStatusTexts::ToolText() const {
         text = "Paste Units";
         break;
     case etMovement:
-        text = "Movement: " + MovementTypeName(tools.MovementBrush);
+        text = "Movement: " + MovementTypeName(tools.MovementBrush());
         break;
     }
     text += " - " + PlayerText(editor_.Units().CurrentPlayer());

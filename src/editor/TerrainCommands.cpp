@@ -32,7 +32,6 @@ void TTerrainCommands::ClearSelection() {
         editor_.Tools().ChooseSelectTerrainTool();
     clipboard_.reset();
     selection_.reset();
-    outline_.reset();
     editor_.View().InvalidateMap({});
     editor_.View().MenusChanged();
 }
@@ -72,52 +71,12 @@ void TTerrainCommands::Transform(TUnitTransform transform) {
     editor_.View().InvalidateMap({});
 }
 
-// Where the paste outline lies for the anchor: 1 top-left at the pointer, 2 top-right,
-// 3 bottom-right, 4 bottom-left, 0 centred on the pointer or the nearest grid line.
-void TTerrainCommands::PlaceOutline(int tileX, int tileY, int mapX, int mapY) {
+// The pasted area and its images, each turned with its image.
+void TTerrainCommands::PasteAt(int left, int top) {
     if (!clipboard_)
         return;
-    const int w = clipboard_->Width(), h = clipboard_->Height();
-    int left = tileX, top = tileY;
-    switch (anchor_) {
-    case 0:
-        left = (w % 2 == 1 ? tileX : (mapX + 16) / kTileSize) - w / 2;
-        top = (h % 2 == 1 ? tileY : (mapY + 16) / kTileSize) - h / 2;
-        break;
-    case 2:
-        left = tileX - w + 1;
-        break;
-    case 3:
-        left = tileX - w + 1;
-        top = tileY - h + 1;
-        break;
-    case 4:
-        top = tileY - h + 1;
-        break;
-    default:
-        break;
-    }
-    if (outline_ != std::make_pair(left, top)) {
-        outline_ = {left, top};
-        editor_.View().InvalidateMap({});
-    }
-}
-
-std::optional<TRect> TTerrainCommands::Outline() const {
-    if (editor_.Tools().Tool() != etPasteTerrain || !clipboard_ || !outline_)
-        return std::nullopt;
-    return TRect{outline_->first, outline_->second, outline_->first + clipboard_->Width(),
-                 outline_->second + clipboard_->Height()};
-}
-
-// The pasted area at the outline and at its images, each turned with its image.
-void TTerrainCommands::PasteAtOutline() {
-    if (!clipboard_ || !outline_)
-        return;
     TMapData& map = editor_.Map();
-    const TTileRect outline{outline_->first, outline_->second,
-                            outline_->first + clipboard_->Width(),
-                            outline_->second + clipboard_->Height()};
+    const TTileRect outline{left, top, left + clipboard_->Width(), top + clipboard_->Height()};
     const auto [sourceX, sourceY] =
         InsideCell(map, (outline.Left + outline.Right) / 2, (outline.Top + outline.Bottom) / 2);
     TSymmetricStep step(map, editor_.Symmetry, sourceX, sourceY);
@@ -172,7 +131,7 @@ void TTerrainCommands::Decorate(TDecorateOptions options, bool onlySelection) {
 void TTerrainCommands::Fill(std::optional<std::uint16_t> movement) {
     TEditTools& tools = editor_.Tools();
     if (!movement && tools.Tool() == etMovement)
-        movement = tools.MovementBrush;
+        movement = tools.MovementBrush();
     if (!selection_)
         return;
     TMapData& map = editor_.Map();

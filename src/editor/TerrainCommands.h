@@ -2,7 +2,7 @@
 
 // The terrain selection and the terrain clipboard: select, copy, turn, paste at the outline,
 // fill with the brush or a movement value, decorate. The mouse that drags the selection and
-// moves the outline lives in EditTools.
+// moves the outline live in the selection and paste tools.
 
 #include "editor/EditorView.h"
 #include "editor/UnitClipboard.h"
@@ -38,14 +38,8 @@ public:
     const TCopiedArea* Clipboard() const { return clipboard_.get(); }
     bool AdjustEdges = true; // "Adjust Edges when pasting/filling Terrain"
 
-    // The paste outline: where it lies for the pointer and the anchor, and pasting there.
-    void PlaceOutline(int tileX, int tileY, int mapX, int mapY);
-    // The outline in tiles while the paste tool is on.
-    std::optional<TRect> Outline() const;
-    void ClearOutline() { outline_.reset(); }
-    void PasteAtOutline();
-    void ResetAnchor() { anchor_ = 1; }
-    void CycleAnchor() { anchor_ = anchor_ == 4 ? 0 : anchor_ + 1; }
+    // Pastes the copied area with its top-left cell at (left, top), and its images.
+    void PasteAt(int left, int top);
 
 private:
     void TerrainChanged(const std::vector<TTileRect>& rects, bool rebuildMiniMap);
@@ -53,8 +47,6 @@ private:
     TMapEditor& editor_;
     std::optional<TRect> selection_;
     std::unique_ptr<TCopiedArea> clipboard_;
-    int anchor_ = 1;
-    std::optional<std::pair<int, int>> outline_; // top-left tile of the paste outline
 };
 
 } // namespace tarnwick

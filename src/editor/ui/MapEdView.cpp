@@ -143,7 +143,7 @@ void TMapEdForm::DrawOverlay(QPainter& painter) {
                          (selection->Right - selection->Left) * 32 - 1,
                          (selection->Bottom - selection->Top) * 32 - 1);
     }
-    if (const auto outline = e.Terrain().Outline()) {
+    if (const auto outline = e.Tools().PasteOutline()) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.drawRect(outline->Left * 32, outline->Top * 32,
                          (outline->Right - outline->Left) * 32 - 1,

@@ -128,7 +128,7 @@ void TMapEdForm::Movement1Click() {
     if (!editor_)
         return;
     editor_->Tools().ChooseMovementTool();
-    movement_->ShowBrush(editor_->Tools().MovementBrush);
+    movement_->ShowBrush(editor_->Tools().MovementBrush());
     ShowToolWindow(movement_, this);
     UpdateMenus();
 }
@@ -164,7 +164,7 @@ void TMapEdForm::ConnectToolWindows() {
     movement_ = new TMovementPropertiesForm(this);
     movement_->BrushChanged = [this](std::uint16_t value) {
         if (editor_)
-            editor_->Tools().MovementBrush = value;
+            editor_->Tools().SetMovementBrush(value);
     };
     movement_->GridToggled = [this](bool on) {
         Action("MovementGrid1")->setChecked(on);

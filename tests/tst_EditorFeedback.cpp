@@ -2,8 +2,10 @@
 // status bar's tool text with the player and why a placement is refused.
 
 #include "editor/MapEditor.h"
+#include "editor/UnitRoles.h"
 #include "editor/ViewZoom.h"
 #include "scenario/MapData.h"
+#include "support/EditorFixture.h"
 #include "support/GameData.h"
 #include "support/RecordingView.h"
 #include "terrain/BrushStroke.h"
@@ -199,6 +201,155 @@ TEST(ViewZoomTest, ZoomingKeepsTheMapPointUnderThePointer) {
     EXPECT_EQ(MapToView(3, -1), 6);
     EXPECT_EQ(ClampZoom(7), kMaxZoomShift);
     EXPECT_EQ(ClampZoom(-3), kMinZoomShift);
+}
+
+using MapEditorTest = testing::TMapEditorFixture;
+
+TEST_F(MapEditorTest, StatusTexts) {
+    Add(92, 10, 10, 15, 6);
+    Select({0});
+    EXPECT_EQ(view.status, "Gold Mine(Gold Amount: 15000)");
+    doc->Units.clear();
+    for (int i = 0; i < 7; ++i)
+        Add(0, i, 0, i < 3 ? 1 : 4);
+    Select({0, 1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(view.status, "Player: 2,5   [7 Units selected]");
+    const auto checks = editor.Status().PlayerChecks();
+    EXPECT_TRUE(checks[1] && checks[4] && !checks[0]);
+    doc->Units = {{1, 1, 0, 0x82, 1}};
+    editor.Status().UpdateStatus();
+    EXPECT_EQ(view.status, "Player: 3; Footman(Passive)");
+    EXPECT_NE(editor.Status().MapStatsText().find("NumUnits: 1\n  Player  3: 1\n"),
+              std::string::npos);
+    EXPECT_NE(editor.Status().MapStatsText().find("Copied Units: none"), std::string::npos);
+}
+
+TEST_F(MapEditorTest, FeedbackGoesWithTheToolAndThePointer) {
+    editor.Tools().ChooseUnit(0);
+    editor.Tools().MouseMove(Px(5), Px(5), false, false);
+    ASSERT_TRUE(editor.Tools().PointerFrame());
+    const int before = view.invalidations;
+    editor.Tools().ChooseSelectTool();
+    EXPECT_FALSE(editor.Tools().PointerFrame());
+    EXPECT_GT(view.invalidations, before) << "the old frame is drawn over";
+
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().MouseMove(Px(6), Px(6), false, false);
+    ASSERT_TRUE(editor.Tools().PointerFrame());
+    editor.Tools().MouseLeave();
+    EXPECT_FALSE(editor.Tools().PointerFrame());
+    EXPECT_EQ(view.pointer, "");
+
+    Add(0, 2, 2);
+    Select({0});
+    editor.Clipboard().Copy();
+    editor.Tools().ChoosePasteUnitsTool();
+    editor.Tools().MouseMove(Px(12), Px(12), false, false);
+    ASSERT_TRUE(editor.Tools().PasteOrigin());
+    editor.Tools().MouseLeave();
+    EXPECT_FALSE(editor.Tools().PasteOrigin());
+    editor.Tools().MouseMove(Px(12), Px(12), false, false);
+    EXPECT_TRUE(editor.Tools().PasteOrigin()) << "the preview comes back with the pointer";
+    editor.Tools().ChooseSelectTool();
+    EXPECT_FALSE(editor.Tools().PasteOrigin());
+}
+
+// The frame at the pointer is one pixel wider than its cell on each side; every place it was is
+// drawn over when it moves or goes.
+TEST_F(MapEditorTest, PointerFrameRepaintsExactlyWhereItWasAndIs) {
+    auto framed = [](int x, int y) {
+        return TRect{x * 32 - 1, y * 32 - 1, (x + 1) * 32 + 1, (y + 1) * 32 + 1};
+    };
+    auto repainted = [&](const TRect& r) {
+        return std::any_of(view.invalidated.begin(), view.invalidated.end(), [&](const TRect& i) {
+            return i.Left == r.Left && i.Top == r.Top && i.Right == r.Right && i.Bottom == r.Bottom;
+        });
+    };
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().MouseMove(Px(5), Px(5), false, false);
+    EXPECT_TRUE(repainted(framed(5, 5)));
+    view.invalidated.clear();
+    editor.Tools().MouseMove(Px(7), Px(5), false, false);
+    EXPECT_TRUE(repainted(framed(5, 5))) << "the old place";
+    EXPECT_TRUE(repainted(framed(7, 5))) << "the new place";
+    view.invalidated.clear();
+    editor.Tools().ChooseSelectTool();
+    EXPECT_TRUE(repainted(framed(7, 5))) << "a tool without a frame takes it off";
+
+    // The movement brush follows the pointer until a value is picked.
+    editor.Tools().ChooseMovementTool();
+    doc->setSQM(9, 9, 0x0240);
+    editor.Tools().MouseMove(Px(9), Px(9), false, false);
+    EXPECT_EQ(editor.Tools().MovementBrush(), 0x0240);
+
+    // Placing a unit redraws the minimap.
+    const int repaints = view.minimapRepaints;
+    editor.Tools().ChooseUnit(0);
+    Click(20, 20);
+    EXPECT_GT(view.minimapRepaints, repaints);
+}
+
+TEST_F(MapEditorTest, ChoosingAToolDeselectsAndSaysSo) {
+    Add(0, 2, 2);
+    Add(0, 4, 4);
+    Select({0, 1});
+    EXPECT_EQ(view.status, "Player: 1   [2 Units selected]");
+    editor.Tools().ChooseTerrain(0x10);
+    EXPECT_EQ(view.status, "");
+    EXPECT_EQ(editor.Status().SelectedCount(), 0);
+}
+
+TEST_F(MapEditorTest, ToolDetailsUsersSee) {
+    view.width = view.height = 64 * 32;
+    // The select tool drops Dark.
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().Brush().Dark = true;
+    editor.Tools().ChooseSelectTool();
+    EXPECT_FALSE(editor.Tools().Brush().Dark);
+    // So does a tile picked for the custom brush, and the first tile of the wall blocks is
+    // placed exactly as picked.
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().Brush().Dark = true;
+    editor.Tools().ChooseCustomTile(0x0800);
+    EXPECT_FALSE(editor.Tools().Brush().Dark);
+    Click(40, 40);
+    EXPECT_EQ(doc->getMTXM(40, 40), 0x0800);
+    // Filler stays on brushes whose groups have fillers (every solid group of the demo data).
+    editor.Tools().ChooseTerrain(0x30);
+    editor.Tools().Brush().Variant = TBrushVariant::Filler;
+    for (std::uint16_t brush : {0x10, 0x20, 0x30, 0x50, 0x70, 0x80}) {
+        editor.Tools().ChooseTerrain(brush);
+        EXPECT_EQ(editor.Tools().Brush().Variant, TBrushVariant::Filler) << brush;
+    }
+    // A group without fillers turns the brush to Plain; the void group is the demo data's only
+    // one, and the group after it starts with a used slot.
+    editor.Tools().ChooseTerrain(0x00);
+    EXPECT_EQ(editor.Tools().Brush().Variant, TBrushVariant::Plain);
+    // Column and row 0 are on the map.
+    editor.Tools().MouseMove(5, 5, false, false);
+    EXPECT_EQ(view.pointer, "0,0");
+    // A selection dragged from the top-left corner starts at row and column 0.
+    editor.Tools().ChooseSelectTerrainTool();
+    editor.Tools().MouseDown(TMouseButton::Left, 3, 3, false, false);
+    editor.Tools().MouseMove(Px(2), Px(2), false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, Px(2), Px(2), false, false);
+    ASSERT_TRUE(editor.Terrain().Selection());
+    EXPECT_EQ(editor.Terrain().Selection()->Left, 0);
+    EXPECT_EQ(editor.Terrain().Selection()->Top, 0);
+    // The terrain paste outline shows at once where the pointer is.
+    editor.Terrain().Copy();
+    editor.Tools().MouseMove(Px(10), Px(12), false, false);
+    editor.Tools().ChoosePasteTerrainTool();
+    ASSERT_TRUE(editor.Tools().PasteOutline());
+    EXPECT_EQ(editor.Tools().PasteOutline()->Left, 10);
+    EXPECT_EQ(editor.Tools().PasteOutline()->Top, 12);
+    // A neutral kind placed for a player who may own it.
+    editor.Units().OwnNeutrals = true;
+    editor.Tools().ChooseUnit(kGoldMine);
+    doc.dialogs.answers = {TModalResult::mrYes};
+    Click(30, 30);
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].Player(), 0) << "Yes: the player owns it";
 }
 
 } // namespace

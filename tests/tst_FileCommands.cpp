@@ -3,7 +3,9 @@
 
 #include "editor/FileCommands.h"
 #include "editor/MapEditor.h"
+#include "editor/RecentFiles.h"
 #include "scenario/MapData.h"
+#include "support/EditorFixture.h"
 #include "support/GameData.h"
 #include "support/RecordingView.h"
 
@@ -104,6 +106,68 @@ TEST_F(FileCommandsTest, InvalidPositionCheckAndNoToAll) {
         << "without a Cancel button closing keeps the unit";
     EXPECT_EQ(doc.dialogs.lastCancelIndex, 1);
     EXPECT_EQ(doc->Units.size(), 3u);
+}
+
+using MapEditorTest = testing::TMapEditorFixture;
+
+TEST_F(MapEditorTest, SaveCheckControllersOfEachPlayer) {
+    // Player 1 human with a start location; the others as the table says.
+    Add(94, 2, 2, 0);
+    Add(0, 40, 40, 8); // a unit of owner 9 needs no start location
+    doc->OWNR[0] = 5;
+    const std::vector<std::pair<std::uint8_t, std::uint8_t>> withStart = {
+        {2, 2}, {3, 5}, {4, 4}, {6, 6}, {7, 7}, {8, 5}, {0, 5}};
+    for (std::size_t k = 0; k < withStart.size(); ++k) {
+        const int player = static_cast<int>(k % 7) + 1;
+        doc->Units.erase(doc->Units.begin() + 2, doc->Units.end());
+        Add(95, 10 + 4 * player, 10, player);
+        doc->OWNR[static_cast<std::size_t>(player)] = withStart[k].first;
+        doc.dialogs.messages.clear();
+        ASSERT_TRUE(RunSaveChecks(*doc.map, doc.dialogs)) << doc.dialogs.messages.at(0).text;
+        EXPECT_EQ(doc->OWNR[static_cast<std::size_t>(player)], withStart[k].second)
+            << "controller " << int(withStart[k].first);
+    }
+    doc->Units.erase(doc->Units.begin() + 2, doc->Units.end());
+    doc->OWNR[4] = 4;
+    ASSERT_TRUE(RunSaveChecks(*doc.map, doc.dialogs));
+    EXPECT_EQ(doc->OWNR[4], 3) << "a player without a start location plays nobody";
+}
+
+TEST_F(MapEditorTest, InvalidPositionDeletesOnlyTheUnitAskedAbout) {
+    for (std::uint16_t y = 0; y < 64; ++y)
+        doc->setSQM(7, y, 0x40);
+    Add(0, 3, 3);
+    Add(0, 7, 7); // on water
+    Select({0});
+    doc.dialogs.myMessageAnswers = {0};
+    EXPECT_TRUE(InvalidPositionCheck(*doc.map, editor, doc.dialogs, true)) << "Yes is no Cancel";
+    ASSERT_EQ(doc->Units.size(), 1u);
+    EXPECT_EQ(doc->Units[0].x, 3) << "the selected unit elsewhere stays";
+    EXPECT_TRUE(editor.Modified());
+}
+
+TEST(RecentFilesTest, OrderEleventhFileAndCaptions) {
+    std::array<std::string, 10> entries{};
+    for (int i = 1; i <= 11; ++i)
+        UpdateRecentFiles(entries, "/maps/m" + std::to_string(i) + ".pud");
+    EXPECT_EQ(entries[0], "/maps/m11.pud");
+    EXPECT_EQ(entries[9], "/maps/m2.pud") << "the eleventh pushes the oldest out";
+    UpdateRecentFiles(entries, "/maps/m5.pud");
+    EXPECT_EQ(entries[0], "/maps/m5.pud");
+    EXPECT_EQ(entries[1], "/maps/m11.pud");
+    EXPECT_EQ(entries[9], "/maps/m2.pud") << "a known file moves up without pushing one out";
+    // Letter case makes another file, and another folder.
+    UpdateRecentFiles(entries, "/maps/M5.pud");
+    EXPECT_EQ(entries[0], "/maps/M5.pud");
+    EXPECT_EQ(entries[1], "/maps/m5.pud");
+    EXPECT_EQ(entries[9], "/maps/m3.pud");
+    entries[2] = "/MAPS/m11.pud";
+    entries[3] = "/other/far.pud";
+    const auto captions = RecentFileCaptions(entries, "/maps/m11.pud");
+    EXPECT_EQ(captions[1], "&2 m5.pud");
+    EXPECT_EQ(captions[2], "&3 /MAPS/m11.pud");
+    EXPECT_EQ(captions[3], "&4 /other/far.pud");
+    EXPECT_EQ(captions[9].substr(0, 3), "&0 ");
 }
 
 } // namespace

@@ -286,7 +286,7 @@ TEST_F(SearchTest, ReplacingAByBThenBByARestoresTheUnitsOnRandomMaps) {
             const auto x = static_cast<std::uint16_t>(random() % 30),
                        y = static_cast<std::uint16_t>(random() % 30);
             const auto type = i % 2 ? a : landTypes[random() % 8];
-            if (type == b || !editor.Valid(type, x, y, nullptr, 0))
+            if (type == b || !editor.UnitMayStand(type, x, y, nullptr, 0))
                 continue;
             Units().push_back({x, y, type, static_cast<std::uint8_t>(random() % 8 | 0x10),
                                static_cast<std::uint16_t>(random() % 2)});

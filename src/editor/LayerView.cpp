@@ -1,5 +1,6 @@
 #include "editor/LayerView.h"
 
+#include "editor/TextFormat.h"
 #include "scenario/MapData.h"
 
 #include <cstdio>
@@ -26,12 +27,6 @@ unsigned ValueAt(const TMapData& map, TMapLayer layer, std::uint16_t x, std::uin
         return map.getVisB(x, y);
     }
     return 0;
-}
-
-std::string Format(const char* format, unsigned value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
 }
 
 } // namespace

@@ -34,7 +34,7 @@ void TMapEditor::ResetForNewScenario() {
     status_.UpdateStatus();
 }
 
-bool TMapEditor::Valid(int type, int x, int y, const TPudUnit* self, int owner) const {
+bool TMapEditor::UnitMayStand(int type, int x, int y, const TPudUnit* self, int owner) const {
     return IsValidUnitPosition(map_, placement_, type, x, y, self, owner);
 }
 

@@ -78,8 +78,10 @@ public:
     // The document changed as a whole (new or opened scenario).
     void ResetForNewScenario();
 
-    // Services the collaborators share.
-    bool Valid(int type, int x, int y, const TPudUnit* self, int owner) const;
+    // Services the collaborators share. Whether a unit of `type` may stand with its top-left
+    // cell at (x, y) under the placement rules and the user's options (`self` is the unit when
+    // it is on the map already).
+    bool UnitMayStand(int type, int x, int y, const TPudUnit* self, int owner) const;
     TRect UnitPictureRect(const TPudUnit& unit) const;
     void InvalidateUnit(const TPudUnit& unit);
     void InvalidateTiles(const TTileRect& rect);

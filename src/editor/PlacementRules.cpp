@@ -18,7 +18,7 @@ constexpr std::uint16_t kMovementBits = 0x09FF;
 struct TFootprint {
     int x, y, w, h;
     // True when this footprint, grown by `margin` tiles on every side, meets the other one.
-    bool Meets(const TFootprint& o, int margin = 0) const {
+    bool Near(const TFootprint& o, int margin = 0) const {
         return x - margin < o.x + o.w && o.x < x + w + margin && y - margin < o.y + o.h &&
                o.y < y + h + margin;
     }
@@ -202,15 +202,15 @@ TPlacementRefusal CheckUnitPosition(const TMapData& map, const TPlacementOptions
         const TTypeInfo& info = types[u.type];
         const TFootprint other{u.x, u.y, info.w, info.h};
         // Units farther away than the largest distance rule cannot matter.
-        if (!f.Meets(other, kOilDistance))
+        if (!f.Near(other, kOilDistance))
             continue;
         const std::uint32_t uFlags = info.flags;
         if (!options.AllowIllegalPositions) {
             const TDistanceRule rule = RequiredDistance(type, flags, u.type, uFlags);
-            if (rule.Distance > 0 && f.Meets(other, rule.Distance))
+            if (rule.Distance > 0 && f.Near(other, rule.Distance))
                 return rule.Refusal;
         }
-        if (!OverlapAllowed(options, type, flags, u, uFlags, x, y, owner) && f.Meets(other))
+        if (!OverlapAllowed(options, type, flags, u, uFlags, x, y, owner) && f.Near(other))
             return TPlacementRefusal::OverUnit;
     }
     if (options.AllowIllegalPositions)

@@ -50,16 +50,16 @@ std::string TStatusTexts::StatusText() const {
         if (owners != (1u << kNeutralOwner))
             text += "; ";
         const int type = last->type;
-        if (type == 103)
+        if (type == kHumanWallUnit)
             text += "Human Wall (as unit)";
-        else if (type == 104)
+        else if (type == kOrcWallUnit)
             text += "Orc Wall (as unit)";
         else if (type < 105)
             text += map.UnitText(type + 1);
-        if (type == 86 || type == 87 || type == kOilPatch)
-            text += "(Oil Amount: " + std::to_string(last->value * 2500) + ")";
+        if (HasRole(type, roleOilPlatform) || type == kOilPatch)
+            text += "(Oil Amount: " + std::to_string(last->value * kAmountStep) + ")";
         else if (type == kGoldMine)
-            text += "(Gold Amount: " + std::to_string(last->value * 2500) + ")";
+            text += "(Gold Amount: " + std::to_string(last->value * kAmountStep) + ")";
         else if (type < kMobileUnitTypes)
             text += last->value != 0 ? "(Passive)" : "(Active)";
     } else if (count > 1) {

@@ -47,23 +47,23 @@ void TTerrainCommands::Copy() {
     editor_.View().MenusChanged();
 }
 
-void TTerrainCommands::Transform(TUnitTransform transform) {
+void TTerrainCommands::Transform(TClipboardTransform transform) {
     if (!clipboard_)
         return;
     switch (transform) {
-    case TUnitTransform::Flip:
+    case TClipboardTransform::Flip:
         clipboard_->Flip(true, false);
         break;
-    case TUnitTransform::Mirror:
+    case TClipboardTransform::Mirror:
         clipboard_->Flip(false, true);
         break;
-    case TUnitTransform::Rotate90:
+    case TClipboardTransform::Rotate90:
         clipboard_->Rotate();
         break;
-    case TUnitTransform::Rotate180:
+    case TClipboardTransform::Rotate180:
         clipboard_->Flip(true, true);
         break;
-    case TUnitTransform::Rotate270:
+    case TClipboardTransform::Rotate270:
         clipboard_->Rotate();
         clipboard_->Flip(true, true);
         break;

@@ -4,8 +4,8 @@
 // fill with the brush or a movement value, decorate. The mouse that drags the selection and
 // moves the outline live in the selection and paste tools.
 
+#include "editor/ClipboardTransform.h"
 #include "editor/EditorView.h"
-#include "editor/UnitClipboard.h"
 #include "terrain/CopiedArea.h"
 #include "terrain/Decorate.h"
 
@@ -30,7 +30,7 @@ public:
     void SelectAll();
     void ClearSelection();
     void Copy();
-    void Transform(TUnitTransform transform);
+    void Transform(TClipboardTransform transform);
     // Fills the selection with the terrain brush; with `movement` the movement value instead.
     void Fill(std::optional<std::uint16_t> movement = std::nullopt);
     // "Decorate Terrain": the selection is used when the options ask for it.

@@ -7,9 +7,10 @@
 
 namespace tarnwick {
 
-inline std::string Format(const char* format, int a, int b = 0) {
+template <typename... TNumbers>
+std::string Format(const char* format, TNumbers... numbers) {
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, a, b);
+    std::snprintf(buffer, sizeof buffer, format, numbers...);
     return buffer;
 }
 

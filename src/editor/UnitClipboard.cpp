@@ -44,7 +44,7 @@ void TUnitClipboard::Cut() {
     editor_.Units().DeleteSelected(true);
 }
 
-void TUnitClipboard::Transform(TUnitTransform transform) {
+void TUnitClipboard::Transform(TClipboardTransform transform) {
     TMapData& map = editor_.Map();
     auto flip = [&](TPudUnit& u) {
         const int w = map.UnitTileSize(u.type).first;
@@ -62,27 +62,27 @@ void TUnitClipboard::Transform(TUnitTransform transform) {
     };
     for (TPudUnit& unit : Units) {
         switch (transform) {
-        case TUnitTransform::Flip:
+        case TClipboardTransform::Flip:
             flip(unit);
             break;
-        case TUnitTransform::Mirror:
+        case TClipboardTransform::Mirror:
             mirror(unit);
             break;
-        case TUnitTransform::Rotate90:
+        case TClipboardTransform::Rotate90:
             rotate(unit);
             break;
-        case TUnitTransform::Rotate180:
+        case TClipboardTransform::Rotate180:
             flip(unit);
             mirror(unit);
             break;
-        case TUnitTransform::Rotate270:
+        case TClipboardTransform::Rotate270:
             flip(unit);
             mirror(unit);
             rotate(unit);
             break;
         }
     }
-    if (transform == TUnitTransform::Rotate90 || transform == TUnitTransform::Rotate270)
+    if (transform == TClipboardTransform::Rotate90 || transform == TClipboardTransform::Rotate270)
         std::swap(MaxX, MaxY);
     editor_.View().InvalidateMap({});
 }
@@ -154,7 +154,7 @@ void TUnitClipboard::Paste(int originX, int originY) {
         if (limit == 0)
             break;
         const int x = unit.x + originX, y = unit.y + originY;
-        if (!editor_.Valid(unit.type, x, y, nullptr, unit.Player()))
+        if (!editor_.UnitMayStand(unit.type, x, y, nullptr, unit.Player()))
             continue;
         TPudUnit pasted = unit;
         pasted.x = static_cast<std::uint16_t>(x);

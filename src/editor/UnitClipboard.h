@@ -4,6 +4,7 @@
 // it at an origin with the start-location and 600-unit rules. Where the paste goes (the anchor
 // and the preview) is the paste tool's business.
 
+#include "editor/ClipboardTransform.h"
 #include "scenario/PudUnit.h"
 
 #include <vector>
@@ -11,8 +12,6 @@
 namespace tarnwick {
 
 class TMapEditor;
-
-enum class TUnitTransform { Flip, Mirror, Rotate90, Rotate180, Rotate270 };
 
 class TUnitClipboard {
 public:
@@ -25,7 +24,7 @@ public:
 
     void Copy();
     void Cut();
-    void Transform(TUnitTransform transform);
+    void Transform(TClipboardTransform transform);
     // Pastes with the clipboard's (0, 0) at (originX, originY), after the questions; the pasted
     // units end up the only ones selected.
     void Paste(int originX, int originY);

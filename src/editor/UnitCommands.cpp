@@ -218,7 +218,7 @@ void TUnitCommands::DeleteIllegalUnitsIn(const TTileRect& rect) {
         const int right = unit.x + std::max(w, 1), bottom = unit.y + std::max(h, 1);
         const bool meets =
             unit.x < rect.Right && rect.Left < right && unit.y < rect.Bottom && rect.Top < bottom;
-        doomed[i] = meets && !editor_.Valid(unit.type, unit.x, unit.y, &unit, unit.Player());
+        doomed[i] = meets && !editor_.UnitMayStand(unit.type, unit.x, unit.y, &unit, unit.Player());
         if (doomed[i])
             removedByTerrain_.push_back(unit.type);
     }

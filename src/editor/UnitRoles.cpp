@@ -29,11 +29,11 @@ constexpr std::array<TRoleRange, 18> kRoleTypes = {{
     {roleKeepsFromOil, 84, 85},
     {roleKeepsFromGold, 74, 75},
     {roleKeepsFromGold, 88, 91},
-    {roleOilPlatform, 86, 87},
-    {roleGoldMine, 92, 92},
-    {roleOilPatch, 93, 93},
-    {roleStartLocation, 94, 95},
-    {roleWallUnit, 103, 104},
+    {roleOilPlatform, kHumanOilPlatform, kOrcOilPlatform},
+    {roleGoldMine, kGoldMine, kGoldMine},
+    {roleOilPatch, kOilPatch, kOilPatch},
+    {roleStartLocation, kHumanStartLocation, kOrcStartLocation},
+    {roleWallUnit, kHumanWallUnit, kOrcWallUnit},
 }};
 
 constexpr std::array<std::uint16_t, kTypes> BuildRoleTable() {

@@ -28,7 +28,10 @@ inline bool HasRole(int type, TUnitRole role) {
 int UpgradedFrom(int type);
 
 // The types the editor treats by name.
+inline constexpr int kHumanOilPlatform = 86, kOrcOilPlatform = 87;
 inline constexpr int kGoldMine = 92, kOilPatch = 93;
+inline constexpr int kHumanStartLocation = 94, kOrcStartLocation = 95;
+inline constexpr int kHumanWallUnit = 103, kOrcWallUnit = 104;
 
 // Values given to units when they are placed.
 inline bool IsStartLocation(int type) {

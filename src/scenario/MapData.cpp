@@ -163,6 +163,13 @@ std::string TMapData::getUnitString(int index) const {
     return std::string(begin, std::find(begin, UnitNames.end(), std::uint8_t{0}));
 }
 
+void TMapData::SetEraChunks(int era) {
+    constexpr int kSwampEra = 3;
+    constexpr std::uint16_t kSwampVersion = 19, kVersion = 17;
+    EraxPresent = era == kSwampEra;
+    VER = era == kSwampEra ? kSwampVersion : kVersion;
+}
+
 void TMapData::SetDefaults() {
     TYPE.fill(0);
     std::memcpy(TYPE.data(), "WAR2 MAP", 8);
@@ -176,7 +183,7 @@ void TMapData::SetDefaults() {
     PutU16(UDTA.data(), DefaultExpansionUnitData.Flag);
     std::copy(DefaultExpansionUnitData.Data.begin(), DefaultExpansionUnitData.Data.end() - 2,
               UDTA.begin() + 2);
-    UdtaLength = 5696;
+    UdtaLength = kUdtaBaseLength;
     PutU16(UGRD.data(), DefaultUpgradeData.Flag);
     std::copy(DefaultUpgradeData.Data.begin(), DefaultUpgradeData.Data.begin() + kUgrdBodyLength,
               UGRD.begin() + 2);

@@ -21,6 +21,8 @@ namespace tarnwick {
 
 class TReadFile;
 
+// The UDTA body of the base game (the expansion's is longer).
+inline constexpr int kUdtaBaseLength = 5696;
 inline constexpr std::size_t kUdtaBufferSize = 5950; // flag and the expansion body, 5948 bytes
 inline constexpr std::size_t kUgrdBufferSize = 782;  // flag and the 780-byte body
 inline constexpr std::size_t kAlowSize = 384;
@@ -64,6 +66,9 @@ public:
 
     // Scenario.
     void SetDefaults();
+    // The chunks that tell the game the era: the swamp era (3) is written with an ERAX chunk
+    // and version 19, the others with version 17.
+    void SetEraChunks(int era);
     // A new map of size x size in `era`. When the era's tileset cannot be loaded the exception
     // leaves the document as it was.
     void NewMap(int size, int era);
@@ -181,7 +186,7 @@ public:
     std::uint16_t EraValue = 0;  // the ERA chunk's value
     std::uint16_t EraxValue = 0; // the ERAX chunk's value
     bool EraxPresent = false, AlowPresent = false, UdtaPresent = true, UgrdPresent = true;
-    int UdtaLength = 5696;
+    int UdtaLength = kUdtaBaseLength;
 
     // Game data.
     TUnitDataRecord DefaultBaseUnitData, DefaultExpansionUnitData, WorkingUnitData;

@@ -11,8 +11,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kSwamp = 3;
-constexpr std::uint16_t kSwampVersion = 19, kVersion = 17;
 constexpr std::array<std::uint8_t, 5> kControllerValues = {5, 4, 6, 7, 2};
 
 bool StandardAI(int ai) {
@@ -47,8 +45,7 @@ bool ApplyMapProperties(TMapData& map, const TMapProperties& values) {
     const bool changed = era != map.Era();
     if (changed) {
         map.ChangeEra(era);
-        map.EraxPresent = era == kSwamp;
-        map.VER = era == kSwamp ? kSwampVersion : kVersion;
+        map.SetEraChunks(era);
     }
     return changed;
 }

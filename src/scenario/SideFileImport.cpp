@@ -20,7 +20,6 @@ namespace {
 using TBytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kChunkHeader = 8;
-constexpr std::uint32_t kUdtaBaseLength = 5696;
 constexpr std::uint32_t kUdtaExpansionLength = 5950;
 constexpr std::uint64_t kUntSize = 6478;
 constexpr std::uint64_t kPlSize = 192;
@@ -74,7 +73,7 @@ void ImportUnt(TMapData& map, TReadFile& file) {
 
 void ImportUn(TMapData& map, TReadFile& file) {
     const TBytes content =
-        ReadChunk(file, "UDTA", {kUdtaBaseLength, kUdtaExpansionLength},
+        ReadChunk(file, "UDTA", {static_cast<std::uint32_t>(kUdtaBaseLength), kUdtaExpansionLength},
                   "Unexpected format of .UN file", "Unexpected UDTA size in .UN file");
     // A base-game part leaves the expansion's last bytes of the buffer as they were.
     std::copy(content.begin(), content.end(), map.UDTA.begin());

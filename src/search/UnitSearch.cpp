@@ -1,6 +1,7 @@
 #include "search/UnitSearch.h"
 
 #include "editor/MapEditor.h"
+#include "editor/TextFormat.h"
 #include "editor/UnitRoles.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
@@ -58,7 +59,7 @@ std::string ListName(std::string name) {
 }
 
 // Steps 3 and 4: the unit meets the type, owner and value conditions.
-bool Meets(const TPudUnit& unit, const TUnitCriteria& search) {
+bool Matches(const TPudUnit& unit, const TUnitCriteria& search) {
     if (search.Type >= 0 && unit.type != search.Type)
         return false;
     if (search.Owner >= 0 && unit.Player() != search.Owner)
@@ -105,25 +106,19 @@ bool Replace(TMapEditor& editor, TPudUnit& unit, const TUnitReplacement& replace
     if (unit.type > kLastLandUnit)
         unit.owner &= static_cast<std::uint8_t>(~kFacingBits);
     unit.value = ReplacedValue(unit, oldType, replace);
-    return editor.Valid(unit.type, unit.x, unit.y, &unit, unit.Player());
-}
-
-std::string Format(const char* format, int a, int b = 0, int c = 0) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
+    return editor.UnitMayStand(unit.type, unit.x, unit.y, &unit, unit.Player());
 }
 
 } // namespace
 
 bool IsResourceType(int type) {
-    return type == 86 || type == 87 || type == 92 || type == 93;
+    return HasRole(type, roleOilPlatform) || type == kGoldMine || type == kOilPatch;
 }
 
 std::vector<std::pair<std::string, int>> UnitTypeItems(const TMapData& map) {
     std::vector<std::pair<std::string, int>> items;
     for (int type = 0; type <= kLastListedType; ++type) {
-        if (type == 94 || type == 95)
+        if (IsStartLocation(type))
             continue;
         const std::string name = map.UnitText(type + 1);
         if (!name.empty())
@@ -145,7 +140,7 @@ TUnitSearchResult RunUnitAction(TMapEditor& editor, TUnitAction action, const TU
             continue;
         if (marking)
             unit.owner &= static_cast<std::uint8_t>(~kOwnerSelectedBit);
-        if (!Meets(unit, search))
+        if (!Matches(unit, search))
             continue;
         if (result.Found++ == 0)
             editor.History().Take("Search/Replace");
@@ -203,7 +198,7 @@ std::optional<TFoundUnit> FindUnitCommand(TMapEditor& editor, const TUnitCriteri
     int selected = 0;
     for (std::size_t i = 0; i < map.Units.size(); ++i) {
         selected += map.Units[i].Selected();
-        if (!Meets(map.Units[i], search))
+        if (!Matches(map.Units[i], search))
             continue;
         if (map.Units[i].Selected())
             current = matches.size();

@@ -94,16 +94,16 @@ TEST_F(MapEditorTest, EveryClipboardTransformMovesUnitsInsideTheExtent) {
     Add(58, 13, 11);
     Add(0, 10, 10);
     struct TCase {
-        TUnitTransform transform;
+        TClipboardTransform transform;
         std::pair<int, int> farm, footman;
         int maxX, maxY;
     };
     const std::vector<TCase> cases = {
-        {TUnitTransform::Flip, {0, 1}, {4, 0}, 4, 2},
-        {TUnitTransform::Mirror, {3, 0}, {0, 2}, 4, 2},
-        {TUnitTransform::Rotate90, {0, 3}, {2, 0}, 2, 4},
-        {TUnitTransform::Rotate180, {0, 0}, {4, 2}, 4, 2},
-        {TUnitTransform::Rotate270, {1, 0}, {0, 4}, 2, 4},
+        {TClipboardTransform::Flip, {0, 1}, {4, 0}, 4, 2},
+        {TClipboardTransform::Mirror, {3, 0}, {0, 2}, 4, 2},
+        {TClipboardTransform::Rotate90, {0, 3}, {2, 0}, 2, 4},
+        {TClipboardTransform::Rotate180, {0, 0}, {4, 2}, 4, 2},
+        {TClipboardTransform::Rotate270, {1, 0}, {0, 4}, 2, 4},
     };
     for (const TCase& c : cases) {
         Select({0, 1});
@@ -131,7 +131,7 @@ TEST_F(MapEditorTest, ClipboardTransformsAndHeroes) {
     editor.Clipboard().Copy();
     EXPECT_EQ(editor.Clipboard().MaxX, 4);
     EXPECT_EQ(editor.Clipboard().MaxY, 1);
-    editor.Clipboard().Transform(TUnitTransform::Rotate90);
+    editor.Clipboard().Transform(TClipboardTransform::Rotate90);
     EXPECT_EQ(editor.Clipboard().MaxX, 1);
     EXPECT_EQ(editor.Clipboard().MaxY, 4);
     // (x, y) becomes (max y - y - w + 1, x) with the old max y of 1.

@@ -160,8 +160,7 @@ int NewMap(const std::string& war2path, const std::string& sizeText, const std::
         return 2;
     }
     return WithDocument(war2path, [&](tarnwick::TMapData& map) {
-        map.EraxPresent = *era == 3;
-        map.VER = *era == 3 ? 19 : 17;
+        map.SetEraChunks(*era);
         map.NewMap(size, *era);
         map.RebuildRegions();
         return map.SaveToPud(out) ? 0 : 1;

@@ -80,7 +80,7 @@ void TMapEdForm::DecorateTerrain1Click() {
 void TMapEdForm::TransformUnitsClick() {
     if (editor_)
         editor_->Clipboard().Transform(
-            static_cast<TUnitTransform>(qobject_cast<QAction*>(sender())->data().toInt()));
+            static_cast<TClipboardTransform>(qobject_cast<QAction*>(sender())->data().toInt()));
 }
 
 void TMapEdForm::SelectAllTerrain1Click() {
@@ -110,7 +110,7 @@ void TMapEdForm::PasteTerrain1Click() {
 void TMapEdForm::TransformTerrainClick() {
     if (editor_)
         editor_->Terrain().Transform(
-            static_cast<TUnitTransform>(qobject_cast<QAction*>(sender())->data().toInt()));
+            static_cast<TClipboardTransform>(qobject_cast<QAction*>(sender())->data().toInt()));
 }
 
 void TMapEdForm::FillTerrain1Click() {

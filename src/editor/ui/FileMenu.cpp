@@ -80,8 +80,7 @@ bool TMapEdForm::NewScenario(int size, int era) {
         return false;
     }
     map_->SetDefaults();
-    map_->EraxPresent = era == 3;
-    map_->VER = era == 3 ? 19 : 17;
+    map_->SetEraChunks(era);
     fileName_.clear();
     AfterDocumentReplaced();
     UpdateCaption();

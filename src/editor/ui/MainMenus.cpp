@@ -8,6 +8,7 @@
 
 #include "editor/LayerView.h"
 #include "editor/ui/MapView.h"
+#include "editor/UnitRoles.h"
 #include "editor/ViewZoom.h"
 #include "platform/TextCodec.h"
 #include "scenario/MapData.h"
@@ -50,12 +51,12 @@ constexpr std::array<const char*, 7> kFixedUnitCaptions = {
     "Unit #106 (1 x 1 Rubble)",       "Unit #107 (2 x 2 Rubble)",     "Unit #108 (3 x 3 Rubble)",
     "Unit #109 (4 x 4 Rubble)"};
 
-constexpr std::array<std::pair<const char*, TUnitTransform>, 5> kTransforms = {
-    {{"&Flip (left-right)", TUnitTransform::Flip},
-     {"&Mirror (top-bottom)", TUnitTransform::Mirror},
-     {"Rotate &90\u00B0 (clockwise)", TUnitTransform::Rotate90},
-     {"Rotate &180\u00B0", TUnitTransform::Rotate180},
-     {"Rotate &270\u00B0", TUnitTransform::Rotate270}}};
+constexpr std::array<std::pair<const char*, TClipboardTransform>, 5> kTransforms = {
+    {{"&Flip (left-right)", TClipboardTransform::Flip},
+     {"&Mirror (top-bottom)", TClipboardTransform::Mirror},
+     {"Rotate &90\u00B0 (clockwise)", TClipboardTransform::Rotate90},
+     {"Rotate &180\u00B0", TClipboardTransform::Rotate180},
+     {"Rotate &270\u00B0", TClipboardTransform::Rotate270}}};
 
 constexpr std::array<const char*, 8> kPlayerCaptions = {
     "Player &1 (Red)",    "Player &2 (Blue)",  "Player &3 (Green)", "Player &4 (Violet)",
@@ -392,13 +393,13 @@ QMenu* TMapEdForm::UnitSubmenu(QMenu* parent, const char* caption, const std::ve
 }
 
 void TMapEdForm::BuildUnitItems(QMenu* tools) {
-    humanStart_ = UnitItem(tools, 94);
+    humanStart_ = UnitItem(tools, kHumanStartLocation);
     humanMenus_ = {UnitSubmenu(tools, "&Human Air", kHumanAir),
                    UnitSubmenu(tools, "H&uman Land", kHumanLand),
                    UnitSubmenu(tools, "Hum&an Water", kHumanWater),
                    UnitSubmenu(tools, "Huma&n Buildings", kHumanBuildings)};
     tools->addSeparator();
-    orcStart_ = UnitItem(tools, 95);
+    orcStart_ = UnitItem(tools, kOrcStartLocation);
     orcMenus_ = {UnitSubmenu(tools, "&Orc Air", kOrcAir), UnitSubmenu(tools, "O&rc Land", kOrcLand),
                  UnitSubmenu(tools, "Or&c Water", kOrcWater),
                  UnitSubmenu(tools, "Orc &Buildings", kOrcBuildings)};

@@ -2,8 +2,9 @@
 
 // What the files of the main window share: its constants and small helpers. The window's
 // parts live in MapEdMain.cpp (layout, start-up, settings), MainMenus.cpp and MainToolbar.cpp
-// (construction from tables), MapEdView.cpp (the map view and what the editing core asks of the
-// screen), and one file of handlers per menu.
+// (construction from tables), EditorViewSide.cpp (the mouse, keys and zoom of the map view and
+// what the editing core asks of the screen), MapOverlay.cpp (what is drawn over the map), and
+// one file of handlers per menu.
 
 #include "gamedata/TerrainData.h"
 

@@ -1,7 +1,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 # Sourced by scripts/test and scripts/run.
 
-TARNWICK_PACKAGES=(cmake make g++ pkg-config zlib1g-dev clang-format git qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+TARNWICK_PACKAGES=(cmake make g++ pkg-config zlib1g-dev clang-format clang-tidy git qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
                    librsvg2-bin desktop-file-utils appstream shared-mime-info file groff-base
                    dpkg-dev)
 

@@ -149,9 +149,9 @@ void DrawBlock(TCanvas& canvas, double x0, double y0, double x1, double y1, cons
         [&](double x, double y) {
             const double mid = (y0 + y1 - face) / 2;
             const double light = y < mid ? 0.8 : -0.4;
-            const bool shingle =
-                static_cast<int>(y - y0) % 4 == 3 ||
-                static_cast<int>(x - x0 + (static_cast<int>(y - y0) / 4) * 3) % 7 == 6;
+            const int course = static_cast<int>(y - y0) / 4; // shingles in courses of 4 rows
+            const bool shingle = static_cast<int>(y - y0) % 4 == 3 ||
+                                 static_cast<int>(x - x0 + course * 3.0) % 7 == 6;
             return InkAt(roof, shingle ? light - 1 : light);
         });
     canvas.Line(x0 + 1, (y0 + y1 - face) / 2, x1 - 1, (y0 + y1 - face) / 2, 1.2, InkAt(roof, 1.5));

@@ -97,12 +97,10 @@ bool ShoreTerrainAllows(const TMapData& map, const TFootprint& f) {
                 map.getSQM(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j));
             if (s & kRestrictionBits)
                 return false;
-            if (s & 0x40)
+            if ((s & 0x40) != 0 || (s & 0xFF) == 0)
                 land = true;
             else if (s & 0x02)
                 water = true;
-            else if ((s & 0xFF) == 0)
-                land = true;
             else
                 return false;
         }

@@ -24,7 +24,7 @@ bool IsSeparator(char c) {
 std::filesystem::path FindIgnoringCase(const std::filesystem::path& directory,
                                        const std::string& name) {
     std::error_code ec;
-    const std::filesystem::path exact = directory / name;
+    std::filesystem::path exact = directory / name;
     if (std::filesystem::exists(exact, ec))
         return exact;
     for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;

@@ -79,6 +79,7 @@ bool TPlugInProcess::Start(const std::string& path, const std::string& blockName
             variables.emplace_back(*v);
     variables.push_back(prefix + blockName);
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (std::string& v : variables)
         envp.push_back(v.data());
     envp.push_back(nullptr);

@@ -158,10 +158,15 @@ TTarnwickInterface::TTarnwickInterface(TTarnwickInterface&& other) noexcept
 }
 
 TTarnwickInterface::~TTarnwickInterface() {
-    if (isHost_)
-        CloseInterface();
-    else if (view_ != nullptr)
-        CloseFromPlugIn(false);
+    try {
+        if (isHost_)
+            CloseInterface();
+        else if (view_ != nullptr)
+            CloseFromPlugIn(false);
+    } catch (const std::exception&) {
+        // The block and the sockets are released before anything can fail, and a destructor
+        // has no one to tell: a peer that cannot be told is gone already.
+    }
 }
 
 void TTarnwickInterface::RequireHost() const {

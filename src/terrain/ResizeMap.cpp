@@ -95,6 +95,7 @@ std::string LeftOutText(const TMapData& map, const std::vector<std::size_t>& uni
     if (units.empty())
         return {};
     std::vector<int> types;
+    types.reserve(units.size());
     for (const std::size_t i : units)
         types.push_back(map.Units[i].type);
     return std::to_string(units.size()) +

@@ -303,7 +303,7 @@ int Render(const std::vector<std::string>& args) {
                      "X,Y,W,H, then IN and OUT.png\n";
         return 2;
     }
-    const std::string in = args[at], out = args[at + 1];
+    const std::string &in = args[at], &out = args[at + 1];
     return WithDocument(args[2], [&](tarnwick::TMapData& map) {
         if (!map.LoadFromPud(in))
             return 1;

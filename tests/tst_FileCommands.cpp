@@ -6,8 +6,10 @@
 #include "editor/RecentFiles.h"
 #include "scenario/MapData.h"
 #include "support/EditorFixture.h"
+#include "support/Files.h"
 #include "support/GameData.h"
 #include "support/RecordingView.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,35 @@ TEST(RecentFilesTest, OrderEleventhFileAndCaptions) {
     EXPECT_EQ(captions[2], "&3 /MAPS/m11.pud");
     EXPECT_EQ(captions[3], "&4 /other/far.pud");
     EXPECT_EQ(captions[9].substr(0, 3), "&0 ");
+}
+
+// Opening keeps the user's scenario unless the file gives one to replace it; a file read only
+// part-way says so, so that Save never writes less over it.
+TEST_F(FileCommandsTest, OpenSaysWhatTheFileDidToTheDocument) {
+    testing::TTempDir dir;
+    Add(94, 2, 2);
+    const auto good = dir.Path() / "good.pud";
+    ASSERT_TRUE(WriteScenario(*doc.map, good.string()));
+    auto bytes = testing::ReadAll(good);
+    bytes.resize(bytes.size() - 5); // the last unit cut short
+    testing::WriteAll(dir.Path() / "cut.pud", bytes);
+    testing::WriteAll(dir.Path() / "nomap.pud", testing::TPudBuilder().Chunk("TYPE", {}).bytes);
+    const std::pair<const char*, TOpenOutcome> cases[] = {
+        {"missing.pud", TOpenOutcome::Untouched},
+        {"nomap.pud", TOpenOutcome::PreviousKept},
+        {"cut.pud", TOpenOutcome::PartlyRead},
+        {"good.pud", TOpenOutcome::Opened},
+    };
+    for (const auto& [file, outcome] : cases) {
+        doc->NewMap(32, 0);
+        EXPECT_EQ(OpenScenario(*doc.map, (dir.Path() / file).string(), "before.pud"), outcome)
+            << file;
+        EXPECT_EQ(doc->Width(),
+                  outcome == TOpenOutcome::Opened || outcome == TOpenOutcome::PartlyRead ? 64 : 32)
+            << file;
+    }
+    EXPECT_EQ(PudFileName("/maps/arena"), "/maps/arena.pud");
+    EXPECT_EQ(PudFileName("/maps/arena.PUD"), "/maps/arena.PUD");
 }
 
 } // namespace

@@ -9,8 +9,50 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace tarnwick {
+
+void NewScenario(TMapData& map, int size, int era) {
+    map.NewMap(size, era); // leaves the document alone when the tileset fails
+    map.SetDefaults();
+    map.SetEraChunks(era);
+}
+
+TOpenOutcome OpenScenario(TMapData& map, const std::string& fileName,
+                          const std::string& currentName) {
+    // A file that gives no map at all must not cost the open scenario: it comes back as it was.
+    std::optional<std::vector<std::uint8_t>> previous;
+    try {
+        if (map.HasMap())
+            previous = map.PudBytes();
+    } catch (const std::exception&) {
+        // No copy can be made (memory): the open goes on, and a file without a map then leaves
+        // a new map instead of the old one, as it would without a scenario open.
+    }
+    if (map.LoadFromPud(fileName)) // sets the defaults once the file is open
+        return TOpenOutcome::Opened;
+    if (!map.LastLoadTouchedDocument())
+        return TOpenOutcome::Untouched;
+    if (!map.LastLoadReadMap()) {
+        if (previous && map.LoadFromPudBytes(currentName, std::move(*previous)))
+            return TOpenOutcome::PreviousKept;
+        return map.HasMap() ? TOpenOutcome::PartlyRead : TOpenOutcome::NoMap;
+    }
+    return TOpenOutcome::PartlyRead;
+}
+
+std::string PudFileName(std::string chosen) {
+    if (std::filesystem::path(chosen).extension().empty())
+        chosen += ".pud";
+    return chosen;
+}
+
+bool WriteScenario(TMapData& map, const std::string& fileName) {
+    map.RebuildRegions();
+    return map.SaveToPud(fileName);
+}
 
 bool RunSaveChecks(TMapData& map, TUserDialogs& dialogs) {
     auto fail = [&](const std::string& text) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The checks and questions around the file commands: the save checks, the invalid-position
-// check and "Save changes to X?". The commands themselves run in the main window, which owns
-// the file name.
+// The file commands' rules, shared by the main window (which owns the file name, the mark and
+// the recent files) and the command-line tool: a new scenario, opening with the partial-load
+// rule, writing, the save checks, the invalid-position check and "Save changes to X?".
 
 #include <functional>
 #include <string>
@@ -12,6 +12,29 @@ namespace tarnwick {
 class TMapData;
 class TMapEditor;
 class TUserDialogs;
+
+// A new scenario of size x size cells in `era` with the default rules and the era's chunks.
+// When the era's tileset cannot be loaded the exception leaves the document as it was.
+void NewScenario(TMapData& map, int size, int era);
+
+// What opening a file did to the document.
+enum class TOpenOutcome {
+    Untouched,    // the file could not be opened: the document is as it was
+    PreviousKept, // the file gave no map: the document before it was put back
+    NoMap,        // the file gave no map and the document before could not be kept
+    PartlyRead,   // read part-way: what was read is kept, but must not overwrite the file
+    Opened,
+};
+// Opens a PUD file; `currentName` is the name of the document before it.
+TOpenOutcome OpenScenario(TMapData& map, const std::string& fileName,
+                          const std::string& currentName);
+
+// The name Save As writes: ".pud" added when the chosen name has no extension.
+std::string PudFileName(std::string chosen);
+
+// Writes the scenario as the game reads it: the region layer rebuilt, then the file written
+// safely. False after the failure was reported; the old file is then untouched.
+bool WriteScenario(TMapData& map, const std::string& fileName);
 
 // The save checks in order; false after showing the failing check's message.
 bool RunSaveChecks(TMapData& map, TUserDialogs& dialogs);

@@ -1,6 +1,7 @@
 // tarnwick-pud: looks into PUD files and rewrites them through the editor's document, without a
 // display. For people who script their maps, and for our own checks.
 
+#include "editor/FileCommands.h"
 #include "editor/MapAnalysis.h"
 #include "editor/PlacementRules.h"
 #ifdef TARNWICK_WITH_RENDER
@@ -120,8 +121,7 @@ int Resave(const std::string& war2path, const std::string& in, const std::string
     return WithDocument(war2path, [&](tarnwick::TMapData& map) {
         if (!map.LoadFromPud(in))
             return 1;
-        map.RebuildRegions();
-        return map.SaveToPud(out) ? 0 : 1;
+        return tarnwick::WriteScenario(map, out) ? 0 : 1;
     });
 }
 
@@ -132,8 +132,7 @@ int Import(const std::string& war2path, const std::string& in, const std::string
         TConsoleDialogs dialogs;
         if (!map.LoadFromPud(in) || !tarnwick::ImportSideFile(map, sideFile, dialogs))
             return 1;
-        map.RebuildRegions();
-        return map.SaveToPud(out) ? 0 : 1;
+        return tarnwick::WriteScenario(map, out) ? 0 : 1;
     });
 }
 
@@ -160,10 +159,8 @@ int NewMap(const std::string& war2path, const std::string& sizeText, const std::
         return 2;
     }
     return WithDocument(war2path, [&](tarnwick::TMapData& map) {
-        map.SetEraChunks(*era);
-        map.NewMap(size, *era);
-        map.RebuildRegions();
-        return map.SaveToPud(out) ? 0 : 1;
+        tarnwick::NewScenario(map, size, *era);
+        return tarnwick::WriteScenario(map, out) ? 0 : 1;
     });
 }
 
@@ -242,7 +239,7 @@ int Resize(const std::vector<std::string>& args) {
             std::cerr << "removed: " << UnitName(map, unit.type) << ", " << OwnerName(unit.Player())
                       << ", at (" << unit.x << "," << unit.y << ")\n";
         }
-        tarnwick::ResizeMap(map, plan);
+        tarnwick::ResizeMap(map, plan); // rebuilds the region map itself
         return map.SaveToPud(args[4]) ? 0 : 1;
     });
 }

@@ -74,13 +74,11 @@ void TMapEdForm::AfterDocumentReplaced() {
 
 bool TMapEdForm::NewScenario(int size, int era) {
     try {
-        map_->NewMap(size, era); // leaves the open scenario alone when the tileset fails
+        tarnwick::NewScenario(*map_, size, era); // the open scenario stays when the tileset fails
     } catch (const std::exception& error) {
         ShowError(dialogs_, error.what());
         return false;
     }
-    map_->SetDefaults();
-    map_->SetEraChunks(era);
     fileName_.clear();
     AfterDocumentReplaced();
     UpdateCaption();
@@ -107,32 +105,29 @@ bool TMapEdForm::OpenFile(const std::string& fileName) {
 }
 
 bool TMapEdForm::LoadFile(const std::string& fileName) {
-    // A file that gives no map at all must not cost the open scenario: it comes back as it was,
-    // with its name, mark and history.
-    std::optional<std::vector<std::uint8_t>> previous;
-    try {
-        if (map_->HasMap())
-            previous = map_->PudBytes();
-    } catch (const std::exception&) {
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool loaded = map_->LoadFromPud(fileName); // sets the defaults once the file is open
+    const TOpenOutcome outcome = OpenScenario(*map_, fileName, fileName_);
     QApplication::restoreOverrideCursor();
-    if (!loaded && !map_->LastLoadTouchedDocument())
+    switch (outcome) {
+    case TOpenOutcome::Untouched:
         return false; // nothing could be read: the scenario, its name and the recent files stay
-    if (!loaded && !map_->LastLoadReadMap() && previous &&
-        map_->LoadFromPudBytes(fileName_, std::move(*previous))) {
+    case TOpenOutcome::PreviousKept: // with its name, mark and history
         view_->Renderer().Invalidate();
         view_->update();
         MiniMapRebuild();
         return false;
+    case TOpenOutcome::NoMap:
+        if (!NewMapAfterFailedOpen())
+            return false;
+        break;
+    case TOpenOutcome::PartlyRead:
+    case TOpenOutcome::Opened:
+        break;
     }
-    if (!map_->HasMap() && !NewMapAfterFailedOpen())
-        return false;
     AfterDocumentReplaced(); // as opened: not modified
     editor_->Units().StartLocationCleanUp(true);
     InvalidPositionCheck(*map_, *editor_, dialogs_, false);
-    if (!loaded) {
+    if (outcome != TOpenOutcome::Opened) {
         // Read part-way: keep what was read, but never overwrite the damaged file with less.
         fileName_.clear();
         editor_->History().MarkUnsaved();
@@ -154,8 +149,7 @@ bool TMapEdForm::NewMapAfterFailedOpen() {
         if (era < 0)
             continue;
         try {
-            map_->SetDefaults();
-            map_->NewMap(kNewScenarioSize, era);
+            tarnwick::NewScenario(*map_, kNewScenarioSize, era);
             return true;
         } catch (const std::exception& error) {
             ShowError(dialogs_, error.what());
@@ -173,9 +167,7 @@ bool TMapEdForm::SaveAsCommand() {
                                       lastDialogFile_.empty() ? fileName_ : lastDialogFile_);
     if (!file)
         return false;
-    if (std::filesystem::path(*file).extension().empty())
-        *file += ".pud";
-    return SaveFile(*file);
+    return SaveFile(PudFileName(*file));
 }
 
 bool TMapEdForm::SaveFile(const std::string& fileName) {
@@ -190,9 +182,8 @@ bool TMapEdForm::SaveFile(const std::string& fileName) {
     editor_->History().Commit();
     if (!checked)
         return false;
-    map_->RebuildRegions();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = map_->SaveToPud(fileName);
+    const bool saved = WriteScenario(*map_, fileName);
     QApplication::restoreOverrideCursor();
     if (!saved)
         return false; // the flag stays set and the name unchanged

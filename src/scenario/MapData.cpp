@@ -100,10 +100,7 @@ void TMapData::FreeAll() {
 }
 
 void TMapData::ReleaseAllGfx() {
-    for (TUnitGfx& gfx : gfx_)
-        gfx.Release();
-    gfxChecked_.fill(false);
-    gfxEra_ = -1;
+    pictures_.ReleaseAll();
 }
 
 void TMapData::LoadFromMaindat(const std::filesystem::path& file) {
@@ -386,26 +383,16 @@ void TMapData::PrepareUnits() {
     }
 }
 
-const TUnitGfx* TMapData::GfxRecord(int type) const {
-    if (type < 0 || type >= kUnitTypes || gfxEra_ != era_)
-        return nullptr;
-    return &gfx_[static_cast<std::size_t>(type)];
-}
-
 bool TMapData::GfxLoaded(int type) const {
-    const TUnitGfx* gfx = GfxRecord(type);
-    return gfx != nullptr && gfx->Loaded;
+    return pictures_.Loaded(type, era_);
 }
 
 bool TMapData::GfxSettled(int type) const {
-    if (type < 0 || type >= kUnitTypes)
-        return true; // types beyond the tables have no pictures to load
-    return gfxEra_ == era_ && (gfx_[static_cast<std::size_t>(type)].Loaded ||
-                               gfxChecked_[static_cast<std::size_t>(type)]);
+    return pictures_.Settled(type, era_);
 }
 
 const TUnitGfx* TMapData::UnitGfx(int type) const {
-    return GfxLoaded(type) ? GfxRecord(type) : nullptr;
+    return pictures_.Picture(type, era_);
 }
 
 void TMapData::LoadGfxFromMaindat(const std::filesystem::path& file, int type) {
@@ -415,39 +402,8 @@ void TMapData::LoadGfxFromMaindat(const std::filesystem::path& file, int type) {
 
 void TMapData::LoadGfx(std::optional<TWarArchive>& archive, int type,
                        const std::filesystem::path& file) {
-    if (type < 0 || type >= kUnitTypes)
-        return; // types beyond the tables have no pictures
-    if (gfxEra_ != era_) {
-        ReleaseAllGfx();
-        gfxEra_ = era_;
-    }
-    const auto t = static_cast<std::size_t>(type);
-    const std::uint16_t g = GraphicsNumberOf(DefaultExpansionUnitData.Data.data(),
-                                             kExpansionUdtaBodyLength, type, era_);
-    // A type known to have no pictures in this era needs no second look at the archive.
-    if (g == 0 && gfxChecked_[t])
-        return;
-    if (!archive)
-        archive.emplace(OpenArchive(file.empty() ? maindat_ : file, kMaindatId));
-    gfx_[t].Release();
-    gfxChecked_[t] = false;
-    if (g == 0) {
-        gfxChecked_[t] = true;
-        return;
-    }
-    // A picture that fails is not remembered as "no pictures": the next load tries, and
-    // reports, again.
-    try {
-        gfx_[t].GraphicsNumber = g;
-        auto entry = archive->Extract(g - kGraphicsNumberBase, dialogs_);
-        if (!entry)
-            throw ETarnwickError("Cannot read graphics from maindat.war");
-        MakeGfxBmp(*entry, FrameCountOf(type), gfx_[t]);
-    } catch (...) {
-        gfx_[t].Release();
-        throw;
-    }
-    gfxChecked_[t] = true;
+    pictures_.Load(archive, file.empty() ? maindat_ : file, type, era_,
+                   DefaultExpansionUnitData.Data.data(), dialogs_);
 }
 
 bool TMapData::getVis(std::uint16_t x, std::uint16_t y) const {

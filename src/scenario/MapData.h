@@ -5,6 +5,7 @@
 #include "gamedata/WarArchive.h"
 #include "platform/UserDialogs.h"
 #include "scenario/PudUnit.h"
+#include "scenario/UnitPictures.h"
 #include "terrain/TileMatching.h"
 
 #include <array>
@@ -217,7 +218,6 @@ private:
                  const std::function<std::unique_ptr<TReadFile>()>& source);
     void PrepareUnits();
     void SetEraFields(int era);
-    const TUnitGfx* GfxRecord(int type) const;
     // Loads one type's pictures through `archive`, opening it (MAINDAT.WAR, or `file`) on the
     // first need, so that a batch of loads opens the archive once.
     void LoadGfx(std::optional<TWarArchive>& archive, int type,
@@ -233,11 +233,8 @@ private:
     std::uint16_t width_ = 0, height_ = 0, era_ = 0;
     std::vector<std::uint16_t> mtxm_, regm_, sqm_;
     std::vector<std::uint8_t> oilm_, visMap_;
-    // Decoded pictures of the era gfxEra_; they are a cache of archive data, so they survive
-    // FreeAll and are dropped only when the era changes.
-    std::array<TUnitGfx, kUnitTypes> gfx_;
-    std::array<bool, kUnitTypes> gfxChecked_{};
-    int gfxEra_ = -1;
+    // A cache of archive data: it survives FreeAll and is dropped only when the era changes.
+    TUnitPictures pictures_;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> queue_;
     bool lastLoadTouched_ = false;
     bool lastLoadReadMap_ = false;

@@ -22,8 +22,6 @@ public:
     explicit TMapAnalysisForm(QWidget* parent);
 
     void Show(const TMapFairness& fairness);
-    // The player (1-8) whose distances are shown, if any.
-    std::optional<int> HeatPlayer() const { return heatPlayer_; }
     // A row was clicked: the player whose distances to show, or none.
     std::function<void(std::optional<int> player)> HeatChosen;
 

@@ -20,7 +20,6 @@ public:
     void SetScale(int scale) { scale_ = std::clamp(scale, 1, 3); }
     bool HasPicture() const { return !picture_.empty(); }
     int PictureWidth() const { return width_; }
-    int PictureHeight() const { return height_; }
     // The palette index of a picture pixel.
     std::uint8_t IndexAt(int x, int y) const {
         return picture_[static_cast<std::size_t>(y) * width_ + x];

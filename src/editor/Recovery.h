@@ -60,9 +60,6 @@ public:
     TRecoveryWriter(const TRecoveryWriter&) = delete;
     TRecoveryWriter& operator=(const TRecoveryWriter&) = delete;
 
-    const std::filesystem::path& PudPath() const { return pud_; }
-    const std::filesystem::path& SidecarPath() const { return sidecar_; }
-
     // Starts writing the scenario's bytes; `original` is the scenario's file or empty.
     void Write(std::vector<std::uint8_t> pud, const std::string& original);
     // Writes at once, on the calling thread (the program is about to end).

@@ -23,7 +23,6 @@ public:
     // unit under the pointer may not stand there.
     std::string ToolText() const;
     int SelectedCount() const { return selectedCount_; }
-    std::uint16_t SelectedOwners() const { return selectedOwners_; }
     // Player menu check marks: the owners of the selection, or the current player.
     std::array<bool, 16> PlayerChecks() const;
 

@@ -21,8 +21,6 @@ public:
 
     // Stores the entry packed when `compress` is set and packing makes it smaller.
     void SetEntry(int index, std::vector<std::uint8_t> bytes, bool compress);
-    int SlotCount() const { return slotCount_; }
-    bool HasEntry(int index) const { return entries_.count(index) != 0; }
 
     std::vector<std::uint8_t> Build() const;
 

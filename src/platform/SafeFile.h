@@ -42,8 +42,6 @@ public:
 
     // True when the content will be written over the old file in place.
     bool WritesInPlace() const { return inPlace_; }
-    // The file that is really written (the end of a chain of links).
-    const std::filesystem::path& Target() const { return target_; }
 
 private:
     void Discard();

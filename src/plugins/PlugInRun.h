@@ -38,7 +38,6 @@ public:
     bool Start(const std::string& path, const std::string& blockName);
     // True once the program has ended.
     bool Ended();
-    bool Started() const { return pid_ > 0; }
     int Pid() const { return pid_; }
     // The run is over without an abort: the program may go on (saving its own files) and is
     // never stopped; it is collected once it ends.

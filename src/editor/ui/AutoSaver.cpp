@@ -129,14 +129,11 @@ void TAutoSaver::Tick() {
         sinceInput_.elapsed() < kQuietBeforeCopyMs ||
         QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
-    QElapsedTimer pause;
-    pause.start();
     try {
         writer_.Write(hooks_.PudBytes(), hooks_.FileName());
     } catch (const std::exception&) {
         return; // no map to copy; tried again next time
     }
-    longestPause_ = std::max(longestPause_, static_cast<double>(pause.nsecsElapsed()) / 1e6);
     copied_ = true;
     copiedChanges_ = changes;
     sinceCopy_.restart();

@@ -40,9 +40,6 @@ public:
     void Forget();
     // Writes the copy at once when the scenario is modified (the program is about to end).
     void WriteNow();
-    // The longest time the editor spent on a copy so far, in milliseconds (the bytes are made
-    // on the editor's thread, the files are written on another).
-    double LongestPause() const { return longestPause_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +57,6 @@ private:
     QElapsedTimer sinceInput_, sinceCopy_;
     std::uint64_t copiedChanges_ = 0;
     bool copied_ = false; // the copy on disk is this scenario's
-    double longestPause_ = 0;
     QSocketNotifier* signalNotifier_ = nullptr;
 };
 

@@ -11,7 +11,6 @@ class TMapEdAboutForm : public QDialog {
     Q_OBJECT
 public:
     explicit TMapEdAboutForm(QWidget* parent = nullptr);
-    QLabel* VersionLabel() const { return version_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

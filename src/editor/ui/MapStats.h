@@ -15,7 +15,6 @@ class TMapStatsForm : public QWidget {
 public:
     TMapStatsForm(QWidget* parent, std::function<std::string()> text);
     void Fill();
-    QPlainTextEdit* Memo() const { return memo_; }
 
 private slots:
     void BtUpdateClick();

@@ -33,7 +33,6 @@ public:
     void SetPlugInPath(const std::string& path) { path_ = path; }
 
     QString StatusText() const;
-    bool Waiting() const { return waiting_; }
     QPushButton* CloseButton() const { return close_; }
     QWidget* ButtonPanel() const { return buttonPanel_; }
     QLabel* ErrorLabel() const { return errors_; }

@@ -27,7 +27,6 @@ public:
     std::function<void()> BrushDropped;
 
     int Group() const { return group_; }
-    QComboBox* TypeList() const { return type_; }
     QCheckBox* Box(const char* name) const;
     // Picks the preview cell at pixel (px, py); returns whether a tile was picked.
     bool PickAt(int px, int py);

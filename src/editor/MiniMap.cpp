@@ -38,7 +38,7 @@ void Outline(TRgbImage& out, int x0, int y0, int x1, int y1, std::uint32_t color
 } // namespace
 
 std::uint32_t MiniMapUnitColor(int type, int owner) {
-    owner &= 15;
+    owner &= kOwnerPlayerBits;
     if (HasRole(type, roleOilPatch) && owner >= 8)
         return 0xFF000000u;
     return 0xFF000000u | kOwnerColors[static_cast<std::size_t>(owner)];

@@ -1,6 +1,7 @@
 #include "scenario/PudInfo.h"
 
 #include "platform/BinaryFile.h"
+#include "scenario/PudUnit.h"
 
 #include <algorithm>
 #include <map>
@@ -185,7 +186,8 @@ std::string FormatPudInfo(const TPudInfo& info) {
         const int n = info.UnitsPerOwner[static_cast<std::size_t>(owner)];
         if (n > 0)
             out << "  "
-                << (owner == 15 ? std::string("neutral") : "player " + std::to_string(owner + 1))
+                << (owner == kNeutralOwner ? std::string("neutral")
+                                           : "player " + std::to_string(owner + 1))
                 << ": " << n << "\n";
     }
     for (const auto& warning : info.Warnings)

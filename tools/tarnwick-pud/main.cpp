@@ -165,7 +165,8 @@ int NewMap(const std::string& war2path, const std::string& sizeText, const std::
 }
 
 std::string OwnerName(int owner) {
-    return owner == 15 ? std::string("neutral") : "player " + std::to_string(owner + 1);
+    return owner == tarnwick::kNeutralOwner ? std::string("neutral")
+                                            : "player " + std::to_string(owner + 1);
 }
 
 std::string UnitName(const tarnwick::TMapData& map, int type) {

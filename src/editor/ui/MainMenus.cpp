@@ -429,9 +429,9 @@ void TMapEdForm::BuildPlayerItems(QMenu* player) {
         playerItems_[static_cast<std::size_t>(p)] = item;
     }
     QAction* neutral = AddAction(player, "Neutral01", "Neutral (&0)", {}, true);
-    neutral->setData(15);
+    neutral->setData(kNeutralOwner);
     connect(neutral, &QAction::triggered, this, &TMapEdForm::PlayerMenuItemClick);
-    playerItems_[15] = neutral;
+    playerItems_[kNeutralOwner] = neutral;
 }
 
 QAction* TMapEdForm::Action(const QString& objectName) const {

@@ -43,6 +43,7 @@ std::vector<TMapTool*> TEditTools::AllTools() {
 
 void TEditTools::SetTool(TEditTool tool) {
     ClearFeedback();
+    Current().Reset();
     tool_ = tool;
     editor_.View().MenusChanged();
 }

@@ -51,9 +51,8 @@ void TTerrainBrushTool::Feedback(const TToolPointer& pointer, TToolFeedback& fee
     feedback.Images = ImagesOf(*feedback.Frame);
 }
 
-bool TTerrainBrushTool::ClearPreview() {
+void TTerrainBrushTool::Reset() {
     EndStrokes();
-    return false;
 }
 
 void TTerrainBrushTool::EndStrokes() {

@@ -25,8 +25,8 @@ public:
     void Move(const TToolPointer& pointer, bool dragging) override;
     void Up(TMouseButton button, const TToolPointer& pointer, bool wasLeft, bool wasRight) override;
     void Feedback(const TToolPointer& pointer, TToolFeedback& feedback) override;
-    // A stroke ends with the tool's feedback.
-    bool ClearPreview() override;
+    // A stroke ends when the button is released, the tool is left or the document replaced.
+    void Reset() override;
 
 private:
     void PaintStep(int tileX, int tileY);

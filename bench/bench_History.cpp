@@ -15,9 +15,11 @@ namespace {
 // A 128 x 128 map with 600 units of 58 kinds and its editor.
 struct TBusyScenario {
     TSilentDialogs dialogs;
-    TMapData map{BenchDataDir("tarnwick-bench-history"), dialogs};
+    TScenarioDocument document{
+        std::make_unique<TMapData>(BenchDataDir("tarnwick-bench-history"), dialogs), dialogs};
+    TMapData& map = document.Map();
     TQuietView view;
-    TMapEditor editor{map, dialogs, view};
+    TMapEditor editor{document, view};
     TBusyScenario() {
         map.SetDefaults();
         map.NewMap(128, 0);
@@ -26,7 +28,7 @@ struct TBusyScenario {
                                  static_cast<std::uint16_t>(2 * (i / 60) + 100),
                                  static_cast<std::uint8_t>(i % 58), 0, 0});
         map.PrepareUnitPictures();
-        editor.ResetForNewScenario();
+        document.Reset();
     }
     void ChangeUnitData(int value) {
         TUnitProperties values = TUnitProperties::Read(map);
@@ -41,19 +43,19 @@ struct TBusyScenario {
 };
 
 // Arg 0: the undo is timed; 1: the redo.
-void TimeUndoOrRedo(benchmark::State& state, TUndoHistory& history) {
+void TimeUndoOrRedo(benchmark::State& state, TScenarioDocument& document) {
     const bool undo = state.range(0) == 0;
     for (auto _ : state) {
         if (undo) {
-            history.Undo();
+            document.Undo();
             state.PauseTiming();
-            history.Redo();
+            document.Redo();
             state.ResumeTiming();
         } else {
             state.PauseTiming();
-            history.Undo();
+            document.Undo();
             state.ResumeTiming();
-            history.Redo();
+            document.Redo();
         }
     }
 }
@@ -61,14 +63,14 @@ void TimeUndoOrRedo(benchmark::State& state, TUndoHistory& history) {
 void BM_UndoRedoUnitProperties(benchmark::State& state) {
     TBusyScenario s;
     s.ChangeUnitData(77);
-    TimeUndoOrRedo(state, s.editor.History());
+    TimeUndoOrRedo(state, s.document);
 }
 BENCHMARK(BM_UndoRedoUnitProperties)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoRedoEraChange(benchmark::State& state) {
     TBusyScenario s;
     s.ChangeEra(1);
-    TimeUndoOrRedo(state, s.editor.History());
+    TimeUndoOrRedo(state, s.document);
 }
 BENCHMARK(BM_UndoRedoEraChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -77,7 +79,7 @@ void BM_HistoryOf100MixedSteps(benchmark::State& state) {
     TBusyScenario s;
     for (auto _ : state) {
         state.PauseTiming();
-        s.editor.History().Forget();
+        s.document.Reset();
         s.editor.Tools().Brush().Size = 5;
         state.ResumeTiming();
         for (int i = 0; i < 100; ++i) {

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace tarnwick {
 namespace {
 
@@ -40,11 +42,13 @@ void PaintLakes(TMapEditor& editor) {
 // Light grass into light dirt over the whole map, the coasts tried too.
 void BM_TerrainReplaceWholeMap128(benchmark::State& state) {
     TYesDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     map.NewMap(128, 0);
     TQuietView view;
-    TMapEditor editor(map, dialogs, view);
+    TMapEditor editor(document, view);
+    document.Reset();
     PaintLakes(editor);
     const std::vector<std::uint16_t> tiles = map.MtxmLayer(), movement = map.SqmLayer();
     TTerrainCriteria search;
@@ -70,7 +74,8 @@ BENCHMARK(BM_TerrainReplaceWholeMap128)->Unit(benchmark::kMillisecond);
 // checks every new unit's position.
 void BM_UnitActionAmong600Units(benchmark::State& state) {
     TYesDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     map.NewMap(128, 0);
     for (int i = 0; i < 600; ++i)
@@ -79,7 +84,8 @@ void BM_UnitActionAmong600Units(benchmark::State& state) {
                              static_cast<std::uint8_t>(i % 3), static_cast<std::uint8_t>(i % 8),
                              0});
     TQuietView view;
-    TMapEditor editor(map, dialogs, view);
+    TMapEditor editor(document, view);
+    document.Reset();
     const auto action = static_cast<TUnitAction>(state.range(0));
     TUnitCriteria search;
     search.Type = 0;

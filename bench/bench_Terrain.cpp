@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <filesystem>
 
 namespace tarnwick {
@@ -25,7 +27,8 @@ std::string DataDir() {
 // A new 128 x 128 map: light grass placed in the middle spreads over every cell.
 void BM_NewMapFill128(benchmark::State& state) {
     TSilentDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     for (auto _ : state)
         map.NewMap(128, 0);
@@ -36,7 +39,8 @@ BENCHMARK(BM_NewMapFill128)->Unit(benchmark::kMillisecond);
 // 128 again at its centre with water around it, as Player > Map Size does: one pass is both.
 void BM_Resize128To64AndBackWith600Units(benchmark::State& state) {
     TSilentDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     map.NewMap(128, 0);
     for (int i = 0; i < 600; ++i)
@@ -59,7 +63,8 @@ BENCHMARK(BM_Resize128To64AndBackWith600Units)->Unit(benchmark::kMillisecond);
 
 void BM_WaterStroke5x5IntoGrass(benchmark::State& state) {
     TSilentDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     map.NewMap(128, 0);
     TBrushStroke stroke;
@@ -84,7 +89,8 @@ BENCHMARK(BM_WaterStroke5x5IntoGrass)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildRegionsManyRegions(benchmark::State& state) {
     TSilentDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     map.NewMap(128, 0);
     // Single water cells on a grid with coast between: thousands of water regions, land in
@@ -100,7 +106,8 @@ BENCHMARK(BM_RebuildRegionsManyRegions)->Unit(benchmark::kMillisecond);
 
 void BM_IsValidUnitPositionAmong600Units(benchmark::State& state) {
     TSilentDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     map.NewMap(128, 0);
     for (int i = 0; i < 600; ++i)
@@ -118,7 +125,8 @@ BENCHMARK(BM_IsValidUnitPositionAmong600Units)->Unit(benchmark::kMicrosecond);
 // symmetry (0 none, 3 four ways: the stroke at four places, written to each other's images).
 void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
     TSilentDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     map.NewMap(128, 0);
     for (int i = 0; i < 600; ++i)
@@ -127,7 +135,8 @@ void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
                              static_cast<std::uint8_t>(i % 58 == 4 || i % 58 == 5 ? 0 : i % 58), 0,
                              0});
     TQuietView view;
-    TMapEditor editor(map, dialogs, view);
+    TMapEditor editor(document, view);
+    document.Reset();
     editor.Symmetry = static_cast<TSymmetry>(state.range(0));
     editor.Tools().ChooseTerrain(0x10);
     editor.Tools().Brush().Size = 5;
@@ -153,14 +162,16 @@ BENCHMARK(BM_MouseMoveStep5x5With600Units)
 // Undo and redo of one 5 x 5 water stroke on a 128 x 128 map with 600 units.
 void BM_UndoRedo5x5Stroke(benchmark::State& state) {
     TSilentDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     map.NewMap(128, 0);
     for (int i = 0; i < 600; ++i)
         map.Units.push_back({static_cast<std::uint16_t>(2 * (i % 60) + 1),
                              static_cast<std::uint16_t>(2 * (i / 60) + 100), 0, 0, 0});
     TQuietView view;
-    TMapEditor editor(map, dialogs, view);
+    TMapEditor editor(document, view);
+    document.Reset();
     editor.Tools().ChooseTerrain(0x10);
     editor.Tools().Brush().Size = 5;
     editor.Tools().MouseDown(TMouseButton::Left, 32 * 20 + 16, 32 * 20 + 16, false, false);
@@ -168,15 +179,15 @@ void BM_UndoRedo5x5Stroke(benchmark::State& state) {
     const bool undo = state.range(0) == 0;
     for (auto _ : state) {
         if (undo) {
-            editor.History().Undo();
+            document.Undo();
             state.PauseTiming();
-            editor.History().Redo();
+            document.Redo();
             state.ResumeTiming();
         } else {
             state.PauseTiming();
-            editor.History().Undo();
+            document.Undo();
             state.ResumeTiming();
-            editor.History().Redo();
+            document.Redo();
         }
     }
 }
@@ -186,14 +197,16 @@ BENCHMARK(BM_UndoRedo5x5Stroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The memory of 100 steps: 5 x 5 water strokes at 100 places of a 128 x 128 map.
 void BM_HistoryOf100Strokes(benchmark::State& state) {
     TSilentDialogs dialogs;
-    TMapData map(DataDir(), dialogs);
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
     map.SetDefaults();
     TQuietView view;
-    TMapEditor editor(map, dialogs, view);
+    TMapEditor editor(document, view);
+    document.Reset();
     for (auto _ : state) {
         state.PauseTiming();
         map.NewMap(128, 0);
-        editor.History().Forget();
+        document.Reset();
         editor.Tools().ChooseTerrain(0x10);
         editor.Tools().Brush().Size = 5;
         state.ResumeTiming();

@@ -20,7 +20,7 @@ protected:
     TDocument doc;
     TBrushStroke stroke;
     TBrushSettings settings;
-    BrushStrokeTest() { doc->NewMap(32, 0); }
+    BrushStrokeTest() { doc.NewMap(32, 0); }
 };
 
 TEST_F(BrushStrokeTest, FootprintsArePaintedInTheirOrder) {

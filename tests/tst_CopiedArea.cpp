@@ -60,7 +60,7 @@ class CopiedAreaTest : public ::testing::Test {
 protected:
     TDocument doc;
     CopiedAreaTest() {
-        doc->NewMap(32, 0);
+        doc.NewMap(32, 0);
         for (std::uint16_t y = 0; y < 32; ++y)
             for (std::uint16_t x = 0; x < 32; ++x) {
                 doc->setMTXM(x, y, static_cast<std::uint16_t>(0x100 + (x % 14) * 16 + y % 3));
@@ -108,7 +108,7 @@ TEST_F(CopiedAreaTest, RotationsAndFlipsComeBackToTheStart) {
 
 TEST_F(CopiedAreaTest, PastingClipsAtTheMapEdges) {
     const TCopiedArea area(*doc.map, 10, 10, 14, 15);
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     const TTileRect rect = area.Paste(*doc.map, -2, -3, false);
     EXPECT_EQ(rect.Left, 0);
     EXPECT_EQ(rect.Top, 0);
@@ -129,7 +129,7 @@ TEST_F(CopiedAreaTest, PastingClipsAtTheMapEdges) {
 TEST_F(CopiedAreaTest, ACopyOfOneColumnOrOneRowPastes) {
     const TCopiedArea column(*doc.map, 10, 10, 10, 14), row(*doc.map, 10, 10, 14, 10);
     for (const TCopiedArea* strip : {&column, &row}) {
-        doc->NewMap(32, 0);
+        doc.NewMap(32, 0);
         const TTileRect rect = strip->Paste(*doc.map, 3, 4, false);
         EXPECT_EQ(rect.Right - rect.Left, strip->Width());
         EXPECT_EQ(rect.Bottom - rect.Top, strip->Height());
@@ -142,10 +142,10 @@ TEST_F(CopiedAreaTest, ACopyOfOneColumnOrOneRowPastes) {
 }
 
 TEST_F(CopiedAreaTest, AdjustedPasteJoinsTheSurroundings) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->PlaceTile(3, 3, 0x10, 0); // a pond: water with its coast
     const TCopiedArea pond(*doc.map, 2, 2, 4, 4);
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     pond.Paste(*doc.map, 20, 20, true);
     for (int dy = 0; dy < 3; ++dy)
         for (int dx = 0; dx < 3; ++dx)
@@ -163,11 +163,11 @@ TEST_F(CopiedAreaTest, AdjustedPasteJoinsTheSurroundings) {
 }
 
 TEST_F(CopiedAreaTest, AnAdjustedPasteOverTheTopLeftEdgeJoinsWithItsOwnBorderCells) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->PlaceTile(4, 6, 0x10, 0); // a pond low in the copy, so that its rows differ
     doc->PlaceTile(5, 6, 0x10, 0);
     const TCopiedArea area(*doc.map, 2, 2, 7, 8);
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     area.Paste(*doc.map, -1, -3, true); // one column and three rows hang off the map
     for (std::uint16_t y = 0; y < 6; ++y)
         for (std::uint16_t x = 0; x < 6; ++x) {
@@ -201,7 +201,7 @@ TEST(BorderCellsTest, TheOrderOfTheEdgePasses) {
 // the map.
 TEST(CopiedAreaMarksTest, OilAndMovementMoveWithTheirTiles) {
     testing::TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->setOILM(2, 3, 0x11); // top-left of a 3 x 2 area (2..4, 3..4)
     doc->setOILM(4, 4, 0x22); // bottom-right
     doc->setSQM(2, 3, 0x0140);

@@ -22,7 +22,7 @@ TEST(CustomBrushTest, GroupsFromTypeAndMask) {
 
 TEST(CustomBrushTest, DestroyedWallSlots) {
     testing::TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     // Demo walls: slots 0 and 1 intact, 2 and 3 empty, 4 and 5 destroyed.
     EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 0));
     EXPECT_FALSE(IsDestroyedWallSlot(doc->Terrain(), 7, 132, 1));

@@ -17,7 +17,7 @@ protected:
     TDocument doc;
     TDecorateOptions options;
     DecorateTest() {
-        doc->NewMap(32, 0);
+        doc.NewMap(32, 0);
         options.Groups[4] = true; // light grass
     }
     int CountDecorated() {

@@ -1,8 +1,10 @@
-// The document's one history, checked against a model: random sequences of every kind of user
-// command, with saves, undos and redos among them. After each command every unit is drawable,
-// every change of the saved bytes left exactly one undo step, and the modified mark is set
-// exactly when the history is away from the saved point; undoing everything gives the first
-// file byte for byte, redoing everything the last.
+// The scenario document, checked against a model: random sequences of every kind of user
+// command, with real saves and opens, undos and redos among them. After each command every unit
+// is drawable, every change of the saved bytes left exactly one undo step and every step changed
+// them, the notices covered every changed cell, the modified mark is set exactly when the bytes
+// differ from the file last saved or opened, and the version moved whenever the bytes did (the
+// recovery copy's rule); a command that throws half-way leaves bytes and history as they were.
+// Undoing everything gives the first file byte for byte, redoing everything the last.
 
 #include "editor/FileCommands.h"
 #include "editor/MapEditor.h"
@@ -20,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <functional>
 #include <optional>
 #include <random>
@@ -35,14 +40,40 @@ class DocumentHistoryTest : public ::testing::TestWithParam<std::uint32_t> {
 protected:
     testing::TDocument doc{GetParam()};
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
+    TMapEditor editor{doc.scenario, view};
     testing::TTempDir dir;
     std::mt19937 random{GetParam()};
 
+    TScenarioDocument& document = doc.scenario;
+    std::vector<TChange> notices;
+
     DocumentHistoryTest() {
-        doc->NewMap(64, 0);
+        doc.NewMap(64, 0);
         view.width = view.height = 64 * 32; // every cell under the pointer, no scrolling
-        editor.ResetForNewScenario();
+        document.Subscribe([this](const TChange& change) { notices.push_back(change); });
+    }
+    std::string SavedFile() const { return (dir.Path() / "saved.pud").string(); }
+    // Every cell that differs between the layers before and now lies in a notified rectangle.
+    ::testing::AssertionResult NoticesCover(const std::vector<std::uint16_t>& tiles,
+                                            const std::vector<std::uint16_t>& movement,
+                                            const std::vector<std::uint8_t>& oil) {
+        for (const TChange& change : notices)
+            if (change.Replaced || change.Size)
+                return ::testing::AssertionSuccess();
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (tiles[i] == doc->MtxmLayer()[i] && movement[i] == doc->SqmLayer()[i] &&
+                oil[i] == doc->OilmLayer()[i])
+                continue;
+            const int x = static_cast<int>(i % doc->Width()), y = static_cast<int>(i / doc->Width());
+            const bool covered = std::any_of(notices.begin(), notices.end(), [&](const TChange& c) {
+                return std::any_of(c.Cells.begin(), c.Cells.end(), [&](const TTileRect& r) {
+                    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                });
+            });
+            if (!covered)
+                return ::testing::AssertionFailure() << "cell " << x << "," << y << " not notified";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     int Below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
@@ -259,42 +290,58 @@ protected:
     }
 };
 
-TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheDrawnUnitsAndTheModifiedMarkTrue) {
+TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheNoticesTheDrawnUnitsAndTheMarkTrue) {
     const auto commands = Commands();
+    const int kUndo = static_cast<int>(commands.size()), kRedo = kUndo + 1, kSave = kUndo + 2,
+              kOpen = kUndo + 3;
     std::vector<TBytes> states = {Bytes()}; // the saved bytes after each step of the history
     std::size_t at = 0;                     // where the document is in `states`
-    std::optional<std::size_t> saved = 0;   // the saved point, while the history can reach it
+    TBytes savedBytes = Bytes();            // what the last save or open left in the file
+    std::uint64_t version = document.Version();
+    TBytes bytesAtVersion = states.front();
     for (int n = 0; n < 240; ++n) {
-        const int pick = Below(static_cast<int>(commands.size()) + 3);
+        const int pick = Below(kOpen + 1);
         const std::size_t undoSteps = editor.History().UndoSteps();
+        const std::vector<std::uint16_t> tiles = doc->MtxmLayer(), movement = doc->SqmLayer();
+        const std::vector<std::uint8_t> oil = doc->OilmLayer();
+        notices.clear();
         std::string what;
-        if (pick == static_cast<int>(commands.size())) {
+        if (pick == kUndo) {
             what = "undo";
             if (at > 0) {
-                editor.History().Undo();
+                document.Undo();
                 --at;
                 ASSERT_TRUE(Bytes() == states[at]) << "step " << n << ": undo";
             }
-        } else if (pick == static_cast<int>(commands.size()) + 1) {
+        } else if (pick == kRedo) {
             what = "redo";
             if (at + 1 < states.size()) {
-                editor.History().Redo();
+                document.Redo();
                 ++at;
                 ASSERT_TRUE(Bytes() == states[at]) << "step " << n << ": redo";
             }
-        } else if (pick == static_cast<int>(commands.size()) + 2) {
+        } else if (pick == kSave) {
             what = "save";
-            editor.History().MarkSaved();
-            saved = at;
+            ASSERT_TRUE(document.Save(SavedFile())) << "step " << n;
+            savedBytes = testing::ReadAll(SavedFile());
+            ASSERT_TRUE(savedBytes == Bytes()) << "step " << n << ": the file is what a save writes";
+        } else if (pick == kOpen) {
+            what = "open";
+            if (!std::filesystem::exists(SavedFile()))
+                continue;
+            ASSERT_EQ(document.Open(SavedFile()), TOpenOutcome::Opened) << "step " << n;
+            ASSERT_EQ(editor.History().UndoSteps(), 0u);
+            states = {Bytes()};
+            at = 0;
         } else {
             what = "command " + std::to_string(pick);
             commands[static_cast<std::size_t>(pick)]();
             const TBytes now = Bytes();
             if (editor.History().UndoSteps() == undoSteps + 1) {
+                ASSERT_FALSE(now == states[at]) << "step " << n << ": " << what << " left a step "
+                                                << "that changed nothing";
                 states.resize(at + 1);
                 states.push_back(now);
-                if (saved && *saved > at)
-                    saved.reset(); // the saved state was undone and is gone now
                 ++at;
             } else {
                 ASSERT_EQ(editor.History().UndoSteps(), undoSteps) << "step " << n << ": " << what;
@@ -302,19 +349,48 @@ TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheDrawnUnitsAndTheModifiedMar
             }
         }
         ASSERT_EQ(editor.History().UndoSteps(), at) << "step " << n << ": " << what;
-        ASSERT_EQ(editor.Modified(), saved != at) << "step " << n << ": " << what;
+        ASSERT_TRUE(NoticesCover(tiles, movement, oil)) << "step " << n << ": " << what;
+        ASSERT_EQ(editor.Modified(), Bytes() != savedBytes) << "step " << n << ": " << what;
+        // A copy made at one version is current while the version stays.
+        if (document.Version() == version) {
+            ASSERT_TRUE(Bytes() == bytesAtVersion) << "step " << n << ": " << what;
+        }
+        version = document.Version();
+        bytesAtVersion = Bytes();
         for (const TPudUnit& unit : doc->Units)
             ASSERT_TRUE(doc->GfxLoaded(unit.type))
                 << "step " << n << ": " << what << " left type " << int{unit.type} << " undrawn";
     }
-    ASSERT_GT(states.size(), 60u) << "the sequence did too little";
+    ASSERT_GT(states.size(), 30u) << "the sequence did too little";
     while (editor.History().CanUndo())
-        editor.History().Undo();
+        document.Undo();
     EXPECT_TRUE(Bytes() == states.front());
-    EXPECT_EQ(editor.Modified(), saved != std::size_t{0});
     while (editor.History().CanRedo())
-        editor.History().Redo();
+        document.Redo();
     EXPECT_TRUE(Bytes() == states.back());
+}
+
+// Player 1's footman is given away first, then the question about the gold mine fails.
+TEST_P(DocumentHistoryTest, ACommandThatThrowsHalfWayLeavesTheDocumentAsItWas) {
+    doc->Units = {{1, 1, 0, 0, 0}, {3, 3, 92, 15, 100}};
+    document.Reset();
+    editor.Tools().ChooseTerrain(0x10);
+    Click(10, 10); // a step to keep, and one undone to redo
+    Click(20, 20);
+    document.Undo();
+    for (TPudUnit& unit : doc->Units)
+        unit.owner |= kOwnerSelectedBit;
+    editor.Units().OwnNeutrals = true;
+    doc.dialogs.onMessage = [](const std::string&) { throw std::runtime_error("no answer"); };
+    const TBytes before = Bytes();
+    const std::size_t undo = editor.History().UndoSteps(), redo = editor.History().RedoSteps();
+    EXPECT_THROW(editor.Units().ChoosePlayer(2), std::runtime_error);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(doc->Units[0].Player(), 0) << "the footman given first is back";
+    EXPECT_EQ(editor.History().UndoSteps(), undo);
+    EXPECT_EQ(editor.History().RedoSteps(), redo);
+    EXPECT_EQ(editor.History().Caption(), "&Undo Editing Terrain");
+    EXPECT_TRUE(editor.Modified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DocumentHistoryTest, ::testing::Values(3u, 17u, 2026u));

@@ -23,9 +23,9 @@ class EditorFeedbackTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
+    TMapEditor editor{doc.scenario, view};
     EditorFeedbackTest() {
-        doc->NewMap(32, 0);
+        doc.NewMap(32, 0);
         view.width = view.height = 32 * 32;
     }
     void Hover(int tileX, int tileY) {
@@ -119,7 +119,7 @@ TEST_F(EditorFeedbackTest, APickedTileIsPaintedAsPickedAndACellCanBeClickedAgain
         editor.Tools().MouseDown(TMouseButton::Left, 6 * 32 + 16, 6 * 32 + 16, false, false);
         editor.Tools().MouseUp(TMouseButton::Left, 6 * 32 + 16, 6 * 32 + 16, false, false);
         ASSERT_EQ(doc->Units.size(), 1u) << "click " << click;
-        editor.History().Undo();
+        editor.Document().Undo();
         EXPECT_TRUE(doc->Units.empty());
     }
 }

@@ -35,7 +35,7 @@ protected:
     TPlacementOptions placement;
     ExamplePlugInsTest() {
         setenv("TARNWICK_PLUGIN_BLOCK", name.c_str(), 1);
-        doc->NewMap(32, 0);
+        doc.NewMap(32, 0);
     }
     ~ExamplePlugInsTest() override {
         shm_unlink(name.c_str());
@@ -133,13 +133,13 @@ TEST_F(ExamplePlugInsTest, TheSdkReadsTheEraRefusesWrongValuesAndSaysWhatWasTake
     const std::pair<int, const char*> cases[] = {
         {0, "era 0 refused 1"}, {2, "era 2 refused 1"}, {3, "era 3 refused 1"}};
     for (const auto& [era, expected] : cases) {
-        doc->NewMap(32, era);
+        doc.NewMap(32, era);
         doc->EraxPresent = era == 3; // as a new Swamp scenario
         ASSERT_EQ(Run(TARNWICK_SDK_PROBE), 0) << era;
         EXPECT_EQ(description(), expected);
     }
     // A Forest map turned into a Swamp one: the stored ERA stays 0, the era shown is 3.
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->ChangeEra(3);
     doc->EraxPresent = true;
     ASSERT_EQ(Run(TARNWICK_SDK_PROBE), 0);

@@ -24,8 +24,8 @@ class FileCommandsTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
-    FileCommandsTest() { doc->NewMap(64, 0); }
+    TMapEditor editor{doc.scenario, view};
+    FileCommandsTest() { doc.NewMap(64, 0); }
     void Add(int type, int x, int y, int owner = 0) {
         doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
                               static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
@@ -190,7 +190,7 @@ TEST_F(FileCommandsTest, OpenSaysWhatTheFileDidToTheDocument) {
         {"good.pud", TOpenOutcome::Opened},
     };
     for (const auto& [file, outcome] : cases) {
-        doc->NewMap(32, 0);
+        doc.NewMap(32, 0);
         EXPECT_EQ(OpenScenario(*doc.map, (dir.Path() / file).string(), "before.pud"), outcome)
             << file;
         EXPECT_EQ(doc->Width(),

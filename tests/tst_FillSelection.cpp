@@ -17,7 +17,7 @@ protected:
     TDocument doc;
     TFillBrush brush;
     FillSelectionTest() {
-        doc->NewMap(32, 0);
+        doc.NewMap(32, 0);
         brush.Terrain.Tile = 0x10;
     }
 };

@@ -15,7 +15,7 @@ constexpr std::uint8_t kHumanStart = 94, kOrcStart = 95, kGoldMine = 92;
 class MapAnalysisTest : public ::testing::Test {
 protected:
     testing::TDocument doc;
-    MapAnalysisTest() { doc->NewMap(32, 0); } // all grass
+    MapAnalysisTest() { doc.NewMap(32, 0); } // all grass
     void Column(int x, std::uint16_t movement) {
         for (int y = 0; y < 32; ++y)
             doc->setSQM(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), movement);

@@ -118,7 +118,7 @@ TEST(MapDataTest, DefaultsOfANewScenario) {
 
 TEST(MapDataTest, NewMapIsLightGrassAndSetsTheEraFields) {
     TDocument doc;
-    doc->NewMap(64, 3);
+    doc.NewMap(64, 3);
     EXPECT_EQ(doc->Width(), 64);
     EXPECT_EQ(doc->EraValue, 2);
     EXPECT_EQ(doc->EraxValue, 3);
@@ -135,7 +135,7 @@ TEST(MapDataTest, NewMapIsLightGrassAndSetsTheEraFields) {
 
 TEST(MapDataTest, ChangeEraKeepsTheEraValuesAndLoadsPictures) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->Units = {{3, 4, 0, 1, 0}, {6, 6, 74, 0, 0}};
     doc->ChangeEra(3);
     EXPECT_EQ(doc->Era(), 3);
@@ -196,7 +196,7 @@ TEST_F(DamagedGameDataTest, NewMapInABrokenEraKeepsTheScenario) {
 
 TEST(MapDataTest, VisibilityMarksOutsideTheMap) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     for (std::uint16_t y = 0; y < 32; ++y)
         for (std::uint16_t x = 0; x < 32; ++x)
             doc->setVis(x, y, false);
@@ -213,7 +213,7 @@ TEST(MapDataTest, VisibilityMarksOutsideTheMap) {
 
 TEST(MapDataTest, TypesBeyondTheTablesAreGuarded) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     EXPECT_EQ(doc->UnitTileSize(200), std::make_pair(1, 1));
     EXPECT_EQ(doc->UnitFlags(255), 0u);
     EXPECT_EQ(doc->DefaultUnitBoxSize(110), std::make_pair(0, 0));

@@ -22,7 +22,7 @@ protected:
     TDocument doc;
     TMapRenderer renderer;
     TRgbImage image;
-    RendererTest() { doc->NewMap(32, 0); } // the tile image comes with the tileset
+    RendererTest() { doc.NewMap(32, 0); } // the tile image comes with the tileset
     std::uint32_t Color(std::uint8_t index) {
         return 0xFF000000u | doc->Terrain().ColorTable()[index];
     }

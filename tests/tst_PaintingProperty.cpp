@@ -45,7 +45,7 @@ TEST(PaintingPropertyTest, RandomStrokesOnEveryEra) {
     constexpr int kStrokes = 3000;
     for (int era = 0; era < 4; ++era) {
         testing::TDocument doc(static_cast<std::uint32_t>(100 + era));
-        doc->NewMap(64, era);
+        doc.NewMap(64, era);
         TBrushStroke stroke;
         std::mt19937 random(static_cast<std::uint32_t>(era));
         for (int k = 0; k < kStrokes; ++k) {

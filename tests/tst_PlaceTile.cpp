@@ -44,7 +44,7 @@ void ExpectMapMatches(TMapData& map) {
 
 TEST(FindTileTest, ExamplesOfEachKind) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     std::uint16_t tile = 0xFFFF;
     TMatchcodes water = Codes({2, 2, 2, 2, 2, 2, 2, 2});
     doc->FindTile(water, tile);
@@ -83,7 +83,7 @@ TEST(FindTileTest, ExamplesOfEachKind) {
 
 TEST(PlaceTileTest, WaterInGrassGrowsCoastAndDirtRings) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     ExpectMapMatches(*doc.map);
     const TTileRect rect = doc->PlaceTile(16, 16, 0x10, 0);
     EXPECT_EQ(doc->getMTXM(16, 16) >> 4, 1);
@@ -106,7 +106,7 @@ TEST(PlaceTileTest, WaterInGrassGrowsCoastAndDirtRings) {
 
 TEST(PlaceTileTest, GrassOnGrassChangesOnlyTheTarget) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     const std::vector<std::uint16_t> before = doc->MtxmLayer();
     const TTileRect rect = doc->PlaceTile(5, 6, 0x50, 0);
     EXPECT_EQ(rect.Left, 5);
@@ -122,7 +122,7 @@ TEST(PlaceTileTest, GrassOnGrassChangesOnlyTheTarget) {
 
 TEST(PlaceTileTest, WithoutAdjustingExactlyOneCellChanges) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     const std::vector<std::uint16_t> before = doc->MtxmLayer();
     doc->NoAdjust = true;
     doc->PlaceTile(8, 8, 0x10, 0);
@@ -136,7 +136,7 @@ TEST(PlaceTileTest, WithoutAdjustingExactlyOneCellChanges) {
 
 TEST(PlaceTileTest, WallsConnectToTheSameKindAndOwnerOnly) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->PlaceTile(10, 10, 0xB0, 0); // the brush paints walls with the fully connected tile
     doc->PlaceTile(12, 10, 0xB0, 0);
     doc->PlaceTile(11, 9, 0xB0, 1); // another owner, above the middle
@@ -155,7 +155,7 @@ TEST(PlaceTileTest, WallsConnectToTheSameKindAndOwnerOnly) {
 // every other, singly and in clumps, near walls and at the edges.
 TEST(PlaceTileTest, RandomPaintingAlwaysLeavesMatchingNeighbours) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     TRandom::Seed(2024);
     const std::array<std::uint16_t, 9> brushes = {0x10, 0x20, 0x30, 0x40, 0x50,
                                                   0x60, 0x70, 0x80, 0x90};
@@ -174,7 +174,7 @@ TEST(PlaceTileTest, RandomPaintingAlwaysLeavesMatchingNeighbours) {
 
 TEST(PlaceTileTest, OilStaysUnderWaterPaintedOnWater) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->PlaceTile(16, 16, 0x10, 0);
     doc->setOILM(16, 16, 7);
     doc->PlaceTile(16, 16, 0x10, 0);
@@ -185,7 +185,7 @@ TEST(PlaceTileTest, OilStaysUnderWaterPaintedOnWater) {
 
 TEST(PlaceTileTest, TileNumbersBeyondTheTableStayInside) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     for (std::uint16_t x = 0; x < 32; ++x)
         doc->setMTXM(x, 3, static_cast<std::uint16_t>(0x9E0 + x * 997));
     auto inside = [](const TTileRect& r) {
@@ -203,7 +203,7 @@ TEST(PlaceTileTest, TileNumbersBeyondTheTableStayInside) {
 
 TEST(PlaceTileTest, PlacingLandClearsTheOilMark) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->setOILM(8, 8, 0x55);
     doc->PlaceTile(8, 8, 0x50, 0);
     EXPECT_EQ(doc->getOILM(8, 8), 0) << "grass on grass";
@@ -232,7 +232,7 @@ int GroupAfterSetTile(TMapData& map, std::uint16_t own,
 
 TEST(PlaceTileTest, AFreeSideTakesItsCodesFromTheSettledSidesStepByStep) {
     TDocument doc;
-    doc->NewMap(16, 0);
+    doc.NewMap(16, 0);
     enum { left, up, right, down };
     // Light water / light dirt boundaries (block 2): a set corner bit is water. 0x200: water at
     // NW, 0x210: NE, 0x230: SW, 0x270: SE.
@@ -287,7 +287,7 @@ TEST(PlaceTileTest, AFreeSideTakesItsCodesFromTheSettledSidesStepByStep) {
 // wall around, it stays the lone post it was.
 TEST(PlaceTileTest, AWallPaintedOverItselfStaysTheSamePiece) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->PlaceTile(10, 10, 0xB0, 2);
     ASSERT_EQ(doc->getMTXM(10, 10) >> 4, 9) << "the lone post";
     doc->PlaceTile(10, 10, 0xB0, 2);
@@ -299,7 +299,7 @@ TEST(PlaceTileTest, AWallPaintedOverItselfStaysTheSamePiece) {
 // whose mark is their owner. (A wall that gives way to a transition is no wall any more.)
 TEST(PlaceTileTest, RefittedNeighboursKeepOnlyTheWallOwnersMark) {
     TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->setOILM(10, 10, 0x55);
     doc->PlaceTile(11, 10, 0x10, 0);
     EXPECT_NE(doc->getMTXM(10, 10) >> 4, 5) << "the grass beside the water became coast";

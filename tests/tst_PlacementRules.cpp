@@ -21,7 +21,7 @@ class PlacementTest : public ::testing::Test {
 protected:
     TDocument doc;
     TPlacementOptions options;
-    PlacementTest() { doc->NewMap(64, 0); }
+    PlacementTest() { doc.NewMap(64, 0); }
     bool Valid(int type, int x, int y, int owner = 0) {
         return IsValidUnitPosition(*doc.map, options, type, x, y, nullptr, owner);
     }

@@ -44,7 +44,7 @@ protected:
     TDocument doc;
     std::vector<std::uint8_t> block;
     PlugInBlockFillTest() {
-        doc->NewMap(32, 1);
+        doc.NewMap(32, 1);
         doc->DESC = {'I', 's', 'l', 'e'};
         doc->OWNR[3] = 4;
         doc->SGLD[2] = 0x1234;

@@ -42,14 +42,14 @@ protected:
 };
 
 TEST_F(PudFileTest, ChunkOrderOfANewForestAndSwampScenario) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     ASSERT_TRUE(doc->SaveToPud(Path("forest.pud")));
     EXPECT_EQ(ChunkNames(ReadAll(Path("forest.pud"))),
               (std::vector<std::string>{"TYPE", "VER ", "DESC", "OWNR", "ERA ", "DIM ", "UDTA",
                                         "UGRD", "SIDE", "SGLD", "SLBR", "SOIL", "AIPL", "MTXM",
                                         "SQM ", "OILM", "REGM"}));
     // A new Swamp scenario, as the New command makes it.
-    doc->NewMap(32, 3);
+    doc.NewMap(32, 3);
     doc->EraxPresent = true;
     doc->VER = 19;
     doc->Units = {{1, 1, 0, 0x72, 0}};
@@ -78,7 +78,7 @@ TEST_F(PudFileTest, InspectorStaysInsideAFileThatEndsInDesc) {
 }
 
 TEST_F(PudFileTest, RoundTripKeepsTheDocumentAndIsByteIdentical) {
-    doc->NewMap(64, 1);
+    doc.NewMap(64, 1);
     doc->setMTXM(3, 4, 0x0123);
     doc->setSQM(5, 6, 0x0240);
     doc->setOILM(7, 8, 0xF9);
@@ -191,7 +191,7 @@ TEST_F(PudFileTest, CutOrLyingChunksAreErrorsNotSilentLosses) {
 }
 
 TEST_F(PudFileTest, LoadingFromMemoryIsLoadingTheFile) {
-    doc->NewMap(32, 2);
+    doc.NewMap(32, 2);
     doc->Units = {{3, 3, 74, 1, 0}};
     ASSERT_TRUE(doc->SaveToPud(Path("mem.pud")));
     TDocument other;
@@ -331,7 +331,7 @@ TEST_F(PudFileTest, UnitsBeforeTheSizeAreKept) {
 }
 
 TEST_F(PudFileTest, TruncatedFileKeepsWhatWasRead) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->Units = {{1, 1, 0, 0, 0}};
     ASSERT_TRUE(doc->SaveToPud(Path("full.pud")));
     TBytes bytes = ReadAll(Path("full.pud"));
@@ -349,7 +349,7 @@ TEST_F(PudFileTest, TruncatedFileKeepsWhatWasRead) {
 }
 
 TEST_F(PudFileTest, MissingFileLeavesTheDocumentAlone) {
-    doc->NewMap(64, 2);
+    doc.NewMap(64, 2);
     doc->DESC[0] = 'K';
     const std::string path = Path("nothing.pud");
     EXPECT_FALSE(doc->LoadFromPud(path));
@@ -361,7 +361,7 @@ TEST_F(PudFileTest, MissingFileLeavesTheDocumentAlone) {
 }
 
 TEST_F(PudFileTest, FailedSaveLeavesTheOldFileAndNoLitter) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     EXPECT_FALSE(doc->SaveToPud(Path("no-such-dir/x.pud")));
     EXPECT_EQ(doc.dialogs.Texts(),
               (std::vector<std::string>{"Cannot save to file \"" + Path("no-such-dir/x.pud") +
@@ -382,10 +382,10 @@ TEST_F(PudFileTest, FailedSaveLeavesTheOldFileAndNoLitter) {
 }
 
 TEST_F(PudFileTest, SaveFaultsKeepTheOldFileAndAreReported) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     ASSERT_TRUE(doc->SaveToPud(Path("kept.pud")));
     const auto before = testing::ReadAll(Path("kept.pud"));
-    doc->NewMap(64, 1);
+    doc.NewMap(64, 1);
     for (TWriteFault fault :
          {TWriteFault::Write, TWriteFault::DiskFull, TWriteFault::Sync, TWriteFault::Rename}) {
         doc.dialogs.messages.clear();
@@ -399,12 +399,12 @@ TEST_F(PudFileTest, SaveFaultsKeepTheOldFileAndAreReported) {
 }
 
 TEST_F(PudFileTest, ReadOnlyFileIsRefusedWithTheSaveMessage) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     ASSERT_TRUE(doc->SaveToPud(Path("ro.pud")));
     const auto before = testing::ReadAll(Path("ro.pud"));
     std::filesystem::permissions(Path("ro.pud"), std::filesystem::perms::owner_read |
                                                      std::filesystem::perms::group_read);
-    doc->NewMap(64, 1);
+    doc.NewMap(64, 1);
     EXPECT_FALSE(doc->SaveToPud(Path("ro.pud")));
     ASSERT_EQ(doc.dialogs.messages.size(), 1u);
     EXPECT_EQ(doc.dialogs.messages[0].text,
@@ -413,7 +413,7 @@ TEST_F(PudFileTest, ReadOnlyFileIsRefusedWithTheSaveMessage) {
 }
 
 TEST_F(PudFileTest, HostileFilesNeverBreakTheDocument) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     doc->Units = {{1, 1, 0, 0, 0}, {4, 4, 74, 1, 0}};
     ASSERT_TRUE(doc->SaveToPud(Path("seed.pud")));
     const TBytes seed = ReadAll(Path("seed.pud"));

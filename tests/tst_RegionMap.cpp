@@ -17,7 +17,7 @@ class RegionMapTest : public ::testing::Test {
 protected:
     TDocument doc;
     void Draw(const std::vector<std::string>& rows) {
-        doc->NewMap(32, 0);
+        doc.NewMap(32, 0);
         for (std::uint16_t y = 0; y < 32; ++y) {
             for (std::uint16_t x = 0; x < 32; ++x) {
                 const char c = y < rows.size() && x < rows[y].size() ? rows[y][x] : '.';

@@ -37,7 +37,7 @@ TEST(ResizeMapTest, OldCellsAndUnitsMoveByTheOffsetAndTheEdgeFitsTheNewTerrain) 
     for (const int from : kGameMapSizes)
         for (const int to : kGameMapSizes)
             for (int anchor = 0; anchor < 9; ++anchor) {
-                doc->NewMap(from, 0);
+                doc.NewMap(from, 0);
                 doc->PlaceTile(static_cast<std::uint16_t>(from / 2), 3, 0x80, 0); // rock
                 doc->Units = {{0, 0, 94, 0, 0},
                               {static_cast<std::uint16_t>(from - 3), 5, 92, 15, 10},
@@ -90,7 +90,7 @@ TEST(ResizeMapTest, OldCellsAndUnitsMoveByTheOffsetAndTheEdgeFitsTheNewTerrain) 
 
 TEST(ResizeMapTest, NamesTheUnitsItWouldRemoveAndReadsAnchorsAndFills) {
     testing::TDocument doc;
-    doc->NewMap(64, 0);
+    doc.NewMap(64, 0);
     doc->Units = {{40, 2, 92, 15, 1}, {1, 1, 94, 0, 0}, {60, 60, 74, 0, 0}};
     const TResizePlan plan{32, 0, 0, TResizeFill::Grass};
     EXPECT_EQ(LeftOutText(*doc.map, UnitsLeftOut(*doc.map, plan)),

@@ -22,8 +22,8 @@ class RulePropertiesTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
-    RulePropertiesTest() { doc->NewMap(32, 0); }
+    TMapEditor editor{doc.scenario, view};
+    RulePropertiesTest() { doc.NewMap(32, 0); }
     TMapData& Map() { return *doc.map; }
 };
 
@@ -193,7 +193,7 @@ TEST_F(RulePropertiesTest, HeadingsComeFromTheNameTableWithAFallback) {
 TEST_F(RulePropertiesTest, OkStoresTheChunkAndKeepsItsLength) {
     Map().UdtaPresent = false;
     Map().UgrdPresent = false;
-    editor.History().MarkSaved();
+    editor.Document().Reset(); // as saved
     ApplyUnitPropertiesCommand(editor, TUnitProperties::Read(Map()));
     EXPECT_TRUE(Map().UdtaPresent) << "OK without a change still saves the chunk";
     EXPECT_TRUE(editor.Modified());
@@ -201,7 +201,7 @@ TEST_F(RulePropertiesTest, OkStoresTheChunkAndKeepsItsLength) {
     ApplyUpgradePropertiesCommand(editor, TUpgradeProperties::Read(Map()));
     EXPECT_TRUE(Map().UgrdPresent);
 
-    editor.History().MarkSaved();
+    editor.Document().Reset(); // as saved
     ApplyUnitPropertiesCommand(editor, TUnitProperties::Read(Map()));
     EXPECT_FALSE(editor.Modified()) << "nothing changed";
 }

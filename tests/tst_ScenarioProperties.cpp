@@ -25,8 +25,8 @@ class PropertiesTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
-    PropertiesTest() { doc->NewMap(64, 0); }
+    TMapEditor editor{doc.scenario, view};
+    PropertiesTest() { doc.NewMap(64, 0); }
 };
 
 // ---- Map Properties ----
@@ -180,7 +180,7 @@ TEST_F(PropertiesTest, RaceChangeConvertsWallsUndoablyAndUnitsFollow) {
     EXPECT_EQ(doc->Units[1].type, 2) << "player 1's peasant stays";
     EXPECT_EQ(editor.History().Caption(), "&Undo Changing Walls");
     EXPECT_TRUE(editor.Modified());
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_EQ(doc->getMTXM(10, 10) >> 4, 0x9);
 
     EXPECT_EQ(doc->SIDE[1], 0) << "the race came back with the walls";
@@ -190,7 +190,7 @@ TEST_F(PropertiesTest, RaceChangeConvertsWallsUndoablyAndUnitsFollow) {
     values.Race[1] = 0;
     ApplyPlayerPropertiesCommand(editor, values);
     EXPECT_EQ(editor.History().Caption(), "&Undo Player Properties");
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_EQ(doc->OWNR, ownrBefore);
     EXPECT_EQ(doc->AIPL, aiplBefore);
 }

@@ -28,8 +28,8 @@ class SearchTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
-    SearchTest() { doc->NewMap(32, 0); }
+    TMapEditor editor{doc.scenario, view};
+    SearchTest() { doc.NewMap(32, 0); }
     TMapData& Map() { return *doc.map; }
     std::vector<TPudUnit>& Units() { return doc->Units; }
 
@@ -161,14 +161,13 @@ TEST_F(SearchTest, DeleteRemovesTheFoundUnitsInOneUndoStep) {
     EXPECT_FALSE(Units().back().Selected()) << "delete unmarks what it does not find";
     EXPECT_TRUE(editor.Modified());
     EXPECT_EQ(editor.History().Caption(), "&Undo Search/Replace");
-    editor.History().Undo();
+    editor.Document().Undo();
     ASSERT_EQ(Units().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(Units()[i].owner, before[i].owner) << i;
 
     // Nothing found: no undo step, nothing modified.
-    editor.History().MarkSaved();
-    editor.History().Forget();
+    editor.Document().Reset();
     criteria.Type = kKnight;
     RunUnitAction(editor, TUnitAction::Delete, criteria, {});
     EXPECT_EQ(LastMessage(), "0 units deleted.");
@@ -396,7 +395,7 @@ TEST_F(TerrainSearchTest, TypeReplacementAsksFirstAndIsOneUndoStep) {
     EXPECT_EQ(Map().getSQM(10, 3), Map().GroupFlags(0x10) & kMovementTileBits);
     EXPECT_EQ(Map().getMTXM(11, 3), 0x50) << "surrounding tiles are not adjusted";
     EXPECT_TRUE(editor.Modified());
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_EQ(Map().MtxmLayer(), before);
 }
 

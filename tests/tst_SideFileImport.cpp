@@ -43,7 +43,7 @@ class ImportTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TTempDir dir;
-    ImportTest() { doc->NewMap(32, 0); }
+    ImportTest() { doc.NewMap(32, 0); }
 
     bool Import(const std::string& name, const TBytes& bytes) {
         const std::string path = (dir.Path() / name).string();

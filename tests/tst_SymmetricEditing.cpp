@@ -26,9 +26,9 @@ class SymmetricEditingTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
+    TMapEditor editor{doc.scenario, view};
     SymmetricEditingTest() {
-        doc->NewMap(64, 0);
+        doc.NewMap(64, 0);
         view.width = view.height = 64 * 32;
     }
     void Click(int tileX, int tileY) {
@@ -114,7 +114,7 @@ TEST_F(SymmetricEditingTest, APlacementIsAppliedAtEveryImageOrRefusedWholeAsOneU
         << editor.Status().ToolText();
     Click(21, 20);
     EXPECT_EQ(doc->Units.size(), 4u);
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_TRUE(doc->Units.empty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(SymmetricEditingTest, DeletingAndGivingReachTheCounterparts) {
     doc->Units[0].owner |= kOwnerSelectedBit; // the left mine
     editor.Units().DeleteSelectedAndCounterparts();
     EXPECT_EQ(Units(), (std::vector<std::array<int, 3>>{{10, 20, 2}, {53, 20, 3}}));
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_EQ(doc->Units.size(), 4u);
 }
 
@@ -154,7 +154,7 @@ TEST_F(SymmetricEditingTest, AStrokeWithItsImagesIsOneUndoStepAndUndoesWhole) {
                   kTileLightWater)
             << x << "," << y;
     EXPECT_TRUE(editor.Modified());
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_EQ(doc->MtxmLayer(), before);
     EXPECT_FALSE(editor.Modified());
 }

@@ -48,7 +48,7 @@ TEST(SymmetryTest, RandomStrokesStayLegalAndSymmetricInEveryModeAndSize) {
     for (const TSymmetryName& name : kSymmetryNames) {
         for (int size : {32, 64, 96, 128}) {
             testing::TDocument doc(static_cast<std::uint32_t>(size));
-            doc->NewMap(size, size / 32 - 1);
+            doc.NewMap(size, size / 32 - 1);
             MakeUniform(*doc.map);
             PaintRandomly(*doc.map, name.Symmetry, 0, 150, static_cast<unsigned>(size) * 7 + 1);
             EXPECT_EQ(Mismatches(*doc.map), 0) << name.Key << " " << size;
@@ -62,7 +62,7 @@ TEST(SymmetryTest, RandomStrokesStayLegalAndSymmetricInEveryModeAndSize) {
 TEST(SymmetryTest, ImagesFitTheTerrainOfAnUnsymmetricMap) {
     for (const TSymmetryName& name : kSymmetryNames) {
         testing::TDocument doc(3);
-        doc->NewMap(64, 1);
+        doc.NewMap(64, 1);
         PaintRandomly(*doc.map, name.Symmetry, 300, 150, 11);
         EXPECT_EQ(Mismatches(*doc.map), 0) << name.Key;
     }

@@ -146,7 +146,7 @@ TEST_F(TarnwickInterfaceTest, APlugInWithoutAHostIsRefused) {
 // changes; the host takes them back while the plug-in waits.
 TEST_F(TarnwickInterfaceTest, AWholeRunWithAPlugInProcess) {
     testing::TDocument doc;
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     TTarnwickInterface host;
     const auto block = host.OpenInterface(static_cast<std::uint32_t>(PlugInBlockSize(*doc.map)));
     FillPlugInBlock(block, *doc.map, host.Endpoint());

@@ -49,9 +49,9 @@ class UndoHistoryTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
+    TMapEditor editor{doc.scenario, view};
     UndoHistoryTest() {
-        doc->NewMap(64, 0);
+        doc.NewMap(64, 0);
         view.width = view.height = 64 * 32; // every cell under the pointer
     }
 
@@ -135,14 +135,14 @@ TEST_F(UndoHistoryTest, EveryKindOfActionStepsBackAndForth) {
     }
     EXPECT_EQ(editor.History().RedoCaption(), "R&edo");
     for (std::size_t k = std::size(actions); k-- > 0;) {
-        editor.History().Undo();
+        editor.Document().Undo();
         EXPECT_EQ(Differences(State(), states[k]), "") << "undo of " << actions[k].name;
         EXPECT_EQ(editor.History().RedoCaption(), std::string("R&edo ") + actions[k].name);
     }
     EXPECT_FALSE(editor.History().CanUndo());
     EXPECT_EQ(editor.History().Caption(), "&Undo");
     for (std::size_t k = 0; k < std::size(actions); ++k) {
-        editor.History().Redo();
+        editor.Document().Redo();
         EXPECT_EQ(Differences(State(), states[k + 1]), "") << "redo of " << actions[k].name;
         EXPECT_EQ(editor.History().Caption(), std::string("&Undo ") + actions[k].name);
     }
@@ -152,11 +152,10 @@ TEST_F(UndoHistoryTest, EveryKindOfActionStepsBackAndForth) {
 TEST_F(UndoHistoryTest, ANewActionDropsTheUndoneStepsAndAWithdrawnOneDoesNot) {
     Paint(0x10, 10, 10);
     Paint(0x80, 20, 20);
-    editor.History().Undo();
+    editor.Document().Undo();
     ASSERT_TRUE(editor.History().CanRedo());
     // Player Properties without a wall change: the action is withdrawn, the redo stays.
-    editor.History().Take("Changing Walls");
-    editor.History().Withdraw();
+    TTransaction(editor.Document(), "Changing Walls").Cancel();
     EXPECT_TRUE(editor.History().CanRedo());
     EXPECT_EQ(editor.History().Caption(), "&Undo Editing Terrain");
     // A refused click changes nothing: the redo stays too.
@@ -165,15 +164,15 @@ TEST_F(UndoHistoryTest, ANewActionDropsTheUndoneStepsAndAWithdrawnOneDoesNot) {
     Place(0, 30, 30);
     EXPECT_FALSE(editor.History().CanRedo());
     EXPECT_EQ(editor.History().RedoCaption(), "R&edo");
-    editor.History().Undo();
-    editor.History().Undo();
+    editor.Document().Undo();
+    editor.Document().Undo();
     EXPECT_FALSE(editor.History().CanUndo());
     EXPECT_EQ(doc->getMTXM(10, 10) >> 4, 5);
 
     // New and Open forget everything.
     Paint(0x10, 10, 10);
-    editor.History().Undo();
-    editor.History().Forget();
+    editor.Document().Undo();
+    editor.Document().Reset();
     EXPECT_FALSE(editor.History().CanUndo());
     EXPECT_FALSE(editor.History().CanRedo());
     EXPECT_EQ(editor.History().Bytes(), 0u);
@@ -189,38 +188,40 @@ TEST_F(UndoHistoryTest, TheHistoryIsBoundedAndKeepsOnlyWhatChanged) {
         strokes += State() != before;
     }
     ASSERT_EQ(strokes, 150u);
-    editor.History().Take("Editing Terrain"); // the last stroke sealed
-    editor.History().Withdraw();
     EXPECT_EQ(editor.History().UndoSteps(), 150u);
     EXPECT_LT(editor.History().Bytes(), 150u * 2000u);
     for (int i = 0; i < 150; ++i)
-        editor.History().Undo();
+        editor.Document().Undo();
     EXPECT_EQ(doc->getMTXM(2, 2) >> 4, 5);
     EXPECT_FALSE(editor.History().CanUndo());
 
     // The oldest steps go beyond the bound.
     for (std::size_t i = 0; i < TUndoHistory::kMaxSteps + 20; ++i) {
-        editor.History().Take("Editing Terrain");
+        TTransaction step(editor.Document(), "Editing Terrain");
         doc->setMTXM(static_cast<std::uint16_t>(i % 64), static_cast<std::uint16_t>(i / 64 % 64),
                      static_cast<std::uint16_t>(0x10 + i % 2));
     }
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_EQ(editor.History().UndoSteps(), TUndoHistory::kMaxSteps - 1);
     EXPECT_EQ(editor.History().RedoSteps(), 1u);
 
     // A unit's value word alone (a gold mine's amount) is a change too.
     doc->Units = {{4, 4, 92, 15, 10}};
-    editor.History().Take("Search/Replace");
-    doc->Units[0].value = 20;
-    editor.History().Undo();
+    {
+        TTransaction step(editor.Document(), "Search/Replace");
+        doc->Units[0].value = 20;
+    }
+    editor.Document().Undo();
     EXPECT_EQ(doc->Units[0].value, 10);
 
     // A change of the oil layer alone (the owner of a wall) is a change too.
-    editor.History().Take("Editing Terrain");
-    doc->setOILM(3, 3, 5);
-    editor.History().Undo();
+    {
+        TTransaction step(editor.Document(), "Editing Terrain");
+        doc->setOILM(3, 3, 5);
+    }
+    editor.Document().Undo();
     EXPECT_EQ(doc->getOILM(3, 3), 0);
-    editor.History().Redo();
+    editor.Document().Redo();
     EXPECT_EQ(doc->getOILM(3, 3), 5);
 }
 
@@ -228,7 +229,7 @@ TEST_F(UndoHistoryTest, UndoingARandomSequenceGivesTheStartingMapByteForByte) {
     std::mt19937 random(11);
     const std::array<std::uint16_t, 6> brushes = {0x10, 0x30, 0x50, 0x70, 0x80, 0x20};
     for (int round = 0; round < 4; ++round) {
-        editor.History().Forget();
+        editor.Document().Reset();
         const TState start = State();
         std::vector<TState> states = {start};
         for (int step = 0; step < 25; ++step) {
@@ -256,10 +257,10 @@ TEST_F(UndoHistoryTest, UndoingARandomSequenceGivesTheStartingMapByteForByte) {
                 states.push_back(State());
         }
         while (editor.History().CanUndo())
-            editor.History().Undo();
+            editor.Document().Undo();
         ASSERT_EQ(Differences(State(), start), "") << "round " << round;
         while (editor.History().CanRedo())
-            editor.History().Redo();
+            editor.Document().Redo();
         ASSERT_EQ(Differences(State(), states.back()), "") << "round " << round;
     }
 }

@@ -24,8 +24,8 @@ class UnitCommandsTest : public ::testing::Test {
 protected:
     TDocument doc;
     testing::TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
-    UnitCommandsTest() { doc->NewMap(64, 0); }
+    TMapEditor editor{doc.scenario, view};
+    UnitCommandsTest() { doc.NewMap(64, 0); }
     void Add(int type, int x, int y, int owner = 0) {
         doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
                               static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),

@@ -14,7 +14,7 @@ using testing::TDocument;
 class UnitDialogsTest : public ::testing::Test {
 protected:
     TDocument doc;
-    UnitDialogsTest() { doc->NewMap(32, 0); }
+    UnitDialogsTest() { doc.NewMap(32, 0); }
 };
 
 TEST_F(UnitDialogsTest, AmountsAreLimitedToTheBar) {

@@ -163,8 +163,10 @@ void TEditTools::MouseDown(TMouseButton button, int x, int y, bool shift, bool c
         Current().LeftDown(pointer);
     } else if (button == TMouseButton::Right) {
         rightDown_ = true;
-        if (!Current().RightDown(pointer))
+        if (!Current().RightDown(pointer)) {
+            editor_.Document().Announce();
             return;
+        }
     }
     MouseMove(x, y, shift, ctrl);
 }
@@ -183,6 +185,8 @@ void TEditTools::MouseMove(int x, int y, bool shift, bool ctrl) {
     view.PointerTileChanged(Format("%d,%d", tileX, tileY));
     const TToolPointer pointer = Pointer(tileX, tileY, x, y, shift, ctrl);
     Current().Move(pointer, leftDown_);
+    if (leftDown_ || rightDown_)
+        editor_.Document().Announce(); // what the stroke changed so far is drawn
     if (leftDown_)
         AutoScroll(tileX, tileY);
     UpdateFeedback(pointer);
@@ -234,13 +238,12 @@ void TEditTools::AutoScroll(int tileX, int tileY) {
 }
 
 void TEditTools::MouseUp(TMouseButton button, int x, int y, bool shift, bool ctrl) {
-    editor_.History().DropStaged(); // the press changed nothing: the last action stays undoable
-    if (leftDown_)
-        editor_.History().Commit(); // the stroke is over: one step
+    editor_.Document().EndMouseAction(); // the stroke is over: one step
     const bool wasLeft = leftDown_, wasRight = rightDown_;
     leftDown_ = rightDown_ = false;
     const auto [tileX, tileY] = TileAt(x, y);
     Current().Up(button, Pointer(tileX, tileY, x, y, shift, ctrl), wasLeft, wasRight);
+    editor_.Document().Announce(); // a selection the release made
 }
 
 void TEditTools::Reset() {

@@ -1,6 +1,7 @@
 #include "editor/FileCommands.h"
 
 #include "editor/MapEditor.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/UnitRoles.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
@@ -126,8 +127,7 @@ bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialo
         if (answer == 0) {
             editor.Units().DeselectAll();
             map.Units[i].owner |= kOwnerSelectedBit;
-            editor.Units().DeleteSelected(false);
-            editor.Changed();
+            editor.Units().DeleteSelected();
             continue; // the next unit moved into this place
         }
         if (answer == 2)
@@ -144,10 +144,7 @@ bool InvalidPositionCheck(TMapData& map, TMapEditor& editor, TUserDialogs& dialo
 }
 
 bool ImportCommand(TMapEditor& editor, const std::string& fileName) {
-    bool imported = false;
-    editor.Record("Import",
-                  [&] { imported = ImportSideFile(editor.Map(), fileName, editor.Dialogs()); });
-    return imported;
+    return editor.Document().Import(fileName);
 }
 
 bool SaveChangesQuestion(bool modified, const std::string& fileName, TUserDialogs& dialogs,
@@ -165,6 +162,43 @@ bool SaveChangesQuestion(bool modified, const std::string& fileName, TUserDialog
     default:
         return false;
     }
+}
+
+
+TOpenOutcome OpenFileCommand(TMapEditor& editor, const std::string& fileName) {
+    TScenarioDocument& document = editor.Document();
+    const TOpenOutcome outcome = document.Open(fileName);
+    if (outcome == TOpenOutcome::Untouched || outcome == TOpenOutcome::PreviousKept ||
+        !document.Map().HasMap())
+        return outcome;
+    document.Unrecorded([&] {
+        editor.Units().StartLocationCleanUp(true);
+        InvalidPositionCheck(document.Map(), editor, document.Dialogs(), false);
+    });
+    return outcome;
+}
+
+bool SaveFileCommand(TMapEditor& editor, const std::string& fileName) {
+    TScenarioDocument& document = editor.Document();
+    return document.Save(fileName, [&] {
+        if (!RunSaveChecks(document.Map(), document.Dialogs()))
+            return false;
+        editor.Units().StartLocationCleanUp(true);
+        return InvalidPositionCheck(document.Map(), editor, document.Dialogs(), true);
+    });
+}
+
+bool SaveAsCommand(TMapEditor& editor) {
+    TScenarioDocument& document = editor.Document();
+    const auto file = document.Dialogs().SaveFileName(
+        "Save As", kPudFilter,
+        document.LastFile().empty() ? document.FileName() : document.LastFile());
+    return file && SaveFileCommand(editor, PudFileName(*file));
+}
+
+bool SaveCommand(TMapEditor& editor) {
+    const std::string& fileName = editor.Document().FileName();
+    return fileName.empty() ? SaveAsCommand(editor) : SaveFileCommand(editor, fileName);
 }
 
 } // namespace tarnwick

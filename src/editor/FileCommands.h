@@ -1,8 +1,9 @@
 #pragma once
 
-// The file commands' rules, shared by the main window (which owns the file name, the mark and
-// the recent files) and the command-line tool: a new scenario, opening with the partial-load
-// rule, writing, the save checks, the invalid-position check and "Save changes to X?".
+// The file commands' rules, shared by the scenario document, the main window (which keeps the
+// recent files) and the command-line tool: a new scenario, opening with the partial-load rule,
+// writing, the save checks, the invalid-position check and "Save changes to X?"; and the file
+// commands as the editor gives them, through the document.
 
 #include <functional>
 #include <string>
@@ -53,5 +54,17 @@ bool ImportCommand(TMapEditor& editor, const std::string& fileName);
 // returns whether the document is unmodified afterwards.
 bool SaveChangesQuestion(bool modified, const std::string& fileName, TUserDialogs& dialogs,
                          const std::function<bool()>& save);
+
+// The editor's file commands. Open: the file, then the start locations and the invalid positions
+// cleaned up as changes no undo reaches (the scenario is then modified).
+TOpenOutcome OpenFileCommand(TMapEditor& editor, const std::string& fileName);
+// Save writes the document's file, or asks for one like Save As (".pud" added when the chosen
+// name has none); the save checks run first, the invalid positions with Cancel.
+bool SaveCommand(TMapEditor& editor);
+bool SaveAsCommand(TMapEditor& editor);
+bool SaveFileCommand(TMapEditor& editor, const std::string& fileName);
+
+// The filter of the PUD file choosers.
+inline constexpr const char* kPudFilter = "Scenario Files (*.pud)|*.pud|All Files (*.*)|*.*";
 
 } // namespace tarnwick

@@ -6,52 +6,71 @@
 
 namespace tarnwick {
 
-namespace {} // namespace
-
-TMapEditor::TMapEditor(TMapData& map, TUserDialogs& dialogs, TEditorView& view)
-    : map_(map), dialogs_(dialogs), view_(view) {}
-
-void TMapEditor::Changed() {
-    history_.NoteChange();
-    map_.PrepareUnitPictures(); // every unit stays drawable, whatever added or changed it
-    RefreshModifiedMark();
+TMapEditor::TMapEditor(TScenarioDocument& document, TEditorView& view)
+    : document_(document), view_(view) {
+    subscription_ = document_.Subscribe([this](const TChange& change) { DocumentChanged(change); });
 }
 
-void TMapEditor::RefreshModifiedMark() {
-    if (shownModified_ == Modified())
-        return;
-    shownModified_ = Modified();
-    view_.CaptionChanged();
+TMapEditor::~TMapEditor() {
+    document_.Unsubscribe(subscription_);
+}
+
+void TMapEditor::DocumentChanged(const TChange& change) {
+    if (change.Replaced)
+        ResetForNewScenario();
+    if (change.Size) {
+        terrain_.SetSelection(std::nullopt); // it may lie outside the map now
+        view_.MapSizeChanged();
+    }
+    if (change.Era)
+        view_.EraChanged();
+    if (change.Replaced || change.Size || change.Era || change.Rules ||
+        change.Cells.size() > kManyChanges || change.Units.size() > kManyChanges) {
+        view_.InvalidateMap({});
+        view_.MiniMapRebuild();
+    } else {
+        for (const TTileRect& rect : change.Cells) {
+            InvalidateTiles(rect);
+            view_.MiniMapUpdateCells(rect);
+        }
+        for (const TPudUnit& unit : change.Units)
+            InvalidateUnit(unit);
+        if (change.UnitsChanged)
+            view_.MiniMapRepaint();
+    }
+    if (change.Name || change.Mark)
+        view_.CaptionChanged();
+    status_.UpdateStatus(); // and the menus
 }
 
 void TMapEditor::ResetForNewScenario() {
-    history_.Forget();
     units_.DeselectAll();
     terrain_.SetSelection(std::nullopt);
     tools_.Reset();
     units_.Reset();
     tools_.ChooseSelectTool();
-    status_.UpdateStatus();
 }
 
 bool TMapEditor::UnitMayStand(int type, int x, int y, const TPudUnit* self, int owner) const {
-    return IsValidUnitPosition(map_, placement_, type, x, y, self, owner);
+    return IsValidUnitPosition(Map(), placement_, type, x, y, self, owner);
 }
 
 TRect TMapEditor::UnitPictureRect(const TPudUnit& unit) const {
-    if (const TUnitGfx* gfx = map_.UnitGfx(unit.type)) {
-        const TUnitPlacement p = PlaceUnitPicture(map_, unit, *gfx);
+    const TMapData& map = Map();
+    if (const TUnitGfx* gfx = map.UnitGfx(unit.type)) {
+        const TUnitPlacement p = PlaceUnitPicture(map, unit, *gfx);
         return {p.Left, p.Top, p.Left + p.Width, p.Top + p.Height};
     }
-    const auto [w, h] = map_.DefaultUnitTileSize(unit.type);
+    const auto [w, h] = map.DefaultUnitTileSize(unit.type);
     return {unit.x * kTileSize, unit.y * kTileSize, (unit.x + w) * kTileSize,
             (unit.y + h) * kTileSize};
 }
 
 void TMapEditor::InvalidateUnit(const TPudUnit& unit) {
+    const TMapData& map = Map();
     TRect r = UnitPictureRect(unit);
-    const auto [w, h] = map_.DefaultUnitTileSize(unit.type);
-    const auto [bw, bh] = map_.DefaultUnitBoxSize(unit.type);
+    const auto [w, h] = map.DefaultUnitTileSize(unit.type);
+    const auto [bw, bh] = map.DefaultUnitBoxSize(unit.type);
     // The selection frame may reach beyond the picture.
     const int cx = unit.x * kTileSize + w * 16, cy = unit.y * kTileSize + h * 16;
     r.Left = std::min(r.Left, cx - bw / 2 - 1);

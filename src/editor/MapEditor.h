@@ -1,14 +1,16 @@
 #pragma once
 
 // The editing core of the main window, free of any window system: a thin hub that owns the
-// collaborators (tools and mouse, unit commands, the unit clipboard, terrain commands, undo,
-// status texts) and the few things they share (the document, the dialogs, the view, the
-// placement options and the modified flag). Commands live in the collaborators, not here.
+// collaborators (tools and mouse, unit commands, the unit clipboard, terrain commands, status
+// texts) and the few things they share (the scenario document, the view, the placement options).
+// Commands live in the collaborators, not here. It listens to the document and tells the view
+// what to draw again.
 
 #include "editor/EditorView.h"
 #include "editor/EditTools.h"
 #include "editor/MapRenderer.h"
 #include "editor/PlacementRules.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/StatusTexts.h"
 #include "editor/TerrainCommands.h"
 #include "editor/UndoHistory.h"
@@ -23,16 +25,20 @@ namespace tarnwick {
 
 class TMapData;
 class TUserDialogs;
+struct TChange;
 
 class TMapEditor {
 public:
-    TMapEditor(TMapData& map, TUserDialogs& dialogs, TEditorView& view);
+    TMapEditor(TScenarioDocument& document, TEditorView& view);
+    ~TMapEditor();
     TMapEditor(const TMapEditor&) = delete;
     TMapEditor& operator=(const TMapEditor&) = delete;
 
-    TMapData& Map() { return map_; }
-    const TMapData& Map() const { return map_; }
-    TUserDialogs& Dialogs() { return dialogs_; }
+    TScenarioDocument& Document() { return document_; }
+    const TScenarioDocument& Document() const { return document_; }
+    TMapData& Map() { return document_.Map(); }
+    const TMapData& Map() const { return document_.Map(); }
+    TUserDialogs& Dialogs() { return document_.Dialogs(); }
     TEditorView& View() { return view_; }
 
     TEditTools& Tools() { return tools_; }
@@ -43,8 +49,7 @@ public:
     const TUnitClipboard& Clipboard() const { return clipboard_; }
     TTerrainCommands& Terrain() { return terrain_; }
     const TTerrainCommands& Terrain() const { return terrain_; }
-    TUndoHistory& History() { return history_; }
-    const TUndoHistory& History() const { return history_; }
+    const TUndoHistory& History() const { return document_.History(); }
     TStatusTexts& Status() { return status_; }
     const TStatusTexts& Status() const { return status_; }
 
@@ -54,50 +59,42 @@ public:
     // Edits are applied at their images under this symmetry too.
     TSymmetry Symmetry = TSymmetry::None;
 
-    // Every command that changes the document says so here after each change: the first change
-    // of a mouse action makes the action undoable, new units' pictures are prepared and the
-    // modified mark follows.
-    void Changed();
     // Runs `change` as one undo step named `action`; a change that changes nothing adds none.
-    template <typename TChange>
-    void Record(const std::string& action, TChange&& change) {
-        history_.Take(action);
-        try {
-            change();
-        } catch (...) {
-            history_.Commit();
-            throw;
-        }
-        history_.Commit();
+    template <typename TCommand>
+    void Record(const std::string& action, TCommand&& change) {
+        TTransaction step(document_, action);
+        change();
     }
     // The modified mark: the document differs from the state last saved or opened.
-    bool Modified() const { return history_.Modified(); }
-    // Tells the view when the mark turned.
-    void RefreshModifiedMark();
-
-    // The document changed as a whole (new or opened scenario).
-    void ResetForNewScenario();
+    bool Modified() const { return document_.Modified(); }
 
     // Services the collaborators share. Whether a unit of `type` may stand with its top-left
     // cell at (x, y) under the placement rules and the user's options (`self` is the unit when
     // it is on the map already).
     bool UnitMayStand(int type, int x, int y, const TPudUnit* self, int owner) const;
     TRect UnitPictureRect(const TPudUnit& unit) const;
+    // The tools' feedback and the selection: drawn again where they are.
     void InvalidateUnit(const TPudUnit& unit);
     void InvalidateTiles(const TTileRect& rect);
 
 private:
-    TMapData& map_;
-    TUserDialogs& dialogs_;
+    // What the document announced, drawn again; a new scenario starts with no stroke, no
+    // selection and the Select tool.
+    void DocumentChanged(const TChange& change);
+    void ResetForNewScenario();
+
+    TScenarioDocument& document_;
     TEditorView& view_;
     TPlacementOptions placement_;
-    bool shownModified_ = false;
-    TUndoHistory history_{*this};
+    std::size_t subscription_ = 0;
     TStatusTexts status_{*this};
     TUnitCommands units_{*this};
     TUnitClipboard clipboard_{*this};
     TTerrainCommands terrain_{*this};
     TEditTools tools_{*this};
 };
+
+// Past this many changed rectangles or units the whole map is drawn again.
+inline constexpr std::size_t kManyChanges = 64;
 
 } // namespace tarnwick

@@ -9,26 +9,18 @@ namespace tarnwick {
 bool ApplyMapPropertiesCommand(TMapEditor& editor, const TMapProperties& values) {
     bool eraChanged = false;
     editor.Record("Map Properties", [&] { eraChanged = ApplyMapProperties(editor.Map(), values); });
-    if (eraChanged) {
-        editor.View().InvalidateMap({});
-        editor.View().MiniMapRebuild();
-    }
     return eraChanged;
 }
 
 // A race change converts the player's walls: the step then keeps the walls' name.
 void ApplyPlayerPropertiesCommand(TMapEditor& editor, const TPlayerProperties& values) {
-    editor.Record("Player Properties", [&] {
-        bool converted = false;
-        for (int player : values.Apply(editor.Map()))
-            converted = editor.Units().ReplaceWalls(player) || converted;
-        if (converted) {
-            editor.History().Rename("Changing Walls");
-            editor.View().MiniMapRebuild();
-        }
-        editor.Units().AdjustUnitRaces();
-    });
-    editor.Status().UpdateStatus();
+    TTransaction step(editor.Document(), "Player Properties");
+    bool converted = false;
+    for (int player : values.Apply(editor.Map()))
+        converted = editor.Units().ReplaceWalls(player) || converted;
+    if (converted)
+        step.Rename("Changing Walls");
+    editor.Units().AdjustUnitRaces();
 }
 
 void ApplyStartingConditionsCommand(TMapEditor& editor, const TStartingConditions& values) {

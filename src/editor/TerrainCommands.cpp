@@ -88,23 +88,15 @@ void TTerrainCommands::PasteAt(int left, int top) {
         const TTileRect at = ImageRect(image, map.Width(), map.Height(), outline);
         return turned.Paste(map, at.Left, at.Top, AdjustEdges);
     });
-    TerrainChanged(step.Finish(), false);
+    TerrainChanged(step.Finish());
 }
 
-// The rectangles changed: drawn again, units made illegal removed.
-void TTerrainCommands::TerrainChanged(const std::vector<TTileRect>& rects, bool rebuildMiniMap) {
+// The rectangles changed: units made illegal there are removed.
+void TTerrainCommands::TerrainChanged(const std::vector<TTileRect>& rects) {
     if (rects.empty())
         return;
     editor_.Units().BeginTerrainChange();
-    for (const TTileRect& rect : rects) {
-        editor_.InvalidateTiles(rect);
-        if (!rebuildMiniMap)
-            editor_.View().MiniMapUpdateCells(rect);
-    }
     editor_.Units().DeleteIllegalUnits();
-    if (rebuildMiniMap)
-        editor_.View().MiniMapRebuild();
-    editor_.Changed();
 }
 
 void TTerrainCommands::Decorate(TDecorateOptions options, bool onlySelection) {
@@ -115,16 +107,12 @@ void TTerrainCommands::Decorate(TDecorateOptions options, bool onlySelection) {
         options.Selection = std::array<int, 4>{s.Left, s.Top, s.Right - 1, s.Bottom - 1};
         area = {s.Left, s.Top, s.Right, s.Bottom};
     }
-    editor_.History().Take("Decorating Terrain");
+    TTransaction transaction(editor_.Document(), "Decorating Terrain");
     // Decorations are random: the source part's are the images' too.
     TSymmetricStep step(map, editor_.Symmetry, area.Left, area.Top);
     DecorateTerrain(map, options);
     step.Changed(area);
     step.Finish();
-    editor_.View().InvalidateMap({});
-    editor_.View().MiniMapRebuild();
-    editor_.Changed();
-    editor_.History().Commit();
 }
 
 // Fills the selection and its images.
@@ -135,7 +123,7 @@ void TTerrainCommands::Fill(std::optional<std::uint16_t> movement) {
     if (!selection_)
         return;
     TMapData& map = editor_.Map();
-    editor_.History().Take("Filling Terrain");
+    TTransaction transaction(editor_.Document(), "Filling Terrain");
     TFillBrush fill;
     fill.Terrain = tools.Brush();
     fill.Terrain.Player = static_cast<std::uint8_t>(editor_.Units().CurrentPlayer());
@@ -152,8 +140,7 @@ void TTerrainCommands::Fill(std::optional<std::uint16_t> movement) {
             turned.Terrain.Tile = ImageTile(map, image, fill.Terrain.Tile);
         return FillSelection(map, s.Left, s.Top, s.Right - 1, s.Bottom - 1, turned, AdjustEdges);
     });
-    TerrainChanged(step.Finish(), false);
-    editor_.History().Commit();
+    TerrainChanged(step.Finish());
 }
 
 } // namespace tarnwick

@@ -42,7 +42,7 @@ public:
     void PasteAt(int left, int top);
 
 private:
-    void TerrainChanged(const std::vector<TTileRect>& rects, bool rebuildMiniMap);
+    void TerrainChanged(const std::vector<TTileRect>& rects);
 
     TMapEditor& editor_;
     std::optional<TRect> selection_;

@@ -1,6 +1,5 @@
 #include "editor/UndoHistory.h"
 
-#include "editor/MapEditor.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 
@@ -10,14 +9,6 @@ namespace tarnwick {
 
 namespace {
 
-bool SameUnits(const std::vector<TPudUnit>& a, const std::vector<TPudUnit>& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](const TPudUnit& x, const TPudUnit& y) {
-               return x.x == y.x && x.y == y.y && x.type == y.type && x.owner == y.owner &&
-                      x.value == y.value;
-           });
-}
-
 std::size_t BytesOf(const std::vector<TUndoStep>& steps) {
     std::size_t bytes = 0;
     for (const TUndoStep& step : steps)
@@ -26,6 +17,15 @@ std::size_t BytesOf(const std::vector<TUndoStep>& steps) {
 }
 
 } // namespace
+
+bool SameSavedUnit(const TPudUnit& a, const TPudUnit& b) {
+    return a.x == b.x && a.y == b.y && a.type == b.type &&
+           (a.owner & kOwnerPlayerBits) == (b.owner & kOwnerPlayerBits) && a.value == b.value;
+}
+
+bool SameSavedUnits(const std::vector<TPudUnit>& a, const std::vector<TPudUnit>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameSavedUnit);
+}
 
 std::size_t TUndoStep::Bytes() const {
     std::size_t bytes = sizeof(TUndoStep) + Action.size() + Cells.size() * sizeof(TCellChange) +
@@ -39,7 +39,7 @@ std::size_t TUndoStep::Bytes() const {
 }
 
 std::optional<TUndoSnapshot> TUndoHistory::Capture(const std::string& action) const {
-    const TMapData& map = editor_.Map();
+    const TMapData& map = map_;
     if (!map.HasMap())
         return std::nullopt;
     // Every unit is kept, also beyond the 600 the editor places itself, so that an undo never
@@ -49,20 +49,28 @@ std::optional<TUndoSnapshot> TUndoHistory::Capture(const std::string& action) co
 }
 
 void TUndoHistory::Take(const std::string& action) {
-    if (!editor_.Map().HasMap())
+    staged_.reset(); // a mouse action that changed nothing yet is over
+    if (!map_.HasMap())
         return;
     Seal();
     Open(*Capture(action));
-    editor_.View().MenusChanged();
 }
 
 void TUndoHistory::Commit() {
-    const bool wasOpen = open_.has_value();
     Seal();
-    if (wasOpen) {
-        editor_.View().MenusChanged();
-        editor_.RefreshModifiedMark();
-    }
+}
+
+void TUndoHistory::Rollback() {
+    if (!open_)
+        return;
+    std::vector<TPudUnit> units = open_->Units; // with their selection, as they were
+    TUndoStep step = Difference(std::move(*open_));
+    open_.reset();
+    Apply(step, false);
+    map_.Units = std::move(units);
+    map_.PrepareUnitPictures();
+    undone_ = std::move(undoneBeforeOpen_);
+    undoneBeforeOpen_.clear();
 }
 
 void TUndoHistory::Rename(const std::string& action) {
@@ -82,28 +90,17 @@ void TUndoHistory::CommitStaged() {
     staged_.reset();
     Seal();
     Open(std::move(snapshot));
-    editor_.View().MenusChanged();
-}
-
-void TUndoHistory::NoteChange() {
-    ++changes_;
-    CommitStaged();
-    if (open_)
-        openChanged_ = true;
-    else
-        MarkUnsaved();
 }
 
 void TUndoHistory::Open(TUndoSnapshot snapshot) {
     open_ = std::move(snapshot);
-    openChanged_ = false;
     bytes_ -= BytesOf(undoneBeforeOpen_);
     undoneBeforeOpen_ = std::move(undone_);
     undone_.clear();
 }
 
 TUndoStep TUndoHistory::Difference(TUndoSnapshot before) const {
-    const TMapData& map = editor_.Map();
+    const TMapData& map = map_;
     const auto& tiles = map.MtxmLayer();
     const auto& movement = map.SqmLayer();
     const auto& oil = map.OilmLayer();
@@ -120,7 +117,7 @@ TUndoStep TUndoHistory::Difference(TUndoSnapshot before) const {
                 step.Cells.push_back({static_cast<std::uint32_t>(i), before.Tiles[i], tiles[i],
                                       before.Movement[i], movement[i], before.Oil[i], oil[i]});
     }
-    if (!SameUnits(before.Units, map.Units)) {
+    if (!SameSavedUnits(before.Units, map.Units)) {
         step.UnitsChanged = true;
         step.UnitsBefore = std::move(before.Units);
         step.UnitsAfter = map.Units;
@@ -140,7 +137,6 @@ void TUndoHistory::Seal() {
         return;
     TUndoSnapshot before = std::move(*open_);
     open_.reset();
-    openChanged_ = false;
     TUndoStep step = Difference(std::move(before));
     if (step.Empty()) {
         // Nothing changed: no step, and what was undone before can still be redone.
@@ -150,9 +146,8 @@ void TUndoHistory::Seal() {
     }
     bytes_ -= BytesOf(undoneBeforeOpen_);
     undoneBeforeOpen_.clear();
-    step.Id = ++nextId_;
     if (step.UnitsChanged)
-        editor_.Map().PrepareUnitPictures();
+        map_.PrepareUnitPictures();
     Push(std::move(step));
 }
 
@@ -163,52 +158,43 @@ void TUndoHistory::Push(TUndoStep step) {
     done_.push_back(std::move(step));
     while (done_.size() > kMaxSteps || (bytes_ > kMaxBytes && done_.size() > kMinSteps)) {
         bytes_ -= done_.front().Bytes();
-        baseId_ = done_.front().Id;
         done_.pop_front();
     }
 }
 
-void TUndoHistory::Undo() {
-    if (!editor_.Map().HasMap())
-        return;
+bool TUndoHistory::Undo() {
+    if (!map_.HasMap())
+        return false;
     Seal();
-    if (!done_.empty() && Apply(done_.back(), false)) {
-        undone_.push_back(std::move(done_.back()));
-        done_.pop_back();
-        ++changes_;
-    }
-    editor_.View().MenusChanged();
-    editor_.RefreshModifiedMark();
+    if (done_.empty() || !Apply(done_.back(), false))
+        return false;
+    undone_.push_back(std::move(done_.back()));
+    done_.pop_back();
+    return true;
 }
 
-void TUndoHistory::Redo() {
-    if (!editor_.Map().HasMap() || undone_.empty())
-        return;
-    if (Apply(undone_.back(), true)) {
-        done_.push_back(std::move(undone_.back()));
-        undone_.pop_back();
-        ++changes_;
-    }
-    editor_.View().MenusChanged();
-    editor_.RefreshModifiedMark();
+bool TUndoHistory::Redo() {
+    if (!map_.HasMap() || undone_.empty() || !Apply(undone_.back(), true))
+        return false;
+    done_.push_back(std::move(undone_.back()));
+    undone_.pop_back();
+    return true;
 }
 
 bool TUndoHistory::Apply(const TUndoStep& step, bool after) {
-    TMapData& map = editor_.Map();
+    TMapData& map = map_;
     const int era = after ? step.EraAfter : step.EraBefore;
     if (era != map.Era()) {
         try {
             map.ChangeEra(era); // the tileset first: when it fails nothing else moves
         } catch (const std::exception& error) {
-            ShowError(editor_.Dialogs(), error.what());
+            ShowError(dialogs_, error.what());
             return false;
         }
-        editor_.View().EraChanged();
     }
     if (const auto& layers = after ? step.LayersAfter : step.LayersBefore) {
         map.RestoreLayers(layers->Size, layers->Tiles, layers->Movement, layers->Oil);
         map.RebuildRegions();
-        editor_.View().MapSizeChanged();
     }
     const std::size_t cells = map.MtxmLayer().size();
     const std::uint16_t width = map.Width();
@@ -226,46 +212,16 @@ bool TUndoHistory::Apply(const TUndoStep& step, bool after) {
     if (step.UnitsChanged)
         map.Units = after ? step.UnitsAfter : step.UnitsBefore;
     map.PrepareUnitPictures();
-    editor_.View().InvalidateMap({});
-    editor_.View().MiniMapRebuild();
-    editor_.Status().UpdateStatus();
     return true;
-}
-
-void TUndoHistory::Withdraw() {
-    if (open_) {
-        open_.reset();
-        openChanged_ = false;
-        undone_ = std::move(undoneBeforeOpen_);
-        undoneBeforeOpen_.clear();
-    }
-    editor_.View().MenusChanged();
-    editor_.RefreshModifiedMark();
 }
 
 void TUndoHistory::Forget() {
     open_.reset();
     staged_.reset();
-    openChanged_ = false;
     done_.clear();
     undone_.clear();
     undoneBeforeOpen_.clear();
     bytes_ = 0;
-    ++changes_;
-    baseId_ = savedId_ = ++nextId_;
-    editor_.View().MenusChanged();
-    editor_.RefreshModifiedMark();
-}
-
-void TUndoHistory::MarkSaved() {
-    Seal();
-    savedId_ = TopId();
-    editor_.RefreshModifiedMark();
-}
-
-void TUndoHistory::MarkUnsaved() {
-    savedId_ = kNever;
-    editor_.RefreshModifiedMark();
 }
 
 std::string TUndoHistory::Caption() const {

@@ -2,9 +2,8 @@
 
 // The undo history of the scenario: for each user command what it changed in anything a save
 // writes (cells, units, rule chunks, era), taken before it, and its name for the Edit menu;
-// undone commands wait to be redone until a new command comes. The history also knows which
-// state was last saved or opened, so the modified mark follows undo and redo. Nothing here knows
-// tools or windows; the editor takes and restores the steps.
+// undone commands wait to be redone until a new command comes. Nothing here knows tools, windows or files: the scenario document opens and ends the steps and
+// tells everyone what changed.
 
 #include "scenario/PudUnit.h"
 #include "scenario/RuleChunks.h"
@@ -18,7 +17,8 @@
 
 namespace tarnwick {
 
-class TMapEditor;
+class TMapData;
+class TUserDialogs;
 
 // The document as it was before an action (held only while the action runs).
 struct TUndoSnapshot {
@@ -51,9 +51,8 @@ struct TUndoLayers {
     std::vector<std::uint8_t> Oil;
 };
 
-// What one action changed. `Id` names the document state the step leads to.
+// What one action changed.
 struct TUndoStep {
-    std::uint64_t Id = 0;
     std::string Action;
     std::vector<TCellChange> Cells;
     bool UnitsChanged = false;
@@ -74,48 +73,13 @@ public:
     static constexpr std::size_t kMinSteps = 100, kMaxSteps = 1000;
     static constexpr std::size_t kMaxBytes = 64u << 20;
 
-    explicit TUndoHistory(TMapEditor& editor) : editor_(editor) {}
+    TUndoHistory(TMapData& map, TUserDialogs& dialogs) : map_(map), dialogs_(dialogs) {}
 
-    // Remembers the document before the action `action`; the steps undone before are gone once
-    // the action changes something.
-    void Take(const std::string& action);
-    // The open action is over: what it changed becomes a step; when it changed nothing it leaves
-    // no step and the redo steps stay.
-    void Commit();
-    // The open action turned out to be another (a race change that converted walls).
-    void Rename(const std::string& action);
-    // A mouse action: the snapshot is taken at the press and kept only when the action changes
-    // something (CommitStaged), so a refused click leaves the history as it was.
-    void Stage(const std::string& action);
-    void CommitStaged();
-    void DropStaged() { staged_.reset(); }
-    // The document has just changed: an open or staged action now holds a change; a change
-    // outside any action (a clean-up after opening) cannot be undone and leaves the document
-    // different from its file.
-    void NoteChange();
-
-    void Undo();
-    void Redo();
-    // The action just taken did not happen after all.
-    void Withdraw();
-    // The document was replaced (new or opened): no step is kept and it is as saved.
-    void Forget();
     bool CanUndo() const { return open_.has_value() || !done_.empty(); }
     bool CanRedo() const { return !undone_.empty(); }
     // "&Undo <action>" / "R&edo <action>", or "&Undo" / "R&edo" with nothing to do.
     std::string Caption() const;
     std::string RedoCaption() const;
-
-    // The modified mark: whether the document differs from the state last saved or opened.
-    bool Modified() const { return openChanged_ || TopId() != savedId_; }
-    // The document was just saved: this state is the saved one.
-    void MarkSaved();
-    // The document differs from its file in a way no undo reaches.
-    void MarkUnsaved();
-
-    // Counts every change, undo and redo: a copy of the document taken at one count is still
-    // current while the count stays.
-    std::uint64_t Changes() const { return changes_; }
 
     // The steps kept and the memory they hold (the open action's snapshot not counted).
     std::size_t UndoSteps() const { return done_.size() + (open_ ? 1 : 0); }
@@ -123,6 +87,32 @@ public:
     std::size_t Bytes() const { return bytes_; }
 
 private:
+    // Only the document opens and ends steps (through its transactions and mouse actions).
+    friend class TScenarioDocument;
+
+    // Remembers the document before the action `action`; the steps undone before are gone once
+    // the action changes something.
+    void Take(const std::string& action);
+    // The open action is over: what it changed becomes a step; when it changed nothing it leaves
+    // no step and the redo steps stay.
+    void Commit();
+    // The open action failed: the document is put back as it was before it, and no step stays.
+    void Rollback();
+    // The open action turned out to be another (a race change that converted walls).
+    void Rename(const std::string& action);
+    // A mouse action: the snapshot is taken at the press and kept only when the action changes
+    // something (CommitStaged), so a refused click leaves the history as it was.
+    void Stage(const std::string& action);
+    void CommitStaged();
+    void DropStaged() { staged_.reset(); }
+    // The document has just changed: a staged action now holds a change.
+    void NoteChange() { CommitStaged(); }
+    // False when the step's era could not be loaded: the document is then as it was.
+    bool Undo();
+    bool Redo();
+    // The document was replaced (new or opened): no step is kept.
+    void Forget();
+
     std::optional<TUndoSnapshot> Capture(const std::string& action) const;
     // Opens a step for the action whose snapshot this is.
     void Open(TUndoSnapshot snapshot);
@@ -130,23 +120,22 @@ private:
     void Seal();
     TUndoStep Difference(TUndoSnapshot before) const;
     void Push(TUndoStep step);
-    // Puts the values of a step back (before) or again (after), and repaints. False when the
-    // step's era could not be loaded: the document is then as it was.
+    // Puts the values of a step back (before) or again (after). False when the step's era could
+    // not be loaded: the document is then as it was.
     bool Apply(const TUndoStep& step, bool after);
-    std::uint64_t TopId() const { return done_.empty() ? baseId_ : done_.back().Id; }
 
-    TMapEditor& editor_;
+    TMapData& map_;
+    TUserDialogs& dialogs_;
     std::optional<TUndoSnapshot> open_;
     std::optional<TUndoSnapshot> staged_;
-    bool openChanged_ = false; // the open action reported a change
     std::deque<TUndoStep> done_;
     std::vector<TUndoStep> undone_;
-    std::vector<TUndoStep> undoneBeforeOpen_; // back again when the open action is withdrawn
+    std::vector<TUndoStep> undoneBeforeOpen_; // back again when the open action changes nothing
     std::size_t bytes_ = 0;
-    // States: the one before the oldest kept step, the one saved (kNever: none reachable).
-    static constexpr std::uint64_t kNever = 0;
-    std::uint64_t nextId_ = 1, baseId_ = 1, savedId_ = 1;
-    std::uint64_t changes_ = 0;
 };
+
+// Whether two unit lists are the same for a save: the selection and facing bits are not.
+bool SameSavedUnits(const std::vector<TPudUnit>& a, const std::vector<TPudUnit>& b);
+bool SameSavedUnit(const TPudUnit& a, const TPudUnit& b);
 
 } // namespace tarnwick

@@ -41,7 +41,7 @@ void TUnitClipboard::Copy() {
 
 void TUnitClipboard::Cut() {
     Copy();
-    editor_.Units().DeleteSelected(true);
+    editor_.Units().DeleteSelected();
 }
 
 void TUnitClipboard::Transform(TClipboardTransform transform) {
@@ -135,7 +135,7 @@ void TUnitClipboard::Paste(int originX, int originY) {
             return;
         limit = kMaxUnits - remaining;
     }
-    editor_.History().Take("Pasting Units");
+    TTransaction step(editor_.Document(), "Pasting Units");
     if (replacedOwners != 0) {
         for (TPudUnit& unit : map.Units) {
             const bool replace =
@@ -143,7 +143,7 @@ void TUnitClipboard::Paste(int originX, int originY) {
             unit.owner = static_cast<std::uint8_t>(replace ? unit.owner | kOwnerSelectedBit
                                                            : unit.owner & ~kOwnerSelectedBit);
         }
-        editor_.Units().DeleteSelected(false);
+        editor_.Units().DeleteSelected();
     }
     editor_.Units().DeselectAll();
     std::vector<int> types;
@@ -161,13 +161,8 @@ void TUnitClipboard::Paste(int originX, int originY) {
         pasted.y = static_cast<std::uint16_t>(y);
         pasted.owner |= kOwnerSelectedBit;
         map.Units.push_back(pasted);
-        editor_.InvalidateUnit(pasted);
         --limit;
     }
-    editor_.View().MiniMapRepaint();
-    editor_.Status().UpdateStatus();
-    editor_.Changed();
-    editor_.History().Commit();
 }
 
 } // namespace tarnwick

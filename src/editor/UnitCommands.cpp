@@ -57,13 +57,12 @@ void TUnitCommands::GiveCounterparts(const std::vector<std::uint8_t>& ownersBefo
             continue;
         TPudUnit& unit = map.Units[index];
         unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerPlayerBits) | owner);
-        editor_.InvalidateUnit(unit);
     }
 }
 
 void TUnitCommands::GiveSelectedUnits(int player) {
     TMapData& map = editor_.Map();
-    editor_.History().Take("Changing Unit(s) Owner");
+    TTransaction step(editor_.Document(), "Changing Unit(s) Owner");
     std::vector<std::uint8_t> ownersBefore;
     for (const TPudUnit& unit : map.Units)
         ownersBefore.push_back(static_cast<std::uint8_t>(unit.Player()));
@@ -100,7 +99,6 @@ void TUnitCommands::GiveSelectedUnits(int player) {
                                          "). Delete it and assign the selected one to him ?";
                 if (editor_.Dialogs().MessageDlg(text, TMsgDlgType::mtConfirmation,
                                                  TMsgDlgButtons::mbYesNo) == TModalResult::mrYes) {
-                    editor_.InvalidateUnit(other);
                     map.Units.erase(map.Units.begin() + static_cast<std::ptrdiff_t>(k));
                     if (k < i)
                         --i;
@@ -115,15 +113,10 @@ void TUnitCommands::GiveSelectedUnits(int player) {
         }
         TPudUnit& changed = map.Units[i];
         changed.owner = static_cast<std::uint8_t>((changed.owner & ~kOwnerPlayerBits) | player);
-        editor_.InvalidateUnit(changed);
     }
     if (ownersBefore.size() == map.Units.size()) // no start location was deleted on the way
         GiveCounterparts(ownersBefore);
     AdjustUnitRaces();
-    editor_.Status().UpdateStatus();
-    editor_.View().MiniMapRepaint();
-    editor_.Changed();
-    editor_.History().Commit();
 }
 
 void TUnitCommands::SelectAll() {
@@ -151,22 +144,13 @@ void TUnitCommands::DeselectAll() {
     editor_.Status().UpdateStatus();
 }
 
-void TUnitCommands::DeleteSelected(bool withUndo) {
+void TUnitCommands::DeleteSelected() {
     TMapData& map = editor_.Map();
     if (std::none_of(map.Units.begin(), map.Units.end(),
                      [](const TPudUnit& u) { return u.Selected(); }))
         return;
-    if (withUndo)
-        editor_.History().Take("Deleting Unit(s)");
-    for (const TPudUnit& unit : map.Units)
-        if (unit.Selected())
-            editor_.InvalidateUnit(unit);
+    TTransaction step(editor_.Document(), "Deleting Unit(s)");
     std::erase_if(map.Units, [](const TPudUnit& u) { return u.Selected(); });
-    editor_.View().MiniMapRepaint();
-    editor_.Status().UpdateStatus();
-    editor_.Changed();
-    if (withUndo)
-        editor_.History().Commit();
 }
 
 void TUnitCommands::DeleteSelectedAndCounterparts() {
@@ -176,7 +160,7 @@ void TUnitCommands::DeleteSelectedAndCounterparts() {
         return;
     editor_.Record("Deleting Unit(s)", [&] {
         SelectCounterparts();
-        DeleteSelected(false);
+        DeleteSelected();
     });
 }
 
@@ -198,14 +182,8 @@ void TUnitCommands::DeleteUnits(const std::vector<char>& doomed) {
     TMapData& map = editor_.Map();
     if (std::find(doomed.begin(), doomed.end(), 1) == doomed.end())
         return;
-    for (std::size_t i = 0; i < map.Units.size(); ++i)
-        if (doomed[i])
-            editor_.InvalidateUnit(map.Units[i]);
     std::size_t k = 0;
     std::erase_if(map.Units, [&](const TPudUnit&) { return doomed[k++] != 0; });
-    editor_.View().MiniMapRepaint();
-    editor_.Status().UpdateStatus();
-    editor_.Changed();
 }
 
 void TUnitCommands::DeleteIllegalUnitsIn(const TTileRect& rect) {
@@ -250,7 +228,7 @@ void TUnitCommands::ChangeHeroes() {
             "Change all Warcraft Expansion Heroes to their normal counterparts?",
             TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
         return;
-    editor_.History().Take("Changing Heroes");
+    TTransaction step(editor_.Document(), "Changing Heroes");
     for (TPudUnit& unit : map.Units) {
         for (const auto& [hero, counterpart] : kHeroCounterparts) {
             if (unit.type != hero)
@@ -262,13 +240,9 @@ void TUnitCommands::ChangeHeroes() {
             else if (race == 1 && type % 2 == 0)
                 ++type;
             unit.type = static_cast<std::uint8_t>(type);
-            editor_.InvalidateUnit(unit);
             break;
         }
     }
-    editor_.View().MenusChanged();
-    editor_.Changed();
-    editor_.History().Commit();
 }
 
 void TUnitCommands::StartLocationCleanUp(bool tell) {
@@ -297,9 +271,6 @@ void TUnitCommands::StartLocationCleanUp(bool tell) {
         seen[static_cast<std::size_t>(owner)] = true;
         return false;
     });
-    editor_.View().InvalidateMap({});
-    editor_.View().MiniMapRepaint();
-    editor_.Changed();
 }
 
 void TUnitCommands::AdjustUnitRaces() {
@@ -309,10 +280,8 @@ void TUnitCommands::AdjustUnitRaces() {
         if (owner > 7 && owner != kNeutralOwner)
             continue;
         const int type = TypeForRace(unit.type, map.SIDE[static_cast<std::size_t>(owner)]);
-        if (type != unit.type) {
+        if (type != unit.type)
             unit.type = static_cast<std::uint8_t>(type);
-            editor_.InvalidateUnit(unit);
-        }
     }
 }
 
@@ -352,7 +321,6 @@ bool TUnitCommands::ReplaceWalls(int p) {
             if ((sqm & 0x89) == 0x89)
                 map.setSQM(x, y,
                            static_cast<std::uint16_t>((sqm & 0xFF00) | (toOrc ? 0x8D : 0x89)));
-            editor_.InvalidateTiles({x, y, x + 1, y + 1});
             replaced = true;
         }
     }

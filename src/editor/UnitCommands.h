@@ -24,7 +24,7 @@ public:
     void ChoosePlayer(int player);
     void SelectAll();
     void DeselectAll();
-    void DeleteSelected(bool withUndo = true);
+    void DeleteSelected();
     // The Delete command: the selected units and, under a symmetry, their counterparts.
     void DeleteSelectedAndCounterparts();
     // Removes the units `doomed` marks, one flag per unit; the selection of the rest stays.

@@ -152,16 +152,12 @@ const std::string& TPlugInProcess::ErrorOutput() {
 
 bool TakeBackPlugInCommand(TMapEditor& editor, std::span<const std::uint8_t> block,
                            TUserDialogs& dialogs, bool unitsOffered) {
-    editor.History().Take("PlugIn");
+    TTransaction step(editor.Document(), "PlugIn");
     if (!TakeBackPlugInBlock(block, editor.Map(), dialogs,
                              unitsOffered ? &editor.Placement() : nullptr)) {
-        editor.History().Withdraw();
+        step.Cancel(); // nothing of a refused hand-back stays
         return false;
     }
-    editor.Changed();
-    editor.History().Commit();
-    editor.View().InvalidateMap({});
-    editor.View().MiniMapRebuild();
     return true;
 }
 

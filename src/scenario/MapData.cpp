@@ -91,6 +91,7 @@ std::filesystem::path TMapData::StrdatFile() const {
 }
 
 void TMapData::FreeAll() {
+    TouchAll();
     mtxm_.clear();
     regm_.clear();
     sqm_.clear();
@@ -216,6 +217,7 @@ void TMapData::CreateLayers(int size, int era) {
         sqm_.assign(cells, 0);
         oilm_.assign(cells, 0);
         visMap_.assign(cells, 0);
+        TouchAll();
     } catch (const std::bad_alloc&) {
         FreeAll();
         throw ETarnwickError(kOutOfMemory);
@@ -267,6 +269,7 @@ void TMapData::FillNewMapTerrain(bool tiles, bool movement) {
     while (record != nullptr && plain < 16 && GetU16(record + 2 * plain) != 0)
         ++plain;
     const std::uint16_t flags = record != nullptr ? GetU16(record + 40) : 0;
+    TouchAll();
     for (std::size_t i = 0; i < mtxm_.size(); ++i) {
         if (tiles)
             mtxm_[i] = static_cast<std::uint16_t>(kLightGrassTile | TRandom::Below(plain));
@@ -326,6 +329,50 @@ void TMapData::RestoreLayers(int size, std::vector<std::uint16_t> tiles,
     oilm_ = std::move(oil);
     regm_.assign(cells, 0);
     visMap_.assign(cells, 0);
+    TouchAll();
+}
+
+// The flags are sized for the map's width and height; the next take gives the whole map.
+void TMapData::TouchAll() {
+    writtenColumns_ = (static_cast<std::size_t>(width_) >> kWrittenShift) + 1;
+    written_.assign(writtenColumns_ * ((static_cast<std::size_t>(height_) >> kWrittenShift) + 1),
+                    0);
+    allWritten_ = true;
+}
+
+std::vector<TTileRect> TMapData::TakeWrittenCells() {
+    std::vector<TTileRect> rects;
+    if (allWritten_) {
+        allWritten_ = false;
+        std::fill(written_.begin(), written_.end(), 0);
+        if (HasMap())
+            rects.push_back({0, 0, width_, height_});
+        return rects;
+    }
+    const int block = 1 << kWrittenShift;
+    const std::size_t rows = written_.size() / std::max<std::size_t>(writtenColumns_, 1);
+    for (std::size_t row = 0; row < rows; ++row) {
+        std::uint8_t* flags = &written_[row * writtenColumns_];
+        for (std::size_t column = 0; column < writtenColumns_; ++column) {
+            if (flags[column] == 0)
+                continue;
+            const std::size_t first = column;
+            while (column < writtenColumns_ && flags[column] != 0)
+                flags[column++] = 0;
+            // A run of blocks; the run just above with the same columns grows instead.
+            const TTileRect run{static_cast<int>(first) * block, static_cast<int>(row) * block,
+                                std::min<int>(static_cast<int>(column) * block, width_),
+                                std::min<int>(static_cast<int>(row + 1) * block, height_)};
+            auto above = std::find_if(rects.begin(), rects.end(), [&](const TTileRect& r) {
+                return r.Left == run.Left && r.Right == run.Right && r.Bottom == run.Top;
+            });
+            if (above != rects.end())
+                above->Bottom = run.Bottom;
+            else if (!run.Empty())
+                rects.push_back(run);
+        }
+    }
+    return rects;
 }
 
 void TMapData::ChangeEra(int era) {

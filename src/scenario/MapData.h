@@ -131,13 +131,22 @@ public:
 
     // Cells, with no range check: callers keep x and y inside the map.
     std::uint16_t getMTXM(std::uint16_t x, std::uint16_t y) const { return mtxm_[Index(x, y)]; }
-    void setMTXM(std::uint16_t x, std::uint16_t y, std::uint16_t v) { mtxm_[Index(x, y)] = v; }
+    void setMTXM(std::uint16_t x, std::uint16_t y, std::uint16_t v) {
+        Touch(x, y);
+        mtxm_[Index(x, y)] = v;
+    }
     std::uint16_t getREGM(std::uint16_t x, std::uint16_t y) const { return regm_[Index(x, y)]; }
     void setREGM(std::uint16_t x, std::uint16_t y, std::uint16_t v) { regm_[Index(x, y)] = v; }
     std::uint16_t getSQM(std::uint16_t x, std::uint16_t y) const { return sqm_[Index(x, y)]; }
-    void setSQM(std::uint16_t x, std::uint16_t y, std::uint16_t v) { sqm_[Index(x, y)] = v; }
+    void setSQM(std::uint16_t x, std::uint16_t y, std::uint16_t v) {
+        Touch(x, y);
+        sqm_[Index(x, y)] = v;
+    }
     std::uint8_t getOILM(std::uint16_t x, std::uint16_t y) const { return oilm_[Index(x, y)]; }
-    void setOILM(std::uint16_t x, std::uint16_t y, std::uint8_t v) { oilm_[Index(x, y)] = v; }
+    void setOILM(std::uint16_t x, std::uint16_t y, std::uint8_t v) {
+        Touch(x, y);
+        oilm_[Index(x, y)] = v;
+    }
     std::uint8_t getVisB(std::uint16_t x, std::uint16_t y) const { return visMap_[Index(x, y)]; }
     void setVisB(std::uint16_t x, std::uint16_t y, std::uint8_t v) { visMap_[Index(x, y)] = v; }
     // True outside the map, else whether the cell is marked.
@@ -162,6 +171,11 @@ public:
     std::pair<int, int> DefaultUnitTileSize(int type) const; // default expansion data
     std::pair<int, int> DefaultUnitBoxSize(int type) const;
     std::uint32_t DefaultUnitFlags(int type) const;
+
+    // The cells whose tile, movement or oil value may have been written since the last call, as
+    // rectangles that cover them (in blocks of a few cells); a new, read or resized map gives
+    // the whole map.
+    std::vector<TTileRect> TakeWrittenCells();
 
     // Whole layers (width x height cells, row-major; empty without a map).
     const std::vector<std::uint16_t>& MtxmLayer() const { return mtxm_; }
@@ -203,6 +217,12 @@ private:
         return static_cast<std::size_t>(y) * width_ + x;
     }
     void CreateLayers(int size, int era);
+    // Every write of a cell of the saved layers goes through here.
+    void Touch(std::uint16_t x, std::uint16_t y) {
+        written_[static_cast<std::size_t>(y >> kWrittenShift) * writtenColumns_ +
+                 (x >> kWrittenShift)] = 1;
+    }
+    void TouchAll();
     // Takes the tileset of `era` back from the parked ones (the current one parked in its
     // place); false when it was never loaded.
     bool UseParkedTileset(int era);
@@ -233,6 +253,10 @@ private:
     std::uint16_t width_ = 0, height_ = 0, era_ = 0;
     std::vector<std::uint16_t> mtxm_, regm_, sqm_;
     std::vector<std::uint8_t> oilm_, visMap_;
+    static constexpr int kWrittenShift = 2; // blocks of 4 x 4 cells
+    std::vector<std::uint8_t> written_;     // a flag per block
+    std::size_t writtenColumns_ = 0;
+    bool allWritten_ = false;
     // A cache of archive data: it survives FreeAll and is dropped only when the era changes.
     TUnitPictures pictures_;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> queue_;

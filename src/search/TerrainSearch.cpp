@@ -143,16 +143,13 @@ std::optional<std::uint16_t> ConvertTile(const TMapData& map, std::uint16_t tile
     return TTileConverter(map, searchGroup, replaceGroup).Convert(tile);
 }
 
-int RunTerrainReplace(TMapEditor& editor, const TTerrainCriteria& search,
-                      const TTerrainReplacement& replace) {
+namespace {
+
+// Replaces the cells that meet the search as one step; the number replaced.
+int ReplaceTerrain(TMapEditor& editor, const TTerrainCriteria& search,
+                   const TTerrainReplacement& replace) {
     TMapData& map = editor.Map();
-    editor.History().Take("Search/Replace");
-    if (replace.Group >= 0 &&
-        editor.Dialogs().MessageDlg(kTypeReplaceQuestion, TMsgDlgType::mtWarning,
-                                    TMsgDlgButtons::mbYesCancel) != TModalResult::mrYes) {
-        editor.History().Withdraw();
-        return 0;
-    }
+    TTransaction step(editor.Document(), "Search/Replace");
     const TRect area = SearchArea(editor, search);
     std::optional<TTileConverter> converter;
     if (replace.Group >= 0)
@@ -181,15 +178,20 @@ int RunTerrainReplace(TMapEditor& editor, const TTerrainCriteria& search,
             changed.Include(x, y);
             ++count;
         }
-    if (count > 0) {
-        if (replace.DeleteIllegalUnits)
-            editor.Units().DeleteIllegalUnitsIn(changed);
-        editor.Changed();
-    }
-    editor.History().Commit();
-    editor.View().InvalidateMap({});
-    editor.View().MiniMapRebuild();
-    editor.View().MenusChanged();
+    if (count > 0 && replace.DeleteIllegalUnits)
+        editor.Units().DeleteIllegalUnitsIn(changed);
+    return count;
+}
+
+} // namespace
+
+int RunTerrainReplace(TMapEditor& editor, const TTerrainCriteria& search,
+                      const TTerrainReplacement& replace) {
+    if (replace.Group >= 0 &&
+        editor.Dialogs().MessageDlg(kTypeReplaceQuestion, TMsgDlgType::mtWarning,
+                                    TMsgDlgButtons::mbYesCancel) != TModalResult::mrYes)
+        return 0;
+    const int count = ReplaceTerrain(editor, search, replace);
     char report[64];
     std::snprintf(report, sizeof report, "%d tiles found and replaced.", count);
     editor.Dialogs().MessageDlg(report, TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);

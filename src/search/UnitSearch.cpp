@@ -130,11 +130,16 @@ std::vector<std::pair<std::string, int>> UnitTypeItems(const TMapData& map) {
     return items;
 }
 
-TUnitSearchResult RunUnitAction(TMapEditor& editor, TUnitAction action, const TUnitCriteria& search,
-                                const TUnitReplacement& replace) {
+namespace {
+
+// Selecting, deleting or replacing the units that meet the search, as one step (selecting alone
+// is no change, so it leaves none).
+TUnitSearchResult ActOnUnits(TMapEditor& editor, TUnitAction action, const TUnitCriteria& search,
+                             const TUnitReplacement& replace) {
     TMapData& map = editor.Map();
     TUnitSearchResult result;
     const bool marking = action != TUnitAction::Replace;
+    TTransaction step(editor.Document(), "Search/Replace");
     for (TPudUnit& unit : map.Units) {
         if (search.Confine && !unit.Selected())
             continue;
@@ -142,8 +147,7 @@ TUnitSearchResult RunUnitAction(TMapEditor& editor, TUnitAction action, const TU
             unit.owner &= static_cast<std::uint8_t>(~kOwnerSelectedBit);
         if (!Matches(unit, search))
             continue;
-        if (result.Found++ == 0)
-            editor.History().Take("Search/Replace");
+        ++result.Found;
         if (marking) {
             unit.owner |= kOwnerSelectedBit;
             continue;
@@ -156,16 +160,17 @@ TUnitSearchResult RunUnitAction(TMapEditor& editor, TUnitAction action, const TU
         }
     }
     if (action == TUnitAction::Delete)
-        editor.Units().DeleteSelected(false);
+        editor.Units().DeleteSelected();
     if (action == TUnitAction::Replace && result.Found > 0)
         editor.Units().StartLocationCleanUp(true); // new owners may hold two start locations
-    editor.View().InvalidateMap({});
-    editor.View().MiniMapRepaint();
-    editor.Status().UpdateStatus();
-    if (result.Found > 0) {
-        editor.Changed();
-        editor.History().Commit();
-    }
+    return result;
+}
+
+} // namespace
+
+TUnitSearchResult RunUnitAction(TMapEditor& editor, TUnitAction action, const TUnitCriteria& search,
+                                const TUnitReplacement& replace) {
+    TUnitSearchResult result = ActOnUnits(editor, action, search, replace);
     editor.Dialogs().MessageDlg(UnitActionReport(action, result, replace.KeepValid),
                                 TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
     return result;

@@ -43,6 +43,7 @@ bool IsWallCode(std::uint8_t c) {
 } // namespace
 
 void TMapData::SetMovementOf(std::uint16_t x, std::uint16_t y, std::uint16_t tile) {
+    Touch(x, y);
     const std::size_t i = Index(x, y);
     sqm_[i] = static_cast<std::uint16_t>((sqm_[i] & kMovementKeptBits) |
                                          (GroupFlags(tile) & kMovementTileBits));
@@ -53,6 +54,7 @@ bool TMapData::Inside(int x, int y) const {
 }
 
 void TMapData::SetTile(std::uint16_t x, std::uint16_t y) {
+    Touch(x, y);
     TMatchcodes r;
     GetMatchcodes(getMTXM(x, y), r);
     std::array<bool, 4> fixed{};

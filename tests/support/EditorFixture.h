@@ -18,8 +18,8 @@ class TMapEditorFixture : public ::testing::Test {
 protected:
     TDocument doc;
     TRecordingView view;
-    TMapEditor editor{*doc.map, doc.dialogs, view};
-    TMapEditorFixture() { doc->NewMap(64, 0); }
+    TMapEditor editor{doc.scenario, view};
+    TMapEditorFixture() { doc.NewMap(64, 0); }
 
     // The centre of a tile in view pixels.
     static int Px(int tile) { return tile * 32 + 16; }

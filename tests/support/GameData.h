@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ScenarioDocument.h"
 #include "platform/Random.h"
 #include "scenario/MapData.h"
 #include "support/FakeUserDialogs.h"
@@ -44,16 +45,27 @@ inline void WriteDamagedGameDir(const std::filesystem::path& dir,
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A document on the demo data with a fixed random seed and scripted dialogs.
+// A scenario document on the demo data with a fixed random seed and scripted dialogs.
 struct TDocument {
     TFakeUserDialogs dialogs;
-    std::unique_ptr<TMapData> map;
-    explicit TDocument(std::uint32_t seed = 1) {
-        TRandom::Seed(seed);
-        map = std::make_unique<TMapData>(DataDir(), dialogs);
-        map->SetDefaults();
+    TScenarioDocument scenario;
+    TMapData* map;
+    explicit TDocument(std::uint32_t seed = 1)
+        : scenario(GameData(seed, dialogs), dialogs), map(&scenario.Map()) {}
+    TMapData* operator->() { return map; }
+    // A new map as the tests build it: the history starts afresh on it.
+    void NewMap(int size, int era) {
+        map->NewMap(size, era);
+        scenario.Reset();
     }
-    TMapData* operator->() { return map.get(); }
+
+private:
+    static std::unique_ptr<TMapData> GameData(std::uint32_t seed, TUserDialogs& dialogs) {
+        TRandom::Seed(seed);
+        auto map = std::make_unique<TMapData>(DataDir(), dialogs);
+        map->SetDefaults();
+        return map;
+    }
 };
 
 } // namespace tarnwick::testing

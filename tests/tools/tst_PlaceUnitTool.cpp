@@ -27,7 +27,7 @@ TEST_F(MapEditorTest, DraggingAUnitToolPlacesOneUnitPerNewTile) {
     EXPECT_EQ(doc->Units[2].x, 4);
     EXPECT_EQ(doc->Units[0].value, 1);
     EXPECT_EQ(editor.History().Caption(), "&Undo Placing Unit(s)");
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_TRUE(doc->Units.empty()) << "undo after placing on an empty map";
 }
 
@@ -82,7 +82,7 @@ TEST_F(MapEditorTest, RefusedClickKeepsTheLastActionUndoable) {
     Click(5, 5); // occupied: the frame is red and nothing happens
     EXPECT_EQ(doc->Units.size(), 1u);
     EXPECT_EQ(editor.History().Caption(), "&Undo Placing Unit(s)");
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_TRUE(doc->Units.empty()) << "the undo takes back the real placement";
     // A stroke that paints nothing new keeps the undo of the one before.
     editor.Tools().ChooseTerrain(0x10);
@@ -91,7 +91,7 @@ TEST_F(MapEditorTest, RefusedClickKeepsTheLastActionUndoable) {
     editor.Tools().MouseDown(TMouseButton::Left, Px(8), Px(8), false, false);
     editor.Tools().MouseUp(TMouseButton::Left, Px(8), Px(8), false, false);
     if (doc->MtxmLayer() == painted) {
-        editor.History().Undo();
+        editor.Document().Undo();
         EXPECT_EQ(doc->getMTXM(8, 8) >> 4, 5) << "the first stroke is undone";
     }
 }

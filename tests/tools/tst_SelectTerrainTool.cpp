@@ -15,7 +15,7 @@ namespace {
 using MapEditorTest = testing::TMapEditorFixture;
 
 TEST_F(MapEditorTest, TerrainSelectionStartedBesideASmallMapStaysOnIt) {
-    doc->NewMap(32, 0);
+    doc.NewMap(32, 0);
     view.width = view.height = 64 * 32;
     editor.Tools().ChooseSelectTerrainTool();
     editor.Tools().MouseDown(TMouseButton::Left, Px(40), Px(5), false, false);

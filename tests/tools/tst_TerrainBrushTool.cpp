@@ -24,7 +24,7 @@ TEST_F(MapEditorTest, PaintingDeletesUnitsItMakesIllegalAndUndoBringsThemBack) {
     EXPECT_TRUE(doc->Units.empty()) << "a footman cannot stand in water";
     EXPECT_TRUE(editor.Modified());
     EXPECT_EQ(editor.History().Caption(), "&Undo Editing Terrain");
-    editor.History().Undo();
+    editor.Document().Undo();
     EXPECT_EQ(doc->MtxmLayer(), before);
     EXPECT_EQ(doc->Units.size(), 1u);
     EXPECT_FALSE(editor.History().CanUndo());

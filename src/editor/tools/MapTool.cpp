@@ -60,12 +60,8 @@ std::vector<TRect> TMapTool::ImagesOf(const TRect& frame) const {
 void TMapTool::TerrainChanged(const std::vector<TTileRect>& rects) {
     if (rects.empty())
         return;
-    for (const TTileRect& rect : rects) {
-        editor_.InvalidateTiles(rect);
+    for (const TTileRect& rect : rects)
         editor_.Units().DeleteIllegalUnitsIn(rect);
-        editor_.View().MiniMapUpdateCells(rect);
-    }
-    editor_.Changed();
 }
 
 } // namespace tarnwick

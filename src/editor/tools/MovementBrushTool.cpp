@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 void TMovementBrushTool::LeftDown(const TToolPointer&) {
-    editor_.History().Stage("Editing Terrain");
+    editor_.Document().BeginMouseAction("Editing Terrain");
 }
 
 // A right click picks the cell's movement value up and does nothing more.

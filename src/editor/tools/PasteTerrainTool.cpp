@@ -14,7 +14,7 @@ std::optional<TRect> TPasteTerrainTool::Outline() const {
 }
 
 void TPasteTerrainTool::LeftDown(const TToolPointer&) {
-    editor_.History().Stage("Pasting Terrain");
+    editor_.Document().BeginMouseAction("Pasting Terrain");
 }
 
 bool TPasteTerrainTool::RightDown(const TToolPointer&) {

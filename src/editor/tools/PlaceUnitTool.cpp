@@ -35,7 +35,7 @@ void TPlaceUnitTool::ForgetStroke() {
 
 void TPlaceUnitTool::LeftDown(const TToolPointer&) {
     ForgetStroke();
-    editor_.History().Stage("Placing Unit(s)");
+    editor_.Document().BeginMouseAction("Placing Unit(s)");
 }
 
 bool TPlaceUnitTool::RightDown(const TToolPointer&) {
@@ -123,10 +123,8 @@ bool TPlaceUnitTool::PlaceUnitAt(int tileX, int tileY, int owner) {
     if (IsStartLocation(type_)) {
         for (TPudUnit& unit : map.Units) {
             if (unit.type == type_ && unit.Player() == owner) {
-                editor_.InvalidateUnit(unit);
                 unit.x = static_cast<std::uint16_t>(tileX);
                 unit.y = static_cast<std::uint16_t>(tileY);
-                editor_.InvalidateUnit(unit);
                 return true;
             }
         }
@@ -136,7 +134,6 @@ bool TPlaceUnitTool::PlaceUnitAt(int tileX, int tileY, int owner) {
             if (unit.type == kOilPatch && unit.x == tileX && unit.y == tileY) {
                 unit.type = static_cast<std::uint8_t>(type_);
                 unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerPlayerBits) | owner);
-                editor_.InvalidateUnit(unit);
                 return true;
             }
         }
@@ -156,8 +153,6 @@ bool TPlaceUnitTool::PlaceUnitAt(int tileX, int tileY, int owner) {
     if (type_ < kMobileUnitTypes)
         unit.owner = static_cast<std::uint8_t>(unit.owner | (TRandom::Below(8) << 4));
     map.Units.push_back(unit);
-    editor_.InvalidateUnit(unit);
-    editor_.View().MenusChanged(); // Change Heroes
     return true;
 }
 
@@ -165,8 +160,6 @@ bool TPlaceUnitTool::PlaceUnitAt(int tileX, int tileY, int owner) {
 void TPlaceUnitTool::FinishPlacement(int tileX, int tileY) {
     lastCell_ = {tileX, tileY};
     lastType_ = type_;
-    editor_.View().MiniMapRepaint();
-    editor_.Changed();
 }
 
 } // namespace tarnwick

@@ -32,7 +32,7 @@ bool TTerrainBrushTool::FillerAvailable() const {
 }
 
 void TTerrainBrushTool::LeftDown(const TToolPointer&) {
-    editor_.History().Stage("Editing Terrain");
+    editor_.Document().BeginMouseAction("Editing Terrain");
 }
 
 void TTerrainBrushTool::Move(const TToolPointer& pointer, bool dragging) {

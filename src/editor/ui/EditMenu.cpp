@@ -15,14 +15,12 @@ namespace tarnwick {
 
 void TMapEdForm::Undo1Click() {
     if (editor_ && editor_->History().CanUndo())
-        editor_->History().Undo();
-    UpdateMenus();
+        document_->Undo();
 }
 
 void TMapEdForm::Redo1Click() {
     if (editor_ && editor_->History().CanRedo())
-        editor_->History().Redo();
-    UpdateMenus();
+        document_->Redo();
 }
 
 void TMapEdForm::SelectAllUnits1Click() {

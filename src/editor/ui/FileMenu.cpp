@@ -30,15 +30,15 @@ namespace tarnwick {
 bool TMapEdForm::SaveChanges() {
     if (!editor_)
         return true;
-    return SaveChangesQuestion(editor_->Modified(), fileName_, dialogs_, [this] {
+    return SaveChangesQuestion(document_->Modified(), FileName(), dialogs_, [this] {
         SaveCommand();
-        return !editor_->Modified();
+        return !document_->Modified();
     });
 }
 
 void TMapEdForm::UpdateRecentFileMenu() {
     const std::array<std::string, 10> captions =
-        RecentFileCaptions(settings_.RecentFiles, fileName_);
+        RecentFileCaptions(settings_.RecentFiles, FileName());
     bool any = false;
     for (std::size_t j = 0; j < captions.size(); ++j) {
         recent_[j]->setVisible(!settings_.RecentFiles[j].empty());
@@ -55,8 +55,15 @@ void TMapEdForm::AddRecentFile(const std::string& file) {
     UpdateRecentFileMenu();
 }
 
-void TMapEdForm::AfterDocumentReplaced() {
-    ForgetRecoveryCopy();
+// The document's notices for the window's own parts: a new scenario starts at the top left with
+// its era's captions; a saved or replaced one needs no recovery copy.
+void TMapEdForm::DocumentChanged(const TChange& change) {
+    if (change.Replaced || (change.Mark && !document_->Modified()))
+        ForgetRecoveryCopy();
+    if (change.Name)
+        UpdateRecentFileMenu();
+    if (!change.Replaced)
+        return;
     heat_.clear();
     view_->Renderer().Invalidate();
     view_->SetOffset(0, 0);
@@ -64,25 +71,13 @@ void TMapEdForm::AfterDocumentReplaced() {
     vertical_->setValue(0);
     UpdateScrollBars();
     view_->update();
-    editor_->ResetForNewScenario();
     RefreshEraCaptions();
     RefreshUnitCaptions();
-    MiniMapRebuild();
     UpdateMiniMapView();
-    UpdateMenus();
 }
 
 bool TMapEdForm::NewScenario(int size, int era) {
-    try {
-        tarnwick::NewScenario(*map_, size, era); // the open scenario stays when the tileset fails
-    } catch (const std::exception& error) {
-        ShowError(dialogs_, error.what());
-        return false;
-    }
-    fileName_.clear();
-    AfterDocumentReplaced();
-    UpdateCaption();
-    return true;
+    return document_->New(size, era);
 }
 
 bool TMapEdForm::NewCommand() {
@@ -96,7 +91,7 @@ bool TMapEdForm::NewCommand() {
 bool TMapEdForm::OpenCommand() {
     if (!SaveChanges())
         return false;
-    const auto file = dialogs_.OpenFileName("Open", kPudFilter, lastDialogFile_);
+    const auto file = dialogs_.OpenFileName("Open", kPudFilter, document_->LastFile());
     return file && LoadFile(*file);
 }
 
@@ -106,94 +101,32 @@ bool TMapEdForm::OpenFile(const std::string& fileName) {
 
 bool TMapEdForm::LoadFile(const std::string& fileName) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TOpenOutcome outcome = OpenScenario(*map_, fileName, fileName_);
+    const TOpenOutcome outcome = OpenFileCommand(*editor_, fileName);
     QApplication::restoreOverrideCursor();
-    switch (outcome) {
-    case TOpenOutcome::Untouched:
-        return false; // nothing could be read: the scenario, its name and the recent files stay
-    case TOpenOutcome::PreviousKept: // with its name, mark and history
-        view_->Renderer().Invalidate();
-        view_->update();
-        MiniMapRebuild();
+    if (outcome != TOpenOutcome::Opened)
         return false;
-    case TOpenOutcome::NoMap:
-        if (!NewMapAfterFailedOpen())
-            return false;
-        break;
-    case TOpenOutcome::PartlyRead:
-    case TOpenOutcome::Opened:
-        break;
-    }
-    AfterDocumentReplaced(); // as opened: not modified
-    editor_->Units().StartLocationCleanUp(true);
-    InvalidPositionCheck(*map_, *editor_, dialogs_, false);
-    if (outcome != TOpenOutcome::Opened) {
-        // Read part-way: keep what was read, but never overwrite the damaged file with less.
-        fileName_.clear();
-        editor_->History().MarkUnsaved();
-        UpdateCaption();
-        return false;
-    }
     AddRecentFile(fileName);
-    lastDialogFile_ = fileName;
-    fileName_ = fileName;
-    UpdateRecentFileMenu();
-    UpdateCaption();
     return true;
-}
-
-// Nothing of the file could be kept and the game data failed too: a new map in the era whose
-// tileset is still loaded keeps the editor usable.
-bool TMapEdForm::NewMapAfterFailedOpen() {
-    for (int era : {0, map_->Terrain().LoadedEra()}) {
-        if (era < 0)
-            continue;
-        try {
-            tarnwick::NewScenario(*map_, kNewScenarioSize, era);
-            return true;
-        } catch (const std::exception& error) {
-            ShowError(dialogs_, error.what());
-        }
-    }
-    return false;
 }
 
 bool TMapEdForm::SaveCommand() {
-    return fileName_.empty() ? SaveAsCommand() : SaveFile(fileName_);
+    return document_->FileName().empty() ? SaveAsCommand() : SaveFile(document_->FileName());
 }
 
 bool TMapEdForm::SaveAsCommand() {
-    auto file = dialogs_.SaveFileName("Save As", kPudFilter,
-                                      lastDialogFile_.empty() ? fileName_ : lastDialogFile_);
-    if (!file)
+    if (!tarnwick::SaveAsCommand(*editor_))
         return false;
-    return SaveFile(PudFileName(*file));
+    AddRecentFile(FileName());
+    return true;
 }
 
 bool TMapEdForm::SaveFile(const std::string& fileName) {
-    // What the checks change (controllers, surplus start locations, units the user lets go) is
-    // one step like any other: the user may take it back, and the history knows the saved state.
-    editor_->History().Take("Save Checks");
-    bool checked = RunSaveChecks(*map_, dialogs_);
-    if (checked) {
-        editor_->Units().StartLocationCleanUp(true);
-        checked = InvalidPositionCheck(*map_, *editor_, dialogs_, true);
-    }
-    editor_->History().Commit();
-    if (!checked)
-        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = WriteScenario(*map_, fileName);
+    const bool saved = SaveFileCommand(*editor_, fileName);
     QApplication::restoreOverrideCursor();
-    if (!saved)
-        return false; // the flag stays set and the name unchanged
-    fileName_ = fileName;
-    lastDialogFile_ = fileName;
-    AddRecentFile(fileName);
-    editor_->History().MarkSaved();
-    ForgetRecoveryCopy();
-    UpdateCaption();
-    return true;
+    if (saved)
+        AddRecentFile(fileName);
+    return saved;
 }
 
 void TMapEdForm::New1Click() {
@@ -228,9 +161,9 @@ void TMapEdForm::Import1Click() {
         return;
     // The chooser starts in the scenario's folder with nothing chosen: Enter must not import the
     // scenario itself.
-    const std::string folder = lastDialogFile_.empty()
-                                   ? std::string()
-                                   : std::filesystem::path(lastDialogFile_).parent_path().string();
+    const std::string& last = document_->LastFile();
+    const std::string folder =
+        last.empty() ? std::string() : std::filesystem::path(last).parent_path().string();
     const auto file = dialogs_.OpenFileName(kImportTitle, kImportFilter, folder);
     if (!file)
         return;
@@ -240,7 +173,6 @@ void TMapEdForm::Import1Click() {
             QString("Imported %1")
                 .arg(QString::fromStdString(std::filesystem::path(*file).filename().string())),
             5000);
-    UpdateMenus();
 }
 
 namespace {
@@ -275,8 +207,8 @@ void TMapEdForm::ExportImage1Click() {
     if (form.exec() != QDialog::Accepted)
         return;
     const std::string suggested =
-        fileName_.empty() ? std::string("unnamed.png")
-                          : std::filesystem::path(fileName_).replace_extension(".png").string();
+        FileName().empty() ? std::string("unnamed.png")
+                           : std::filesystem::path(FileName()).replace_extension(".png").string();
     const auto file = dialogs_.SaveFileName("Export Image", kPngFilter, suggested);
     if (!file)
         return;

@@ -18,7 +18,6 @@ namespace tarnwick {
 
 inline constexpr int kWheelPixels = 96; // view pixels scrolled by one notch of the wheel
 inline constexpr int kNewScenarioSize = 128;
-inline constexpr const char* kPudFilter = "Scenario Files (*.pud)|*.pud|All Files (*.*)|*.*";
 inline constexpr const char* kPngFilter = "PNG Pictures (*.png)|*.png|All Files (*.*)|*.*";
 
 // tarnwick.ini in the settings directory.

@@ -209,14 +209,15 @@ bool TMapEdForm::StartUp() {
     ReadSettings();
     // A directory given on the command line is used for this run only.
     std::string candidate = options_.War2Path.value_or(settings_.War2Path);
+    std::unique_ptr<TMapData> map;
     for (;;) {
         gameDirectory_ = SearchGameDirectory(candidate, dialogs_);
         if (gameDirectory_.empty())
             break;
         if (splash_ != nullptr)
             splash_->SetStatus("Reading data files...");
-        map_ = LoadGameData(gameDirectory_);
-        if (map_)
+        map = LoadGameData(gameDirectory_);
+        if (map)
             break;
         candidate.clear(); // the data did not load: ask for another directory
     }
@@ -227,9 +228,12 @@ bool TMapEdForm::StartUp() {
         dialogs_.MessageDlg(kCannotStartText, TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
         return false;
     }
-    view_->SetMap(map_.get());
-    miniMap_->SetMap(map_.get());
-    editor_ = std::make_unique<TMapEditor>(*map_, dialogs_, static_cast<TEditorView&>(*this));
+    document_ = std::make_unique<TScenarioDocument>(std::move(map), dialogs_);
+    map_ = &document_->Map();
+    view_->SetMap(map_);
+    miniMap_->SetMap(map_);
+    editor_ = std::make_unique<TMapEditor>(*document_, static_cast<TEditorView&>(*this));
+    document_->Subscribe([this](const TChange& change) { DocumentChanged(change); });
     editor_->ViewOptions = &view_->Options();
     editor_->Units().OwnNeutrals = settings_.OwnNeutrals;
     editor_->Tools().Brush().AdjustSurroundings = settings_.SmoothTerrain;
@@ -296,9 +300,14 @@ void TMapEdForm::PlaceMiniMap() {
     miniMap_->move(KeptOnScreen(QRect(QPoint(left, top), miniMap_->size())));
 }
 
+const std::string& TMapEdForm::FileName() const {
+    static const std::string none;
+    return document_ ? document_->FileName() : none;
+}
+
 void TMapEdForm::UpdateCaption() {
     const QString caption =
-        QString::fromStdString(MainWindowCaption(fileName_, editor_ && editor_->Modified()));
+        QString::fromStdString(MainWindowCaption(FileName(), editor_ && editor_->Modified()));
     if (windowTitle() != caption)
         setWindowTitle(caption);
 }

@@ -68,11 +68,12 @@ public:
     bool StartUp();
     bool Initialised() const { return initialised_; }
 
-    TMapData* Map() const { return map_.get(); }
+    TMapData* Map() const { return map_; }
+    TScenarioDocument* Document() const { return document_.get(); }
     TMapEditor* Editor() const { return editor_.get(); }
     // Runs the plug-in program; true when its changes were taken into the scenario.
     bool RunPlugIn(const std::string& path);
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const;
     QToolButton* ToolButton(int tag) const { return toolButtons_[static_cast<std::size_t>(tag)]; }
     TNewScenarioForm* NewScenarioForm() const { return newScenario_; }
     // The file commands, for the menus and for tests. OpenFile asks the save question first;
@@ -284,11 +285,10 @@ private:
 
     // Command helpers.
     bool NewScenario(int size, int era);
-    bool NewMapAfterFailedOpen();
     void UpdateRecentFileMenu();
     void AddRecentFile(const std::string& file);
     bool SaveChanges();
-    void AfterDocumentReplaced();
+    void DocumentChanged(const TChange& change);
     void ShowLayer(TMapLayer layer);
     void ShowLayerLines(const std::vector<std::string>& lines);
     bool SpecialUnitUsable(int type);
@@ -328,10 +328,10 @@ private:
     TMapEdSplashForm* splash_;
     TEditorSettings settings_;
     TPlugInManager plugIns_;
-    std::unique_ptr<TMapData> map_;
+    std::unique_ptr<TScenarioDocument> document_;
+    TMapData* map_ = nullptr; // the document's
     std::unique_ptr<TMapEditor> editor_;
     std::string gameDirectory_;
-    std::string fileName_;
     bool initialised_ = false;
     bool startedUp_ = false;
     bool saveQuestionAnswered_ = false; // closing after a command that asked already
@@ -374,7 +374,6 @@ private:
     std::string paletteFilledFor_; // names, player and era the palette shows
     std::string lastPlugIn_;       // the program last chosen with Use a PlugIn...
     QTimer* idle_ = nullptr;
-    std::string lastDialogFile_;
     bool updatingMenus_ = false;
 };
 

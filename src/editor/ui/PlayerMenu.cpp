@@ -74,13 +74,10 @@ void TMapEdForm::MapProperties1Click() {
     if (form.exec() != QDialog::Accepted)
         return;
     try {
-        if (ApplyMapPropertiesCommand(*editor_, form.Values()))
-            AfterEraChange();
+        ApplyMapPropertiesCommand(*editor_, form.Values());
     } catch (const std::exception& error) {
         ShowError(dialogs_, error.what()); // the era stays as it was
     }
-    UpdateCaption();
-    UpdateMenus();
 }
 
 void TMapEdForm::MapSize1Click() {
@@ -92,7 +89,6 @@ void TMapEdForm::MapSize1Click() {
     if (form.exec() != QDialog::Accepted)
         return;
     MapSizeCommand(*editor_, form.Plan());
-    UpdateMenus();
 }
 
 // The new tileset in use: tile images, era captions and glyphs, minimap, view.

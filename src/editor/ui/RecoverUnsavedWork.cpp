@@ -42,10 +42,10 @@ public:
 
 void TMapEdForm::StartAutoSaver() {
     TAutoSaver::THooks hooks;
-    hooks.Modified = [this] { return editor_ && editor_->Modified(); };
-    hooks.Changes = [this] { return editor_->History().Changes(); };
-    hooks.PudBytes = [this] { return map_->PudBytes(); };
-    hooks.FileName = [this] { return fileName_; };
+    hooks.Modified = [this] { return document_ && document_->Modified(); };
+    hooks.Changes = [this] { return document_->Version(); };
+    hooks.PudBytes = [this] { return document_->SaveBytes(); };
+    hooks.FileName = [this] { return document_->FileName(); };
     hooks.EndRequested = [this] { EndBySignal(); };
     hooks.Problem = [this](const std::string& error) {
         statusBar()->showMessage(
@@ -118,17 +118,10 @@ void TMapEdForm::OfferRecovery() {
 bool TMapEdForm::LoadRecoveryCopy(const TRecoveryCopy& copy) {
     if (!SaveChanges())
         return false;
-    if (!map_->LoadFromPud(copy.Pud.string()) || !map_->HasMap()) {
-        NewMapAfterFailedOpen();
-        AfterDocumentReplaced();
+    if (!document_->Recover(copy.Pud.string(), copy.Original))
         return false;
-    }
-    AfterDocumentReplaced();
-    fileName_ = copy.Original;
-    editor_->History().MarkUnsaved();
     if (autoSaver_ != nullptr)
         autoSaver_->Writer().Adopt(copy);
-    UpdateCaption();
     return true;
 }
 

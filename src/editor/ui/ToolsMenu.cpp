@@ -119,7 +119,7 @@ void TMapEdForm::SpecialUnitWarning1Click() {
 }
 
 void TMapEdForm::Custom1Click() {
-    customTile_->SetMap(map_.get());
+    customTile_->SetMap(map_);
     ShowToolWindow(customTile_, this);
     UpdateMenus();
 }

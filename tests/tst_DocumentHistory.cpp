@@ -296,9 +296,10 @@ TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheNoticesTheDrawnUnitsAndTheM
               kOpen = kUndo + 3;
     std::vector<TBytes> states = {Bytes()}; // the saved bytes after each step of the history
     std::size_t at = 0;                     // where the document is in `states`
-    TBytes savedBytes = Bytes();            // what the last save or open left in the file
+    TBytes savedBytes = Bytes();            // what the last save wrote, or an open read
     std::uint64_t version = document.Version();
     TBytes bytesAtVersion = states.front();
+    int recorded = 0;
     for (int n = 0; n < 240; ++n) {
         const int pick = Below(kOpen + 1);
         const std::size_t undoSteps = editor.History().UndoSteps();
@@ -331,6 +332,7 @@ TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheNoticesTheDrawnUnitsAndTheM
                 continue;
             ASSERT_EQ(document.Open(SavedFile()), TOpenOutcome::Opened) << "step " << n;
             ASSERT_EQ(editor.History().UndoSteps(), 0u);
+            savedBytes = Bytes(); // as read (the era chunks follow the map's era)
             states = {Bytes()};
             at = 0;
         } else {
@@ -343,6 +345,7 @@ TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheNoticesTheDrawnUnitsAndTheM
                 states.resize(at + 1);
                 states.push_back(now);
                 ++at;
+                ++recorded;
             } else {
                 ASSERT_EQ(editor.History().UndoSteps(), undoSteps) << "step " << n << ": " << what;
                 ASSERT_TRUE(now == states[at]) << "step " << n << ": " << what << " left no step";
@@ -358,10 +361,10 @@ TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheNoticesTheDrawnUnitsAndTheM
         version = document.Version();
         bytesAtVersion = Bytes();
         for (const TPudUnit& unit : doc->Units)
-            ASSERT_TRUE(doc->GfxLoaded(unit.type))
+            ASSERT_TRUE(doc->GfxSettled(unit.type)) // loaded, or the era has none for it
                 << "step " << n << ": " << what << " left type " << int{unit.type} << " undrawn";
     }
-    ASSERT_GT(states.size(), 30u) << "the sequence did too little";
+    ASSERT_GT(recorded, 60) << "the sequence did too little";
     while (editor.History().CanUndo())
         document.Undo();
     EXPECT_TRUE(Bytes() == states.front());

@@ -2,6 +2,7 @@
 // status bar's tool text with the player and why a placement is refused.
 
 #include "editor/MapEditor.h"
+#include "editor/PropertyCommands.h"
 #include "editor/UnitRoles.h"
 #include "editor/ViewZoom.h"
 #include "scenario/MapData.h"
@@ -142,6 +143,9 @@ TEST_F(EditorFeedbackTest, UnitCommandsRepaintWhatTheyChange) {
     add(94, 5, 5, 1);   // the start location of player 2
     add(94, 20, 20, 0); // the start location of player 1
     add(23, 28, 4, 0);  // a hero
+    doc->setMTXM(15, 15, 0xB0); // a human wall of player 2
+    doc->setOILM(15, 15, 0xF9);
+    editor.Document().Reset(); // as opened
     editor.Units().SelectAll();
     EXPECT_TRUE(Repainted(view, 10, 10) && Repainted(view, 20, 20)) << "select all";
     view.invalidated.clear();
@@ -165,19 +169,14 @@ TEST_F(EditorFeedbackTest, UnitCommandsRepaintWhatTheyChange) {
     editor.Units().ChangeHeroes();
     EXPECT_TRUE(Repainted(view, 28, 4)) << "the hero";
 
-    // Player 2 becomes orc: its footman turns into a grunt.
+    // Player 2 becomes orc: its footman turns into a grunt, its human wall an orc wall.
     view.invalidated.clear();
-    doc->SIDE[1] = 1;
-    editor.Units().AdjustUnitRaces();
+    TPlayerProperties players = TPlayerProperties::Read(*doc.map);
+    players.Race[1] = 1;
+    doc.dialogs.answers = {TModalResult::mrYes};
+    ApplyPlayerPropertiesCommand(editor, players);
     EXPECT_EQ(doc->Units[0].type, 1);
     EXPECT_TRUE(Repainted(view, 10, 10)) << "the footman of a new race";
-
-    // Player 2's human wall becomes an orc wall.
-    doc->setMTXM(15, 15, 0xB0);
-    doc->setOILM(15, 15, 0xF9);
-    view.invalidated.clear();
-    doc.dialogs.answers = {TModalResult::mrYes};
-    EXPECT_TRUE(editor.Units().ReplaceWalls(1));
     EXPECT_EQ(doc->getMTXM(15, 15), 0xC0);
     EXPECT_TRUE(Repainted(view, 15, 15)) << "the wall";
 }

@@ -198,6 +198,7 @@ TEST_F(PropertiesTest, RaceChangeConvertsWallsUndoablyAndUnitsFollow) {
 TEST_F(PropertiesTest, UntouchedValuesAndOtherPlayersStay) {
     doc->OWNR[2] = 3;
     doc->SIDE[9] = 7;
+    editor.Document().Reset(); // as opened
     const TPlayerProperties values = TPlayerProperties::Read(*doc.map);
     ApplyPlayerPropertiesCommand(editor, values);
     EXPECT_EQ(doc->OWNR[2], 3) << "3 is shown as Human but written back as it was";

@@ -24,7 +24,7 @@ void TMapEditor::DocumentChanged(const TChange& change) {
     }
     if (change.Era)
         view_.EraChanged();
-    if (change.Replaced || change.Size || change.Era || change.Rules ||
+    if (change.Replaced || change.Size || change.Era ||
         change.Cells.size() > kManyChanges || change.Units.size() > kManyChanges) {
         view_.InvalidateMap({});
         view_.MiniMapRebuild();

@@ -2,14 +2,20 @@
 
 #include "editor/MapEditor.h"
 #include "editor/UnitDialogs.h"
+#include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 
 namespace tarnwick {
 
+// An era whose tileset cannot be loaded is reported; the description typed stays, as one step.
 bool ApplyMapPropertiesCommand(TMapEditor& editor, const TMapProperties& values) {
-    bool eraChanged = false;
-    editor.Record("Map Properties", [&] { eraChanged = ApplyMapProperties(editor.Map(), values); });
-    return eraChanged;
+    TTransaction step(editor.Document(), "Map Properties");
+    try {
+        return ApplyMapProperties(editor.Map(), values);
+    } catch (const std::exception& error) {
+        ShowError(editor.Dialogs(), error.what());
+        return false;
+    }
 }
 
 // A race change converts the player's walls: the step then keeps the walls' name.

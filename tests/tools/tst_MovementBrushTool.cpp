@@ -14,10 +14,10 @@ using MapEditorTest = testing::TMapEditorFixture;
 
 TEST_F(MapEditorTest, RightButtonPicksTheMovementValueAndAClickPaintsIt) {
     Add(0, 20, 20);
-    editor.Tools().ChooseMovementTool();
     doc->setSQM(5, 5, 0x0240);
     const auto movement = doc->SqmLayer();
     editor.Document().Reset();
+    editor.Tools().ChooseMovementTool();
     editor.Tools().MouseDown(TMouseButton::Right, Px(5), Px(5), false, false);
     editor.Tools().MouseUp(TMouseButton::Right, Px(5), Px(5), false, false);
     EXPECT_EQ(editor.Tools().MovementBrush(), 0x0240) << "the right button picks the value up";

@@ -60,8 +60,6 @@ void TMapEdForm::AddRecentFile(const std::string& file) {
 void TMapEdForm::DocumentChanged(const TChange& change) {
     if (change.Replaced || (change.Mark && !document_->Modified()))
         ForgetRecoveryCopy();
-    if (change.Name)
-        UpdateRecentFileMenu();
     if (!change.Replaced)
         return;
     heat_.clear();

@@ -73,11 +73,7 @@ void TMapEdForm::MapProperties1Click() {
     form.Show(TMapProperties::Read(*map_));
     if (form.exec() != QDialog::Accepted)
         return;
-    try {
-        ApplyMapPropertiesCommand(*editor_, form.Values());
-    } catch (const std::exception& error) {
-        ShowError(dialogs_, error.what()); // the era stays as it was
-    }
+    ApplyMapPropertiesCommand(*editor_, form.Values()); // a failing era is reported there
 }
 
 void TMapEdForm::MapSize1Click() {

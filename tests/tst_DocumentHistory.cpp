@@ -25,10 +25,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <tuple>
 
 namespace tarnwick {
@@ -64,7 +64,8 @@ protected:
             if (tiles[i] == doc->MtxmLayer()[i] && movement[i] == doc->SqmLayer()[i] &&
                 oil[i] == doc->OilmLayer()[i])
                 continue;
-            const int x = static_cast<int>(i % doc->Width()), y = static_cast<int>(i / doc->Width());
+            const int x = static_cast<int>(i % doc->Width()),
+                      y = static_cast<int>(i / doc->Width());
             const bool covered = std::any_of(notices.begin(), notices.end(), [&](const TChange& c) {
                 return std::any_of(c.Cells.begin(), c.Cells.end(), [&](const TTileRect& r) {
                     return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
@@ -325,7 +326,8 @@ TEST_P(DocumentHistoryTest, RandomCommandsKeepUndoTheNoticesTheDrawnUnitsAndTheM
             what = "save";
             ASSERT_TRUE(document.Save(SavedFile())) << "step " << n;
             savedBytes = testing::ReadAll(SavedFile());
-            ASSERT_TRUE(savedBytes == Bytes()) << "step " << n << ": the file is what a save writes";
+            ASSERT_TRUE(savedBytes == Bytes())
+                << "step " << n << ": the file is what a save writes";
         } else if (pick == kOpen) {
             what = "open";
             if (!std::filesystem::exists(SavedFile()))

@@ -139,10 +139,10 @@ TEST_F(EditorFeedbackTest, UnitCommandsRepaintWhatTheyChange) {
                               static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
                               0});
     };
-    add(0, 10, 10, 0);  // a footman
-    add(94, 5, 5, 1);   // the start location of player 2
-    add(94, 20, 20, 0); // the start location of player 1
-    add(23, 28, 4, 0);  // a hero
+    add(0, 10, 10, 0);          // a footman
+    add(94, 5, 5, 1);           // the start location of player 2
+    add(94, 20, 20, 0);         // the start location of player 1
+    add(23, 28, 4, 0);          // a hero
     doc->setMTXM(15, 15, 0xB0); // a human wall of player 2
     doc->setOILM(15, 15, 0xF9);
     editor.Document().Reset(); // as opened

@@ -164,7 +164,6 @@ bool SaveChangesQuestion(bool modified, const std::string& fileName, TUserDialog
     }
 }
 
-
 TOpenOutcome OpenFileCommand(TMapEditor& editor, const std::string& fileName) {
     TScenarioDocument& document = editor.Document();
     const TOpenOutcome outcome = document.Open(fileName);

@@ -24,8 +24,8 @@ void TMapEditor::DocumentChanged(const TChange& change) {
     }
     if (change.Era)
         view_.EraChanged();
-    if (change.Replaced || change.Size || change.Era ||
-        change.Cells.size() > kManyChanges || change.Units.size() > kManyChanges) {
+    if (change.Replaced || change.Size || change.Era || change.Cells.size() > kManyChanges ||
+        change.Units.size() > kManyChanges) {
         view_.InvalidateMap({});
         view_.MiniMapRebuild();
     } else {

@@ -190,9 +190,8 @@ void TScenarioDocument::MarkSaved() {
 std::optional<TScenarioDocument::TSavedState> TScenarioDocument::CaptureState() const {
     if (!map_->HasMap())
         return std::nullopt;
-    return TSavedState{map_->Width(),     map_->Era(),   map_->MtxmLayer(),
-                       map_->SqmLayer(),  map_->OilmLayer(), map_->Units,
-                       ReadRuleChunks(*map_)};
+    return TSavedState{map_->Width(),     map_->Era(), map_->MtxmLayer(),    map_->SqmLayer(),
+                       map_->OilmLayer(), map_->Units, ReadRuleChunks(*map_)};
 }
 
 bool TScenarioDocument::DiffersFromSaved() const {
@@ -306,7 +305,8 @@ void TScenarioDocument::CompareUnits(TChange& change) {
 void TScenarioDocument::Announce() {
     TChange change;
     if (map_->HasMap()) {
-        change.Size = map_->Width() != shown_.Size || shown_.Tiles.size() != map_->MtxmLayer().size();
+        change.Size =
+            map_->Width() != shown_.Size || shown_.Tiles.size() != map_->MtxmLayer().size();
         if (change.Size) {
             map_->TakeWrittenCells();
             shown_.Size = map_->Width();

@@ -2,8 +2,8 @@
 
 // The undo history of the scenario: for each user command what it changed in anything a save
 // writes (cells, units, rule chunks, era), taken before it, and its name for the Edit menu;
-// undone commands wait to be redone until a new command comes. Nothing here knows tools, windows or files: the scenario document opens and ends the steps and
-// tells everyone what changed.
+// undone commands wait to be redone until a new command comes. Nothing here knows tools, windows or
+// files: the scenario document opens and ends the steps and tells everyone what changed.
 
 #include "scenario/PudUnit.h"
 #include "scenario/RuleChunks.h"

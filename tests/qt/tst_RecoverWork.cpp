@@ -9,12 +9,15 @@
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
 #include "scenario/MapData.h"
+#include "scenario/ui/ScenarioPropertiesForms.h"
 #include "support/EditorWindow.h"
 #include "support/FakeUserDialogs.h"
+#include "support/Files.h"
 #include "support/GameData.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 
@@ -79,8 +83,52 @@ protected:
             QTest::qWait(50);
         EXPECT_FALSE(form->isVisible()) << "ended";
     }
+    // Whether a copy in the recovery folder holds `bytes`, waited for at most ten seconds.
+    bool WaitForCopyHolding(const std::string& text) {
+        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        for (int i = 0; i < 100; ++i) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(recovery, error)) {
+                if (entry.path().extension() != ".pud")
+                    continue;
+                const std::vector<std::uint8_t> copy = testing::ReadAll(entry.path());
+                if (std::search(copy.begin(), copy.end(), bytes.begin(), bytes.end()) != copy.end())
+                    return true;
+            }
+            QTest::qWait(100);
+        }
+        return false;
+    }
     std::vector<std::string> offered;
 };
+
+// The copy follows the dialogs too: a new gold amount and a description reach it, and a killed
+// editor's work comes back with both.
+TEST_F(RecoverWorkTest, StartingConditionsAndMapPropertiesReachTheCopy) {
+    Start();
+    testing::WithDialog<TStartingConditionsForm>(*form, "StartingConditions1",
+                                                 [](TStartingConditionsForm& dialog) {
+                                                     dialog.Edit(1)->clear();
+                                                     QTest::keyClicks(dialog.Edit(1), "4321");
+                                                     dialog.BtOK()->click();
+                                                 });
+    ASSERT_TRUE(WaitForCopyHolding(std::string("SGLD\x20\0\0\0\xE1\x10", 10)))
+        << "the new gold, player 1's";
+    testing::WithDialog<TMapPropertiesForm>(*form, "MapProperties1",
+                                            [](TMapPropertiesForm& dialog) {
+                                                QTest::keyClicks(dialog.EdDesc(), "Islands");
+                                                dialog.accept();
+                                            });
+    ASSERT_TRUE(WaitForCopyHolding(std::string("DESC\x20\0\0\0Islands", 15)));
+    form.reset(); // ended without its clean exit, as a killed process
+
+    WhenOffered([](TRecoverWorkForm& window) { window.BtOpen()->click(); });
+    Start();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(form->Map()->SGLD[0], 4321);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(form->Map()->DESC.data())), "Islands");
+    EXPECT_TRUE(form->Editor()->Modified());
+}
 
 TEST_F(RecoverWorkTest, WorkOfAKilledEditorComesBackUnderItsOwnName) {
     Start();

@@ -26,43 +26,36 @@ void TMapEdForm::Redo1Click() {
 void TMapEdForm::SelectAllUnits1Click() {
     if (editor_)
         editor_->Units().SelectAll();
-    UpdateMenus();
 }
 
 void TMapEdForm::CutSelectedUnits1Click() {
     if (editor_)
         editor_->Clipboard().Cut();
-    UpdateMenus();
 }
 
 void TMapEdForm::CopySelectedUnits1Click() {
     if (editor_)
         editor_->Clipboard().Copy();
-    UpdateMenus();
 }
 
 void TMapEdForm::PasteSelectedUnits1Click() {
     if (editor_ && !editor_->Clipboard().Empty())
         editor_->Tools().ChoosePasteUnitsTool();
-    UpdateMenus();
 }
 
 void TMapEdForm::DeleteSelectedUnits1Click() {
     if (editor_)
         editor_->Units().DeleteSelectedAndCounterparts();
-    UpdateMenus();
 }
 
 void TMapEdForm::SelectTerrain1Click() {
     if (editor_)
         editor_->Tools().ChooseSelectTerrainTool();
-    UpdateMenus();
 }
 
 void TMapEdForm::ChangeHeroes1Click() {
     if (editor_)
         editor_->Units().ChangeHeroes();
-    UpdateMenus();
 }
 
 void TMapEdForm::FindandReplace1Click() {
@@ -84,25 +77,21 @@ void TMapEdForm::TransformUnitsClick() {
 void TMapEdForm::SelectAllTerrain1Click() {
     if (editor_)
         editor_->Terrain().SelectAll();
-    UpdateMenus();
 }
 
 void TMapEdForm::ClearTerrainSelection1Click() {
     if (editor_)
         editor_->Terrain().ClearSelection();
-    UpdateMenus();
 }
 
 void TMapEdForm::CopyTerrain1Click() {
     if (editor_)
         editor_->Terrain().Copy();
-    UpdateMenus();
 }
 
 void TMapEdForm::PasteTerrain1Click() {
     if (editor_)
         editor_->Tools().ChoosePasteTerrainTool();
-    UpdateMenus();
 }
 
 void TMapEdForm::TransformTerrainClick() {
@@ -114,7 +103,6 @@ void TMapEdForm::TransformTerrainClick() {
 void TMapEdForm::FillTerrain1Click() {
     if (editor_)
         editor_->Terrain().Fill();
-    UpdateMenus();
 }
 
 // Find and Replace runs its actions on the editor.
@@ -127,13 +115,11 @@ void TMapEdForm::ConnectSearchWindow() {
                                           const TUnitReplacement& replace) {
         if (editor_)
             RunUnitAction(*editor_, action, search, replace);
-        UpdateMenus();
     };
     search_->TerrainReplaceRequested = [this](const TTerrainCriteria& search,
                                               const TTerrainReplacement& replace) {
         if (editor_)
             RunTerrainReplace(*editor_, search, replace);
-        UpdateMenus();
     };
     search_->UnitFindRequested = [this](const TUnitCriteria& search, bool forward) {
         std::optional<TFoundUnit> found;
@@ -141,7 +127,6 @@ void TMapEdForm::ConnectSearchWindow() {
             found = FindUnitCommand(*editor_, search, forward);
         if (found)
             ShowUnit(map_->Units[found->Index]);
-        UpdateMenus();
         return found;
     };
     search_->GridToggled = [this](bool on) {

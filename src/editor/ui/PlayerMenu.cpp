@@ -109,8 +109,6 @@ void TMapEdForm::PlayerProperties1Click() {
     if (form.exec() != QDialog::Accepted)
         return;
     ApplyPlayerPropertiesCommand(*editor_, form.Values());
-    view_->update();
-    UpdateMenus();
 }
 
 void TMapEdForm::StartingConditions1Click() {

@@ -47,12 +47,7 @@ bool TMapEdForm::RunPlugIn(const std::string& path) {
         return false;
     TRunPlugInForm form(this, *editor_, dialogs_);
     form.SetPlugInPath(path);
-    if (form.exec() != TRunPlugInForm::kTakenBack)
-        return false;
-    view_->update();
-    UpdateCaption();
-    UpdateMenus();
-    return true;
+    return form.exec() == TRunPlugInForm::kTakenBack; // the document tells what came back
 }
 
 void TMapEdForm::UseaPlugIn1Click() {

@@ -4,6 +4,7 @@
 #include "editor/FileCommands.h"
 #include "editor/MapAnalysis.h"
 #include "editor/PlacementRules.h"
+#include "editor/ScenarioDocument.h"
 #ifdef TARNWICK_WITH_RENDER
 #include "Render.h"
 #endif
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -101,38 +103,51 @@ int Info(const std::string& path) {
     return 0;
 }
 
-// Runs `work` on a document made from the game directory; reports construction failures.
+// Runs `work` on a scenario document made from the game directory, as the editor's; reports
+// construction failures.
 template <typename TWork>
 int WithDocument(const std::string& war2path, TWork&& work) {
     TConsoleDialogs dialogs;
     tarnwick::TRandom::SeedFromClock();
     try {
-        tarnwick::TMapData map(tarnwick::FindIgnoringCase(war2path, "DATA").string(), dialogs);
-        map.SetDefaults();
-        return work(map);
+        auto map = std::make_unique<tarnwick::TMapData>(
+            tarnwick::FindIgnoringCase(war2path, "DATA").string(), dialogs);
+        map->SetDefaults();
+        tarnwick::TScenarioDocument document(std::move(map), dialogs);
+        return work(document);
     } catch (const std::exception& error) {
         std::cerr << "tarnwick-pud: " << error.what() << '\n';
         return 1;
     }
 }
 
+// The same on the scenario of `file`, opened as the editor's File > Open does; 1 when the file
+// cannot be read whole.
+template <typename TWork>
+int WithScenario(const std::string& war2path, const std::string& file, TWork&& work) {
+    return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
+        if (document.Open(file) != tarnwick::TOpenOutcome::Opened)
+            return 1;
+        return work(document.Map());
+    });
+}
+
 // As the editor's Save: the region map is rebuilt before writing, since the game reads it.
 int Resave(const std::string& war2path, const std::string& in, const std::string& out) {
-    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
-        if (!map.LoadFromPud(in))
+    return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
+        if (document.Open(in) != tarnwick::TOpenOutcome::Opened)
             return 1;
-        return tarnwick::WriteScenario(map, out) ? 0 : 1;
+        return document.Save(out) ? 0 : 1;
     });
 }
 
 // File > Import without a display: IN with the rules of SIDEFILE, written to OUT as Save does.
 int Import(const std::string& war2path, const std::string& in, const std::string& sideFile,
            const std::string& out) {
-    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
-        TConsoleDialogs dialogs;
-        if (!map.LoadFromPud(in) || !tarnwick::ImportSideFile(map, sideFile, dialogs))
+    return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
+        if (document.Open(in) != tarnwick::TOpenOutcome::Opened || !document.Import(sideFile))
             return 1;
-        return tarnwick::WriteScenario(map, out) ? 0 : 1;
+        return document.Save(out) ? 0 : 1;
     });
 }
 
@@ -158,9 +173,8 @@ int NewMap(const std::string& war2path, const std::string& sizeText, const std::
             << "tarnwick-pud: the size must be 32, 64, 96 or 128 and the era 0-3 (or its name)\n";
         return 2;
     }
-    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
-        tarnwick::NewScenario(map, size, *era);
-        return tarnwick::WriteScenario(map, out) ? 0 : 1;
+    return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
+        return document.New(size, *era) && document.Save(out) ? 0 : 1;
     });
 }
 
@@ -174,9 +188,7 @@ std::string UnitName(const tarnwick::TMapData& map, int type) {
 }
 
 int Check(const std::string& war2path, const std::string& file) {
-    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
-        if (!map.LoadFromPud(file))
-            return 1;
+    return WithScenario(war2path, file, [&](tarnwick::TMapData& map) {
         int refused = 0;
         for (const tarnwick::TPudUnit& unit : map.Units) {
             if (tarnwick::IsValidUnitPosition(map, {}, unit.type, unit.x, unit.y, &unit,
@@ -229,9 +241,7 @@ int Resize(const std::vector<std::string>& args) {
                      "--fill water, grass, dirt, rock or tree\n";
         return 2;
     }
-    return WithDocument(args[2], [&](tarnwick::TMapData& map) {
-        if (!map.LoadFromPud(args[3]))
-            return 1;
+    return WithScenario(args[2], args[3], [&](tarnwick::TMapData& map) {
         tarnwick::TResizePlan plan{size, 0, 0, fill};
         std::tie(plan.OffsetX, plan.OffsetY) =
             offset ? *offset : tarnwick::AnchorOffset(map.Width(), size, anchor.value_or(4));
@@ -302,9 +312,7 @@ int Render(const std::vector<std::string>& args) {
         return 2;
     }
     const std::string &in = args[at], &out = args[at + 1];
-    return WithDocument(args[2], [&](tarnwick::TMapData& map) {
-        if (!map.LoadFromPud(in))
-            return 1;
+    return WithScenario(args[2], in, [&](tarnwick::TMapData& map) {
         return RenderToPng(map, scale, options, out) ? 0 : 1;
     });
 #else
@@ -338,9 +346,7 @@ int Analyze(const std::vector<std::string>& args) {
         std::cerr << "tarnwick-pud: no game directory: give --war2path DIR\n";
         return 2;
     }
-    return WithDocument(war2path, [&](tarnwick::TMapData& map) {
-        if (!map.LoadFromPud(args[at]))
-            return 1;
+    return WithScenario(war2path, args[at], [&](tarnwick::TMapData& map) {
         const tarnwick::TMapFairness fairness = tarnwick::AnalyzeFairness(map);
         std::cout << (json ? tarnwick::FairnessJson(fairness) + "\n"
                            : tarnwick::FairnessText(fairness));

@@ -2,12 +2,16 @@
 // change on a 128 x 128 map with 600 units, and the memory of 100 mixed steps.
 
 #include "BenchGameData.h"
+#include "editor/FileCommands.h"
 #include "editor/MapEditor.h"
 #include "editor/PropertyCommands.h"
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
 
 namespace tarnwick {
 namespace {
@@ -112,6 +116,24 @@ void BM_HistoryOf100MixedSteps(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(s.editor.History().Bytes());
 }
 BENCHMARK(BM_HistoryOf100MixedSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// File > Save of a 128 x 128 map with 600 units as the editor gives it: the save checks as a
+// step, the region map, the safe write to the temporary directory and the saved state.
+void BM_SaveCommand128With600Units(benchmark::State& state) {
+    TBusyScenario s;
+    s.map.Units.clear();
+    for (int i = 0; i < 599; ++i)
+        s.map.Units.push_back({static_cast<std::uint16_t>(2 * (i % 60) + 1),
+                               static_cast<std::uint16_t>(2 * (i / 60) + 100), 0, 0, 0});
+    s.map.Units.push_back({2, 2, 94, 0, 0}); // player 1's start location
+    s.document.Reset();
+    const std::string file = BenchUserPath("tarnwick-bench-save.pud").string();
+    for (auto _ : state)
+        if (!SaveFileCommand(s.editor, file))
+            state.SkipWithError("save failed");
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_SaveCommand128With600Units)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tarnwick

@@ -198,9 +198,10 @@ bool TScenarioDocument::DiffersFromSaved() const {
     if (!saved_ || !map_->HasMap())
         return map_->HasMap();
     const TSavedState& s = *saved_;
-    return s.Size != map_->Width() || s.Era != map_->Era() || s.Tiles != map_->MtxmLayer() ||
-           s.Movement != map_->SqmLayer() || s.Oil != map_->OilmLayer() ||
-           !SameSavedUnits(s.Units, map_->Units) || s.Rules != shown_.Rules;
+    // The small parts first: most steps differ there.
+    return s.Size != map_->Width() || s.Era != map_->Era() || s.Rules != shown_.Rules ||
+           !SameSavedUnits(s.Units, map_->Units) || s.Tiles != map_->MtxmLayer() ||
+           s.Movement != map_->SqmLayer() || s.Oil != map_->OilmLayer();
 }
 
 // ---- Steps

@@ -183,22 +183,53 @@ TEST_F(FileCommandsTest, OpenSaysWhatTheFileDidToTheDocument) {
     bytes.resize(bytes.size() - 5); // the last unit cut short
     testing::WriteAll(dir.Path() / "cut.pud", bytes);
     testing::WriteAll(dir.Path() / "nomap.pud", testing::TPudBuilder().Chunk("TYPE", {}).bytes);
-    const std::pair<const char*, TOpenOutcome> cases[] = {
-        {"missing.pud", TOpenOutcome::Untouched},
-        {"nomap.pud", TOpenOutcome::PreviousKept},
-        {"cut.pud", TOpenOutcome::PartlyRead},
-        {"good.pud", TOpenOutcome::Opened},
+    const struct {
+        const char* file;
+        TOpenOutcome outcome;
+        bool named, modified; // the document's name is the file's; the mark
+    } cases[] = {
+        {"missing.pud", TOpenOutcome::Untouched, false, false},
+        {"nomap.pud", TOpenOutcome::PreviousKept, false, false},
+        {"cut.pud", TOpenOutcome::PartlyRead, false, true}, // never written over with less
+        {"good.pud", TOpenOutcome::Opened, true, false},
     };
-    for (const auto& [file, outcome] : cases) {
+    for (const auto& c : cases) {
         doc.NewMap(32, 0);
-        EXPECT_EQ(OpenScenario(*doc.map, (dir.Path() / file).string(), "before.pud"), outcome)
-            << file;
+        const std::string path = (dir.Path() / c.file).string();
+        EXPECT_EQ(doc.scenario.Open(path), c.outcome) << c.file;
         EXPECT_EQ(doc->Width(),
-                  outcome == TOpenOutcome::Opened || outcome == TOpenOutcome::PartlyRead ? 64 : 32)
-            << file;
+                  c.outcome == TOpenOutcome::Opened || c.outcome == TOpenOutcome::PartlyRead ? 64
+                                                                                             : 32)
+            << c.file;
+        EXPECT_EQ(doc.scenario.FileName(), c.named ? path : "") << c.file;
+        EXPECT_EQ(doc.scenario.Modified(), c.modified) << c.file;
     }
     EXPECT_EQ(PudFileName("/maps/arena"), "/maps/arena.pud");
     EXPECT_EQ(PudFileName("/maps/arena.PUD"), "/maps/arena.PUD");
+}
+
+// The file's REGM chunk: the region map of the terrain as it is saved, not as it was last built.
+TEST_F(FileCommandsTest, SaveWritesTheRegionMapOfTheTerrainSaved) {
+    testing::TTempDir dir;
+    Add(94, 2, 2);
+    doc->RebuildRegions();
+    editor.Tools().ChooseTerrain(0x10); // a lake in the grass: one region more
+    editor.Tools().Brush().Size = 5;
+    editor.Tools().MouseDown(TMouseButton::Left, 20 * 32 + 16, 20 * 32 + 16, false, false);
+    editor.Tools().MouseUp(TMouseButton::Left, 20 * 32 + 16, 20 * 32 + 16, false, false);
+    const std::vector<std::uint16_t> before = doc->RegmLayer();
+    const std::string file = (dir.Path() / "lake.pud").string();
+    ASSERT_TRUE(doc.scenario.Save(file));
+    doc->RebuildRegions();
+    ASSERT_NE(doc->RegmLayer(), before);
+    const std::vector<std::uint8_t> bytes = testing::ReadAll(file);
+    const std::string name = "REGM";
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    std::vector<std::uint16_t> written(doc->RegmLayer().size());
+    for (std::size_t i = 0; i < written.size(); ++i)
+        written[i] = static_cast<std::uint16_t>(at[8 + 2 * i] | at[9 + 2 * i] << 8);
+    EXPECT_EQ(written, doc->RegmLayer());
 }
 
 } // namespace

@@ -52,6 +52,11 @@ TEST_F(MapAnalysisTest, StepsToTheNearestMineAndWhatLiesWithin20) {
     EXPECT_EQ(std::tie(p.MinesNear, p.GoldNear), std::make_tuple(4, 42500)); // (17,12) too
     doc->Units[3].x = 3; // now touching the start: 0 steps
     EXPECT_EQ(AnalyzeFairness(*doc.map).Players[0].NearestMine->Steps, 0);
+    // Below the mine at (17,12): the row under its footprint counts, 4 steps up from (18,19)
+    // (its sides' lowest cells are 5 away).
+    doc->Units[5].x = 18;
+    doc->Units[5].y = 19;
+    EXPECT_EQ(AnalyzeFairness(*doc.map).Players[1].NearestMine->Steps, 4);
 }
 
 TEST_F(MapAnalysisTest, WallsLakesAndTreesDecideTheReach) {

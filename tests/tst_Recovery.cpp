@@ -69,6 +69,28 @@ TEST(RecoveryTest, CopiesOfEditorsThatEndedAreOfferedAndCanBeTakenOver) {
     EXPECT_EQ(AbandonedRecoveryCopies(recovery, running).size(), 0u);
 }
 
+TEST(RecoveryTest, CopiesAreOfferedOldestFirst) {
+    testing::TTempDir dir;
+    const fs::path recovery = dir.Path() / "recovery";
+    {
+        TRecoveryWriter first(recovery, 4201), second(recovery, 4202);
+        first.WriteNow({'P'}, "/maps/newer.pud");
+        second.WriteNow({'P'}, "/maps/older.pud");
+    }
+    const auto none = [](long) { return false; };
+    for (const TRecoveryCopy& copy : AbandonedRecoveryCopies(recovery, none)) {
+        TIniFile sidecar(copy.Sidecar);
+        sidecar.WriteString("recovery", "time",
+                            copy.Original == "/maps/older.pud" ? "2026-01-05 09:00:00"
+                                                               : "2026-11-20 18:30:00");
+        sidecar.UpdateFile();
+    }
+    const std::vector<TRecoveryCopy> copies = AbandonedRecoveryCopies(recovery, none);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].Original, "/maps/older.pud");
+    EXPECT_EQ(copies[1].Original, "/maps/newer.pud");
+}
+
 TEST(RecoveryTest, TheDirectoryIsKeptToItsUser) {
     testing::TTempDir dir;
     const fs::path open = dir.Path() / "open";

@@ -60,6 +60,9 @@ TEST_F(MapEditorTest, FlyersSnapToEvenTilesAndOverlapWalkers) {
     EXPECT_EQ(doc->Units[1].y, 4);
     Click(4, 4);
     EXPECT_EQ(doc->Units.size(), 2u) << "not on another flyer";
+    Click(9, 14); // the column from x, the row from y
+    ASSERT_EQ(doc->Units.size(), 3u);
+    EXPECT_EQ(std::pair(doc->Units[2].x + 0, doc->Units[2].y + 0), std::pair(8, 14));
 }
 
 TEST_F(MapEditorTest, TheUnitLimit) {

@@ -89,6 +89,15 @@ TEST_F(SymmetricEditingTest, StartLocationImagesGoToTheNextPlayersTheMapHas) {
     EXPECT_EQ(owners(4), (std::vector<int>{4, 0, 3, 1}));
     doc->OWNR[4] = kControllerNobody; // three players: the fourth image is left out
     EXPECT_EQ(owners(0), (std::vector<int>{0, 1, 3}));
+    // Mixed races: the image of a human start location for an orc player is the orc one.
+    doc->SIDE[1] = 1;
+    editor.Symmetry = TSymmetry::LeftRight;
+    editor.Tools().ChooseUnit(kHumanStart);
+    Click(5, 6);
+    ASSERT_EQ(doc->Units.size(), 2u);
+    EXPECT_EQ(std::tie(doc->Units[1].x, doc->Units[1].type),
+              std::make_tuple(std::uint16_t{58}, std::uint8_t{kHumanStart + 1}));
+    EXPECT_EQ(doc->Units[1].Player(), 1);
     // Other units keep their owner.
     EXPECT_EQ(UnitImagePlaces(*doc.map, TSymmetry::LeftRight, kGoldMine, 5, 6, 15)[1].Owner, 15);
 }
@@ -116,6 +125,16 @@ TEST_F(SymmetricEditingTest, APlacementIsAppliedAtEveryImageOrRefusedWholeAsOneU
     EXPECT_EQ(doc->Units.size(), 4u);
     editor.Document().Undo();
     EXPECT_TRUE(doc->Units.empty());
+    // Room for one unit but four images: none is placed, and the limit is said once.
+    for (int i = 0; i < kMaxUnits - 1; ++i)
+        doc->Units.push_back({static_cast<std::uint16_t>(i % 60),
+                              static_cast<std::uint16_t>(30 + i / 60 % 2), 0, 0, 0});
+    doc.scenario.Reset();
+    editor.Tools().ChooseUnit(kGoldMine);
+    Click(5, 6);
+    EXPECT_EQ(doc->Units.size(), static_cast<std::size_t>(kMaxUnits - 1));
+    EXPECT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_FALSE(editor.History().CanUndo());
 }
 
 TEST_F(SymmetricEditingTest, DeletingAndGivingReachTheCounterparts) {
@@ -136,6 +155,16 @@ TEST_F(SymmetricEditingTest, DeletingAndGivingReachTheCounterparts) {
     doc->Units[0].owner |= kOwnerSelectedBit; // the left mine
     editor.Units().DeleteSelectedAndCounterparts();
     EXPECT_EQ(Units(), (std::vector<std::array<int, 3>>{{10, 20, 2}, {53, 20, 3}}));
+    editor.Document().Undo();
+    EXPECT_EQ(doc->Units.size(), 4u);
+    // Cut takes the counterpart too, in one step.
+    editor.Units().DeselectAll();
+    for (TPudUnit& unit : doc->Units)
+        if (unit.type == 0 && unit.x == 10)
+            unit.owner |= kOwnerSelectedBit;
+    editor.Clipboard().Cut();
+    EXPECT_EQ(Units(), (std::vector<std::array<int, 3>>{{5, 6, 15}, {56, 6, 15}}));
+    EXPECT_EQ(editor.Clipboard().Units.size(), 1u);
     editor.Document().Undo();
     EXPECT_EQ(doc->Units.size(), 4u);
 }

@@ -39,9 +39,10 @@ void TUnitClipboard::Copy() {
     editor_.View().MenusChanged();
 }
 
+// Under a symmetry the counterparts go with the units cut, as with Delete.
 void TUnitClipboard::Cut() {
     Copy();
-    editor_.Units().DeleteSelected();
+    editor_.Units().DeleteSelectedAndCounterparts();
 }
 
 void TUnitClipboard::Transform(TClipboardTransform transform) {

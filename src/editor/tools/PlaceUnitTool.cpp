@@ -92,11 +92,43 @@ void TPlaceUnitTool::PlaceStep(int tileX, int tileY) {
             ShowError(editor_.Dialogs(), error.what());
         }
     }
-    // Start locations' images belong to the next players, the other units' to the owner.
+    // Start locations' images belong to the next players, the other units' to the owner. The
+    // map takes all of them or none: a symmetric map stays symmetric at the unit limit too.
+    // An image's start location is of its player's race.
+    const auto ownerAt = [&](const TUnitImagePlace& place) {
+        return IsStartLocation(type_) ? place.Owner : owner;
+    };
+    const auto typeAt = [&](const TUnitImagePlace& place) {
+        return IsStartLocation(type_)
+                   ? TypeForRace(type_, map.SIDE[static_cast<std::size_t>(ownerAt(place) & 15)])
+                   : type_;
+    };
+    const auto added = std::count_if(places.begin(), places.end(), [&](const TUnitImagePlace& p) {
+        return FindReplaced(typeAt(p), p.X, p.Y, ownerAt(p)) == nullptr;
+    });
+    if (map.Units.size() + static_cast<std::size_t>(added) > kMaxUnits) {
+        editor_.Dialogs().MessageDlg(kUnitLimitMessage, TMsgDlgType::mtWarning,
+                                     TMsgDlgButtons::mbOK);
+        FinishPlacement(tileX, tileY); // said once for the cell
+        return;
+    }
     for (const TUnitImagePlace& place : places)
-        if (!PlaceUnitAt(place.X, place.Y, IsStartLocation(type_) ? place.Owner : owner))
-            break;
+        PlaceUnitAt(typeAt(place), place.X, place.Y, ownerAt(place));
     FinishPlacement(tileX, tileY);
+}
+
+// The unit a placement at the cell for `owner` changes instead of adding one: the owner's start
+// location, which moves, or the oil patch an oil platform is built on.
+TPudUnit* TPlaceUnitTool::FindReplaced(int type, int tileX, int tileY, int owner) {
+    TMapData& map = editor_.Map();
+    for (TPudUnit& unit : map.Units) {
+        if (IsStartLocation(type) && unit.type == type && unit.Player() == owner)
+            return &unit;
+        if (HasRole(type, roleOilPlatform) && unit.type == kOilPatch && unit.x == tileX &&
+            unit.y == tileY)
+            return &unit;
+    }
+    return nullptr;
 }
 
 // The owner of a placed unit: the player, or neutral for neutral kinds unless the player may
@@ -116,44 +148,30 @@ int TPlaceUnitTool::PlacementOwner(int player) {
                : kNeutralOwner;
 }
 
-// One unit of the tool's type at the cell for `owner`: a start location moves, an oil platform
-// on an oil patch replaces it; false when the map is full.
-bool TPlaceUnitTool::PlaceUnitAt(int tileX, int tileY, int owner) {
+// One unit of `type` at the cell for `owner`: a start location moves, an oil platform on an oil
+// patch replaces it; the caller has made sure the map has room.
+void TPlaceUnitTool::PlaceUnitAt(int type, int tileX, int tileY, int owner) {
     TMapData& map = editor_.Map();
-    if (IsStartLocation(type_)) {
-        for (TPudUnit& unit : map.Units) {
-            if (unit.type == type_ && unit.Player() == owner) {
-                unit.x = static_cast<std::uint16_t>(tileX);
-                unit.y = static_cast<std::uint16_t>(tileY);
-                return true;
-            }
+    if (TPudUnit* unit = FindReplaced(type, tileX, tileY, owner)) {
+        if (IsStartLocation(type)) {
+            unit->x = static_cast<std::uint16_t>(tileX);
+            unit->y = static_cast<std::uint16_t>(tileY);
+        } else {
+            unit->type = static_cast<std::uint8_t>(type);
+            unit->owner = static_cast<std::uint8_t>((unit->owner & ~kOwnerPlayerBits) | owner);
         }
-    }
-    if (HasRole(type_, roleOilPlatform)) {
-        for (TPudUnit& unit : map.Units) {
-            if (unit.type == kOilPatch && unit.x == tileX && unit.y == tileY) {
-                unit.type = static_cast<std::uint8_t>(type_);
-                unit.owner = static_cast<std::uint8_t>((unit.owner & ~kOwnerPlayerBits) | owner);
-                return true;
-            }
-        }
-    }
-    if (map.Units.size() >= kMaxUnits) {
-        editor_.Dialogs().MessageDlg(kUnitLimitMessage, TMsgDlgType::mtWarning,
-                                     TMsgDlgButtons::mbOK);
-        return false;
+        return;
     }
     std::uint16_t value = 1;
-    if (HasRole(type_, roleOilPlatform) || type_ == kOilPatch)
+    if (HasRole(type, roleOilPlatform) || type == kOilPatch)
         value = kOilValue;
-    else if (type_ == kGoldMine)
+    else if (type == kGoldMine)
         value = kGoldMineValue;
     TPudUnit unit{static_cast<std::uint16_t>(tileX), static_cast<std::uint16_t>(tileY),
-                  static_cast<std::uint8_t>(type_), static_cast<std::uint8_t>(owner), value};
-    if (type_ < kMobileUnitTypes)
+                  static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner), value};
+    if (type < kMobileUnitTypes)
         unit.owner = static_cast<std::uint8_t>(unit.owner | (TRandom::Below(8) << 4));
     map.Units.push_back(unit);
-    return true;
 }
 
 // A drag places again only on a new cell.

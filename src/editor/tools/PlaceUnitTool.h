@@ -27,7 +27,8 @@ private:
     void ForgetStroke();
     void PlaceStep(int tileX, int tileY);
     int PlacementOwner(int player);
-    bool PlaceUnitAt(int tileX, int tileY, int owner);
+    void PlaceUnitAt(int type, int tileX, int tileY, int owner);
+    TPudUnit* FindReplaced(int type, int tileX, int tileY, int owner);
     void FinishPlacement(int tileX, int tileY);
 
     int type_ = 0;

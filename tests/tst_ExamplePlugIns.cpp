@@ -33,6 +33,8 @@ protected:
     std::string name = "/tarnwick-test-examples-" + std::to_string(getpid());
     testing::TDocument doc;
     TPlacementOptions placement;
+    std::uint32_t closedLParam = 0; // of the last close
+    bool refuse = false;            // the host refuses the hand-back (its answer 2)
     ExamplePlugInsTest() {
         setenv("TARNWICK_PLUGIN_BLOCK", name.c_str(), 1);
         doc.NewMap(32, 0);
@@ -59,7 +61,9 @@ protected:
             if (!message)
                 continue;
             bool taken = false;
-            if (message->Message == WM_PLUGINCLOSED && message->WParam != 0)
+            if (message->Message == WM_PLUGINCLOSED)
+                closedLParam = message->LParam;
+            if (message->Message == WM_PLUGINCLOSED && message->WParam != 0 && !refuse)
                 taken = TakeBackPlugInBlock(block, *doc.map, doc.dialogs,
                                             (message->LParam & kPlugInOffersUnits) != 0 ? &placement
                                                                                         : nullptr);
@@ -149,6 +153,10 @@ TEST_F(ExamplePlugInsTest, TheSdkReadsTheEraRefusesWrongValuesAndSaysWhatWasTake
     EXPECT_EQ(Run(TARNWICK_SDK_PROBE), 0) << "close says nothing was taken";
     EXPECT_EQ(description(), "");
     unsetenv("TARNWICK_PROBE_DISCARD");
+    // A saving close that the editor refuses is reported as not taken; no units were offered.
+    refuse = true;
+    EXPECT_EQ(Run(TARNWICK_SDK_PROBE), 4) << "close says the changes were taken";
+    EXPECT_EQ(closedLParam, 0u) << "the probe never changed a unit";
 }
 
 // Tiles written alone through the SDK's terrain setter get the movement the editor's own

@@ -2,10 +2,12 @@
 // choosing a unit as its menu item does, then a click on the map placing it.
 
 #include "editor/MapEditor.h"
+#include "editor/PropertyCommands.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
 #include "editor/ui/UnitPalette.h"
 #include "scenario/MapData.h"
+#include "scenario/ScenarioProperties.h"
 #include "support/EditorWindow.h"
 #include "support/FakeUserDialogs.h"
 #include "support/GameData.h"
@@ -110,6 +112,33 @@ TEST_F(UnitPaletteTest, TheKeyboardChoosesAndTheMenuHidesItForTheNextStart) {
     Start();
     EXPECT_FALSE(Palette().isVisible());
     EXPECT_FALSE(form->Action("UnitPalette1")->isChecked());
+}
+
+// Enter and Down in the filter pass over greyed entries; an entry greys and comes back as the
+// current player's race changes while the palette is open.
+TEST_F(UnitPaletteTest, GreyedEntriesAreSkippedAndFollowTheRaceOfThePlayer) {
+    constexpr int kPeasant = 2, kPeon = 3, kZeppelin = 41;
+    Start();
+    const auto usable = [&](int type) {
+        return Palette().ItemOf(type)->flags().testFlag(Qt::ItemIsEnabled);
+    };
+    EXPECT_TRUE(usable(kPeasant));
+    TPlayerProperties players = TPlayerProperties::Read(*form->Map());
+    players.Race[0] = 1; // player 1 turns orc
+    ApplyPlayerPropertiesCommand(*form->Editor(), players);
+    EXPECT_FALSE(usable(kPeasant));
+    EXPECT_TRUE(usable(kPeon));
+    Palette().LeFilter()->setFocus();
+    QTest::keyClicks(Palette().LeFilter(), "pe"); // Peasant, Attack Peasant, Goblin Zeppelin, ...
+    QTest::keyClick(Palette().LeFilter(), Qt::Key_Down);
+    EXPECT_EQ(Palette().TvUnits()->currentItem(), Palette().ItemOf(kZeppelin));
+    Palette().LeFilter()->setFocus();
+    QTest::keyClick(Palette().LeFilter(), Qt::Key_Return);
+    EXPECT_EQ(form->Editor()->Tools().CurrentUnitType(), kZeppelin);
+    players.Race[0] = 0;
+    ApplyPlayerPropertiesCommand(*form->Editor(), players);
+    EXPECT_TRUE(usable(kPeasant));
+    EXPECT_FALSE(usable(kPeon));
 }
 
 } // namespace

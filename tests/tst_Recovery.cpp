@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -115,6 +117,28 @@ TEST(RecoveryTest, OnlyEditorProcessesCountAsRunning) {
     EXPECT_FALSE(EditorProcessRunning(::getpid())) << "a test program is no editor";
     EXPECT_FALSE(EditorProcessRunning(0));
     EXPECT_FALSE(EditorProcessRunning(-1));
+    // A process named as the editor runs until it ends; as a zombie (not yet reaped) it has.
+    int ready[2], end[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(end), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_NAME, "tarnwick");
+        char byte = 0;
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
+        [[maybe_unused]] const ssize_t read = ::read(end[0], &byte, 1); // until told to end
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_TRUE(EditorProcessRunning(child));
+    ASSERT_EQ(::write(end[1], &byte, 1), 1);
+    for (int i = 0; i < 500 && EditorProcessRunning(child); ++i)
+        ::usleep(10000);
+    EXPECT_FALSE(EditorProcessRunning(child)) << "a zombie is an ended editor";
+    ::waitpid(child, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], end[0], end[1]})
+        ::close(fd);
 }
 
 } // namespace

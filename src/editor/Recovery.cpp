@@ -44,6 +44,19 @@ std::string ProcessName(long pid) {
     return name;
 }
 
+// A zombie (ended, not yet reaped by its parent) or a process on its way out has ended: its
+// state is the letter after the name in /proc/PID/stat.
+bool Ended(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return false;
+    const char state = text[close + 2];
+    return state == 'Z' || state == 'X';
+}
+
 bool OwnedByUser(const fs::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::getuid();
@@ -91,7 +104,7 @@ bool EditorProcessRunning(long pid) {
         return false;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
         return false;
-    return ProcessName(pid).rfind("tarnwick", 0) == 0;
+    return !Ended(pid) && ProcessName(pid).rfind("tarnwick", 0) == 0;
 }
 
 std::vector<TRecoveryCopy> AbandonedRecoveryCopies(const fs::path& directory,

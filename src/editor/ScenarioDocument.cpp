@@ -158,11 +158,14 @@ bool TScenarioDocument::Save(const std::string& fileName, const std::function<bo
     if (!map_->HasMap())
         return false;
     // What the checks change (controllers, surplus start locations, units the user lets go) is
-    // one step like any other: the user may take it back, and the saved state follows it.
+    // one step like any other: the user may take it back, and the saved state follows it. Checks
+    // that refuse the save leave the scenario as it was, with no step.
     bool checked = true;
     if (checks) {
         TTransaction step(*this, "Save Checks");
         checked = checks();
+        if (!checked)
+            step.Cancel();
     }
     if (!checked || !WriteScenario(*map_, fileName))
         return false; // the mark stays set and the name unchanged

@@ -80,6 +80,9 @@ expect_status 0 "info of a resized map" "$tool" info "$work/big.pud"
 expect_output "map: 128 x 128" "info of a resized map"
 expect_status 0 "resize moving a unit off the map" "$tool" resize --war2path "$game" "$work/edge.pud" "$work/moved.pud" 32 --offset -2,0
 grep -q '^removed: Town Hall, player 1, at (31,0)$' "$work/err" || fail "resize did not name the removed unit: $(cat "$work/err")"
+expect_status 2 "resize with no overlap" "$tool" resize --war2path "$game" "$work/new.pud" "$work/apart.pud" 64 --offset 64,0
+grep -q '^tarnwick-pud: the old map would not overlap the new one$' "$work/err" || fail "resize with no overlap: $(cat "$work/err")"
+[ ! -e "$work/apart.pud" ] || fail "a resize with no overlap wrote its output"
 expect_status 0 "check of the moved map" "$tool" check --war2path "$game" "$work/moved.pud"
 for options in "100" "32 --anchor middle" "32 --fill lava" "32 --anchor top --offset 1,1" "32 --offset 1" "32 --fill"; do
     # shellcheck disable=SC2086
@@ -109,7 +112,13 @@ for options in "--zoom 300" "--minimap 2 --zoom 50" "--area 1,2,3" "--frobnicate
     # shellcheck disable=SC2086
     expect_status 2 "render $options" "$tool" render --war2path "$game" $options "$work/new.pud" "$work/refused.png"
 done
-[ ! -e "$work/huge.png" ] && [ ! -e "$work/off.png" ] && [ ! -e "$work/refused.png" ] || fail "a refused render wrote its output"
+cp "$work/new.pud" "$work/victim.pud"
+expect_status 2 "render over its own scenario" "$tool" render --war2path "$game" "$work/victim.pud" "$work/victim.pud"
+grep -q 'OUT must end in ".png"' "$work/err" || fail "render over its own scenario: $(cat "$work/err")"
+cmp -s "$work/new.pud" "$work/victim.pud" || fail "render wrote over the scenario it read"
+expect_status 2 "render to a file that is no PNG" "$tool" render --war2path "$game" "$work/new.pud" "$work/picture.bmp"
+expect_status 0 "render to .PNG" "$tool" render --war2path "$game" --minimap 1 "$work/new.pud" "$work/upper.PNG"
+[ ! -e "$work/huge.png" ] && [ ! -e "$work/off.png" ] && [ ! -e "$work/refused.png" ] && [ ! -e "$work/picture.bmp" ] || fail "a refused render wrote its output"
 
 expect_status 1 "info of a missing file" "$tool" info "$work/none.pud"
 expect_status 1 "resave of a missing file" "$tool" resave --war2path "$game" "$work/none.pud" "$work/x.pud"

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -245,6 +246,11 @@ int Resize(const std::vector<std::string>& args) {
         tarnwick::TResizePlan plan{size, 0, 0, fill};
         std::tie(plan.OffsetX, plan.OffsetY) =
             offset ? *offset : tarnwick::AnchorOffset(map.Width(), size, anchor.value_or(4));
+        const auto overlaps = [&](int shift) { return shift < size && shift + map.Width() > 0; };
+        if (!overlaps(plan.OffsetX) || !overlaps(plan.OffsetY)) {
+            std::cerr << "tarnwick-pud: the old map would not overlap the new one\n";
+            return 2;
+        }
         for (const std::size_t i : tarnwick::UnitsLeftOut(map, plan)) {
             const tarnwick::TPudUnit& unit = map.Units[i];
             std::cerr << "removed: " << UnitName(map, unit.type) << ", " << OwnerName(unit.Player())
@@ -256,6 +262,18 @@ int Resize(const std::vector<std::string>& args) {
 }
 
 #ifdef TARNWICK_WITH_RENDER
+// A picture goes to a ".png" file (any case) that is not the scenario read.
+bool WritablePicture(const std::string& in, const std::string& out) {
+    std::string extension = std::filesystem::path(out).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(in, out, error) ||
+                      std::filesystem::path(in).lexically_normal() ==
+                          std::filesystem::path(out).lexically_normal();
+    return extension == ".png" && !same;
+}
+
 std::optional<tarnwick::TRect> ParseArea(const std::string& text) {
     int values[4] = {};
     std::size_t at = 0;
@@ -312,6 +330,11 @@ int Render(const std::vector<std::string>& args) {
         return 2;
     }
     const std::string &in = args[at], &out = args[at + 1];
+    if (!WritablePicture(in, out)) {
+        std::cerr << "tarnwick-pud: render writes a PNG picture: OUT must end in \".png\" and "
+                     "be another file than IN\n";
+        return 2;
+    }
     return WithScenario(args[2], in, [&](tarnwick::TMapData& map) {
         return RenderToPng(map, scale, options, out) ? 0 : 1;
     });

@@ -208,25 +208,27 @@ TEST_F(FileCommandsTest, OpenSaysWhatTheFileDidToTheDocument) {
     EXPECT_EQ(PudFileName("/maps/arena.PUD"), "/maps/arena.PUD");
 }
 
-// Checks that refuse the save leave neither a change nor a step in front of the user's last one.
-TEST_F(FileCommandsTest, ASaveTheChecksRefuseLeavesNoStep) {
+// What the checks changed before one refuses the save stays, as a step of its own.
+TEST_F(FileCommandsTest, ARefusedSaveKeepsWhatTheChecksChangedAsAStep) {
     testing::TTempDir dir;
     Add(0, 4, 4, 1); // player 2's footman, and no start location for player 2
     Add(94, 2, 2);
     doc->OWNR[0] = kControllerNobody; // the checks make player 1 human before they refuse
     doc.scenario.Reset();
-    editor.Tools().ChooseTerrain(0x10);
-    editor.Tools().MouseDown(TMouseButton::Left, 20 * 32 + 16, 20 * 32 + 16, false, false);
-    editor.Tools().MouseUp(TMouseButton::Left, 20 * 32 + 16, 20 * 32 + 16, false, false);
-    const auto controllers = doc->OWNR;
     const std::string file = (dir.Path() / "refused.pud").string();
     EXPECT_FALSE(SaveFileCommand(editor, file));
     EXPECT_EQ(doc.dialogs.messages.back().text, "There is no start location for Player 2 !");
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(doc->OWNR, controllers) << "player 1's controller was set, then put back";
-    EXPECT_EQ(editor.History().Caption(), "&Undo Editing Terrain");
-    EXPECT_EQ(editor.History().UndoSteps(), 1u);
+    EXPECT_EQ(doc->OWNR[0], kControllerHuman);
+    EXPECT_EQ(editor.History().Caption(), "&Undo Save Checks");
     EXPECT_TRUE(editor.Modified());
+    // Rescue players own units without a start location: the game plays them as they are.
+    doc->OWNR[1] = 6;
+    ASSERT_TRUE(SaveFileCommand(editor, file)) << doc.dialogs.messages.back().text;
+    EXPECT_EQ(doc->OWNR[1], 6);
+    doc->OWNR[1] = 7;
+    EXPECT_TRUE(SaveFileCommand(editor, file));
+    EXPECT_EQ(doc->OWNR[1], 7);
 }
 
 // The file's REGM chunk: the region map of the terrain as it is saved, not as it was last built.

@@ -76,12 +76,15 @@ bool RunSaveChecks(TMapData& map, TUserDialogs& dialogs) {
         (IsStartLocation(unit.type) ? start : others)[static_cast<std::size_t>(owner)] = true;
     }
     for (std::size_t p = 0; p < 8; ++p) {
-        if (others[p] && !start[p])
-            return fail("There is no start location for Player " + std::to_string(p + 1) + " !");
         const std::uint8_t c = map.OWNR[p];
+        // Rescue players join whoever reaches their units: they start nowhere, and keep them.
+        const bool rescue =
+            others[p] && (c == kControllerRescuePassive || c == kControllerRescueActive);
+        if (others[p] && !start[p] && !rescue)
+            return fail("There is no start location for Player " + std::to_string(p + 1) + " !");
         if (start[p] && c != 2 && !(c >= 4 && c <= 7))
             map.OWNR[p] = kControllerHuman;
-        if (!start[p])
+        if (!start[p] && !rescue)
             map.OWNR[p] = kControllerNobody;
     }
     int players = 0;

@@ -158,14 +158,12 @@ bool TScenarioDocument::Save(const std::string& fileName, const std::function<bo
     if (!map_->HasMap())
         return false;
     // What the checks change (controllers, surplus start locations, units the user lets go) is
-    // one step like any other: the user may take it back, and the saved state follows it. Checks
-    // that refuse the save leave the scenario as it was, with no step.
+    // one step like any other: the user may take it back, and the saved state follows it. The
+    // changes stay when a later check refuses the save.
     bool checked = true;
     if (checks) {
         TTransaction step(*this, "Save Checks");
         checked = checks();
-        if (!checked)
-            step.Cancel();
     }
     if (!checked || !WriteScenario(*map_, fileName))
         return false; // the mark stays set and the name unchanged

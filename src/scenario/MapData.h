@@ -30,7 +30,8 @@ inline constexpr std::size_t kAlowSize = 384;
 inline constexpr int kPlayers = 16;
 inline constexpr int kMaxMapSize = 128;
 // Controllers of the OWNR chunk the editor sets itself.
-inline constexpr std::uint8_t kControllerHuman = 5, kControllerNobody = 3, kControllerNeutral = 2;
+inline constexpr std::uint8_t kControllerHuman = 5, kControllerNobody = 3, kControllerNeutral = 2,
+                              kControllerRescuePassive = 6, kControllerRescueActive = 7;
 
 // The restrictions of a new scenario: every unit, spell and upgrade allowed, the spells of bits 5
 // and 14 known from the start, the two sections no dialog shows zero.

@@ -9,8 +9,13 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -24,19 +29,42 @@ constexpr const char* kUsage =
     "  --version       print the version and exit\n"
     "  --help          print this help and exit\n";
 
-// --version and --help are answered without a display; true when one was.
-bool AnsweredWithoutWindow(int argc, char** argv) {
+// Qt's own options the program takes too, and whether each takes a value.
+constexpr std::pair<const char*, bool> kQtOptions[] = {{"-platform", true},   {"-display", true},
+                                                       {"-geometry", true},   {"-style", true},
+                                                       {"-stylesheet", true}, {"-reverse", false}};
+
+// --version, --help and wrong options are answered without a display: the exit status, or none
+// when the editor is to start.
+std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+        const std::string argument = argv[i];
+        if (argument == "--version") {
             std::printf("%s\n", tarnwick::kVersionLine);
-            return true;
+            return 0;
         }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        if (argument == "--help" || argument == "-h") {
             std::fputs(kUsage, stdout);
-            return true;
+            return 0;
+        }
+        const auto qt = std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
+                                     [&](const auto& option) { return argument == option.first; });
+        const bool takesValue =
+            argument == "--war2path" || (qt != std::end(kQtOptions) && qt->second);
+        if (takesValue && i + 1 >= argc) {
+            std::fprintf(stderr, "tarnwick: %s needs a value\n%s", argv[i], kUsage);
+            return 2;
+        }
+        if (takesValue || qt != std::end(kQtOptions)) {
+            i += takesValue ? 1 : 0;
+            continue;
+        }
+        if (argument.size() > 1 && argument[0] == '-') {
+            std::fprintf(stderr, "tarnwick: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 tarnwick::TStartOptions ParseArguments(int argc, char** argv) {
@@ -66,8 +94,8 @@ QIcon ApplicationIcon() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (AnsweredWithoutWindow(argc, argv))
-        return 0;
+    if (const std::optional<int> status = AnswerWithoutWindow(argc, argv))
+        return *status;
     QApplication application(argc, argv);
     auto* splash = new tarnwick::TMapEdSplashForm;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -17,5 +17,13 @@ for option in --war2path FILE.pud --version --help; do
     grep -q -- "$option" <<< "$help" || fail "tarnwick --help does not name $option"
 done
 
+# A wrong option is named with the usage, without a display and without opening a file "--bogus".
+bogus=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --bogus 2>&1 >/dev/null)
+[ $? -eq 2 ] || fail "tarnwick --bogus: exit status"
+grep -q -- "unknown option --bogus" <<< "$bogus" || fail "tarnwick --bogus said '$bogus'"
+grep -q -- "Usage: tarnwick" <<< "$bogus" || fail "tarnwick --bogus gave no usage"
+env -u DISPLAY "$editor" --war2path > /dev/null 2>&1
+[ $? -eq 2 ] || fail "tarnwick --war2path without a directory: exit status"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "versions agree"

@@ -80,6 +80,9 @@ TEST_F(SearchWindowTest, TheEditMenuOpensTheWindowAndCtrlNStillStartsANewScenari
     });
     QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(newShown);
+    Open();
+    QTest::keyClick(search->UnitSearchSide().Type, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible()) << "Escape closes it";
 }
 
 TEST_F(SearchWindowTest, ControlsFollowTheChosenTypesAndTheSelection) {

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -232,6 +233,14 @@ void TTarnwickSearchForm::CbReplaceTypeChange() {
 }
 
 // ---- state ----
+
+void TTarnwickSearchForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void TTarnwickSearchForm::showEvent(QShowEvent* event) {
     FillTypeLists();

@@ -83,6 +83,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape closes the window, as it closes the dialogs.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void BtUnitReplaceClick();

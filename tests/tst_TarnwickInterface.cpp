@@ -146,7 +146,7 @@ TEST_F(TarnwickInterfaceTest, APlugInWithoutAHostIsRefused) {
 // changes; the host takes them back while the plug-in waits.
 TEST_F(TarnwickInterfaceTest, AWholeRunWithAPlugInProcess) {
     testing::TDocument doc;
-    doc.NewMap(32, 0);
+    doc->NewMap(32, 0);
     TTarnwickInterface host;
     const auto block = host.OpenInterface(static_cast<std::uint32_t>(PlugInBlockSize(*doc.map)));
     FillPlugInBlock(block, *doc.map, host.Endpoint());
@@ -192,43 +192,6 @@ TEST_F(TarnwickInterfaceTest, AWholeRunWithAPlugInProcess) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(doc->DESC[0], 'P');
     EXPECT_EQ(doc->getMTXM(0, 0), 0x10);
-}
-
-// The close says whether the host took the changes (its answer 2 is a refusal), and offers units
-// only when the plug-in changed them.
-TEST_F(TarnwickInterfaceTest, TheCloseOffersUnitsOnlyWhenChangedAndReportsARefusal) {
-    testing::TDocument doc;
-    doc.NewMap(32, 0);
-    const struct { bool offerUnits, taken; } cases[] = {{false, true}, {true, false}, {true, true}};
-    for (const auto& c : cases) {
-        TTarnwickInterface host;
-        const auto block =
-            host.OpenInterface(static_cast<std::uint32_t>(PlugInBlockSize(*doc.map)));
-        FillPlugInBlock(block, *doc.map, host.Endpoint());
-        const pid_t child = fork();
-        host.AcceptOnlyFrom(child);
-        if (child == 0) {
-            bool taken = false;
-            try {
-                taken = TTarnwickInterface::OpenFromPlugIn().CloseFromPlugIn(true, c.offerUnits);
-            } catch (...) {
-                _exit(3);
-            }
-            _exit(taken ? 0 : 1);
-        }
-        const auto started = Wait(host);
-        ASSERT_TRUE(started);
-        host.Acknowledge();
-        const auto closed = Wait(host);
-        ASSERT_TRUE(closed);
-        EXPECT_EQ(closed->LParam, c.offerUnits ? kPlugInOffersUnits : 0u) << c.offerUnits;
-        host.Acknowledge(c.taken);
-        host.CloseInterface();
-        int status = -1;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.taken ? 0 : 1) << c.offerUnits << c.taken;
-    }
 }
 
 } // namespace

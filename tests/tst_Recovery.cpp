@@ -133,8 +133,8 @@ TEST(RecoveryTest, OnlyEditorProcessesCountAsRunning) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     EXPECT_TRUE(EditorProcessRunning(child));
     ASSERT_EQ(::write(end[1], &byte, 1), 1);
-    for (int i = 0; i < 500 && EditorProcessRunning(child); ++i)
-        ::usleep(10000);
+    siginfo_t ended{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT), 0);
     EXPECT_FALSE(EditorProcessRunning(child)) << "a zombie is an ended editor";
     ::waitpid(child, nullptr, 0);
     for (const int fd : {ready[0], ready[1], end[0], end[1]})

@@ -83,21 +83,22 @@ protected:
             QTest::qWait(50);
         EXPECT_FALSE(form->isVisible()) << "ended";
     }
-    // Whether a copy in the recovery folder holds `bytes`, waited for at most ten seconds.
+    // Whether a copy in the recovery folder comes to hold `text` within ten seconds.
     bool WaitForCopyHolding(const std::string& text) {
         const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-        for (int i = 0; i < 100; ++i) {
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator(recovery, error)) {
-                if (entry.path().extension() != ".pud")
-                    continue;
-                const std::vector<std::uint8_t> copy = testing::ReadAll(entry.path());
-                if (std::search(copy.begin(), copy.end(), bytes.begin(), bytes.end()) != copy.end())
-                    return true;
-            }
-            QTest::qWait(100);
-        }
-        return false;
+        return QTest::qWaitFor(
+            [&] {
+                std::error_code error;
+                for (const auto& entry : fs::directory_iterator(recovery, error)) {
+                    const std::vector<std::uint8_t> copy = testing::ReadAll(entry.path());
+                    if (entry.path().extension() == ".pud" &&
+                        std::search(copy.begin(), copy.end(), bytes.begin(), bytes.end()) !=
+                            copy.end())
+                        return true;
+                }
+                return false;
+            },
+            10000);
     }
     std::vector<std::string> offered;
 };

@@ -129,19 +129,15 @@ void TScenarioDocument::Replaced(std::string fileName, bool unsaved) {
     if (unsaved)
         saved_.reset();
     else
-        saved_ = CaptureState();
+        saved_ = CaptureSnapshot(*map_);
     modified_ = !saved_ && map_->HasMap();
     TChange change;
     change.Replaced = true;
     // Whatever the listeners were shown before, all of it is new now.
-    shown_.Size = map_->Width();
+    ShowWholeMap();
     shown_.Era = map_->Era();
     shown_.Units = map_->Units;
     shown_.Rules = map_->HasMap() ? ReadRuleChunks(*map_) : TRuleChunkBytes{};
-    shown_.Tiles = map_->MtxmLayer();
-    shown_.Movement = map_->SqmLayer();
-    shown_.Oil = map_->OilmLayer();
-    map_->TakeWrittenCells();
     if (map_->HasMap())
         change.Cells.push_back({0, 0, map_->Width(), map_->Height()});
     change.Name = shown_.Name != fileName_;
@@ -184,21 +180,22 @@ bool TScenarioDocument::Import(const std::string& fileName) {
 
 void TScenarioDocument::MarkSaved() {
     history_.Commit();
-    saved_ = CaptureState();
+    saved_ = CaptureSnapshot(*map_);
     modified_ = false;
 }
 
-std::optional<TScenarioDocument::TSavedState> TScenarioDocument::CaptureState() const {
-    if (!map_->HasMap())
-        return std::nullopt;
-    return TSavedState{map_->Width(),     map_->Era(), map_->MtxmLayer(),    map_->SqmLayer(),
-                       map_->OilmLayer(), map_->Units, ReadRuleChunks(*map_)};
+void TScenarioDocument::ShowWholeMap() {
+    map_->TakeWrittenCells();
+    shown_.Size = map_->Width();
+    shown_.Tiles = map_->MtxmLayer();
+    shown_.Movement = map_->SqmLayer();
+    shown_.Oil = map_->OilmLayer();
 }
 
 bool TScenarioDocument::DiffersFromSaved() const {
     if (!saved_ || !map_->HasMap())
         return map_->HasMap();
-    const TSavedState& s = *saved_;
+    const TUndoSnapshot& s = *saved_;
     // The small parts first: most steps differ there.
     return s.Size != map_->Width() || s.Era != map_->Era() || s.Rules != shown_.Rules ||
            !SameSavedUnits(s.Units, map_->Units) || s.Tiles != map_->MtxmLayer() ||
@@ -310,11 +307,7 @@ void TScenarioDocument::Announce() {
         change.Size =
             map_->Width() != shown_.Size || shown_.Tiles.size() != map_->MtxmLayer().size();
         if (change.Size) {
-            map_->TakeWrittenCells();
-            shown_.Size = map_->Width();
-            shown_.Tiles = map_->MtxmLayer();
-            shown_.Movement = map_->SqmLayer();
-            shown_.Oil = map_->OilmLayer();
+            ShowWholeMap();
             change.Cells.push_back({0, 0, map_->Width(), map_->Height()});
         } else {
             for (const TTileRect& rect : map_->TakeWrittenCells())

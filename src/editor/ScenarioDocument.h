@@ -105,14 +105,6 @@ public:
 
 private:
     friend class TTransaction;
-    // The saved state: what a save writes, but the region layer (which follows from the rest).
-    struct TSavedState {
-        int Size = 0, Era = 0;
-        std::vector<std::uint16_t> Tiles, Movement;
-        std::vector<std::uint8_t> Oil;
-        std::vector<TPudUnit> Units;
-        TRuleChunkBytes Rules;
-    };
     // What the listeners were last told the scenario is.
     struct TShown {
         int Size = 0, Era = 0;
@@ -133,7 +125,8 @@ private:
     // After a replacement: no steps, this is the saved state (unless `unsaved`), all is new.
     void Replaced(std::string fileName, bool unsaved);
     void MarkSaved();
-    std::optional<TSavedState> CaptureState() const;
+    // The whole map is what the listeners were shown last.
+    void ShowWholeMap();
     bool DiffersFromSaved() const;
     void CompareUnits(TChange& change);
     void UpdateMark(TChange& change);
@@ -143,7 +136,7 @@ private:
     TUserDialogs& dialogs_;
     TUndoHistory history_;
     std::string fileName_, lastFile_;
-    std::optional<TSavedState> saved_; // none: no undo leads back to a saved state
+    std::optional<TUndoSnapshot> saved_; // none: no undo leads back to a saved state
     TShown shown_;
     bool modified_ = false;
     std::uint64_t version_ = 0;

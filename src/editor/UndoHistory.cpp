@@ -38,8 +38,7 @@ std::size_t TUndoStep::Bytes() const {
     return bytes;
 }
 
-std::optional<TUndoSnapshot> TUndoHistory::Capture(const std::string& action) const {
-    const TMapData& map = map_;
+std::optional<TUndoSnapshot> CaptureSnapshot(const TMapData& map, const std::string& action) {
     if (!map.HasMap())
         return std::nullopt;
     // Every unit is kept, also beyond the 600 the editor places itself, so that an undo never
@@ -53,7 +52,7 @@ void TUndoHistory::Take(const std::string& action) {
     if (!map_.HasMap())
         return;
     Seal();
-    Open(*Capture(action));
+    Open(*CaptureSnapshot(map_, action));
 }
 
 void TUndoHistory::Commit() {
@@ -80,7 +79,7 @@ void TUndoHistory::Rename(const std::string& action) {
 
 void TUndoHistory::Stage(const std::string& action) {
     Seal(); // the action before is over once the mouse goes down for the next
-    staged_ = Capture(action);
+    staged_ = CaptureSnapshot(map_, action);
 }
 
 void TUndoHistory::CommitStaged() {

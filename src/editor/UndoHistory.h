@@ -113,7 +113,6 @@ private:
     // The document was replaced (new or opened): no step is kept.
     void Forget();
 
-    std::optional<TUndoSnapshot> Capture(const std::string& action) const;
     // Opens a step for the action whose snapshot this is.
     void Open(TUndoSnapshot snapshot);
     // The open action is over: what it changed becomes a step of the history.
@@ -133,6 +132,9 @@ private:
     std::vector<TUndoStep> undoneBeforeOpen_; // back again when the open action changes nothing
     std::size_t bytes_ = 0;
 };
+
+// Everything a save writes but the region map, as the map holds it now (none without a map).
+std::optional<TUndoSnapshot> CaptureSnapshot(const TMapData& map, const std::string& action = {});
 
 // Whether two unit lists are the same for a save: the selection and facing bits are not.
 bool SameSavedUnits(const std::vector<TPudUnit>& a, const std::vector<TPudUnit>& b);

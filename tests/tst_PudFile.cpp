@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 
@@ -278,6 +280,18 @@ TEST_F(PudFileTest, UnknownChunksAreWarnedAboutOneByOne) {
     EXPECT_EQ(doc.dialogs.messages[0].kind, TMsgDlgType::mtWarning);
     EXPECT_EQ(doc.dialogs.messages[1].text, "The PUD contains an unknown chunk: \"SIGN\". When you "
                                             "save this information will be lost.");
+
+    // A megabyte of zeros is 131,072 empty chunks of one name: one warning. Names past the
+    // fourth are passed over silently.
+    TPudBuilder many;
+    many.Word("ERA ", 0).Dim(32, 32);
+    many.bytes.resize(many.bytes.size() + (1u << 20), 0);
+    many.Chunk("AAAA", {}).Chunk("BBBB", {}).Chunk("CCCC", {}).Chunk("DDDD", {});
+    doc.dialogs.messages.clear();
+    ASSERT_TRUE(doc->LoadFromPud(Write("zeros.pud", many.bytes)));
+    ASSERT_EQ(doc.dialogs.messages.size(), 4u);
+    EXPECT_NE(doc.dialogs.messages[0].text.find(std::string("\"") + '\0'), std::string::npos);
+    EXPECT_NE(doc.dialogs.messages[3].text.find("\"CCCC\""), std::string::npos);
 }
 
 TEST_F(PudFileTest, RefusedFilesSayWhy) {
@@ -313,6 +327,19 @@ TEST_F(PudFileTest, RefusedFilesSayWhy) {
         EXPECT_TRUE(doc->HasMap()) << c.name;
         EXPECT_EQ(doc->MtxmLayer().size(), std::size_t{doc->Width()} * doc->Height());
     }
+    // Files no scenario could be, refused before a byte is read and without waiting.
+    doc.dialogs.messages.clear();
+    EXPECT_FALSE(doc->LoadFromPud(Write("huge.pud", TBytes((9u << 20) + 1, 0))));
+    ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_NE(doc.dialogs.messages[0].text.find(
+                  ": the file is 9 MiB, larger than any scenario can be (8 MiB at most)"),
+              std::string::npos)
+        << doc.dialogs.messages[0].text;
+    ASSERT_EQ(::mkfifo(Path("fifo.pud").c_str(), 0600), 0);
+    doc.dialogs.messages.clear();
+    EXPECT_FALSE(doc->LoadFromPud(Path("fifo.pud")));
+    ASSERT_EQ(doc.dialogs.messages.size(), 1u);
+    EXPECT_NE(doc.dialogs.messages[0].text.find("it is not a regular file"), std::string::npos);
     // Nothing was read at all: a new 128 x 128 Forest scenario with defaults.
     EXPECT_EQ(doc->Width(), 128);
     EXPECT_EQ(doc->Era(), 0);

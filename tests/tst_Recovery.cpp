@@ -45,7 +45,7 @@ TEST(RecoveryTest, CopiesOfEditorsThatEndedAreOfferedAndCanBeTakenOver) {
         EXPECT_TRUE(dead.Exists());
     }
     EXPECT_EQ(fs::status(recovery).permissions() & fs::perms::all, fs::perms::owner_all);
-    const auto running = [](long pid) { return pid == 4002; };
+    const auto running = [](const TRecoveryCopy& copy) { return copy.Pid == 4002; };
     std::vector<TRecoveryCopy> copies = AbandonedRecoveryCopies(recovery, running);
     ASSERT_EQ(copies.size(), 2u) << "the running editor's copy is left alone";
     std::sort(copies.begin(), copies.end(),
@@ -79,7 +79,7 @@ TEST(RecoveryTest, CopiesAreOfferedOldestFirst) {
         first.WriteNow({'P'}, "/maps/newer.pud");
         second.WriteNow({'P'}, "/maps/older.pud");
     }
-    const auto none = [](long) { return false; };
+    const auto none = [](const TRecoveryCopy&) { return false; };
     for (const TRecoveryCopy& copy : AbandonedRecoveryCopies(recovery, none)) {
         TIniFile sidecar(copy.Sidecar);
         sidecar.WriteString("recovery", "time",
@@ -113,10 +113,57 @@ TEST(RecoveryTest, TheDirectoryIsKeptToItsUser) {
     }
 }
 
+// Copies are named per writer: an editor under the id an ended one had keeps its own copy
+// apart, and the ended one's is still offered.
+TEST(RecoveryTest, AReusedProcessIdKeepsTheOldCopy) {
+    testing::TTempDir dir;
+    const fs::path recovery = dir.Path() / "recovery";
+    TRecoveryWriter(recovery, ::getpid()).WriteNow({'o', 'l', 'd'}, "/maps/old.pud");
+    TRecoveryWriter now(recovery, ::getpid());
+    now.WriteNow({'n', 'e', 'w'}, "/maps/new.pud");
+    now.Remove();
+    const std::vector<TRecoveryCopy> copies = AbandonedRecoveryCopies(recovery);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].Original, "/maps/old.pud");
+    EXPECT_EQ(copies[0].Started, ProcessStartTime(::getpid()));
+}
+
+// A planted link as the directory, and a FIFO or a link among the copies, offer nothing and
+// do not block; a directory that cannot be used sends the last copy to the fallback.
+TEST(RecoveryTest, OnlyTheUsersOwnRegularFilesAreOffered) {
+    testing::TTempDir dir;
+    const fs::path recovery = dir.Path() / "recovery";
+    TRecoveryWriter(recovery, 4300).WriteNow({'P'}, "");
+    const auto none = [](const TRecoveryCopy&) { return false; };
+    ASSERT_EQ(AbandonedRecoveryCopies(recovery, none).size(), 1u);
+    fs::create_directory_symlink(recovery, dir.Path() / "planted");
+    EXPECT_EQ(AbandonedRecoveryCopies(dir.Path() / "planted", none).size(), 0u);
+    ASSERT_EQ(::mkfifo((recovery / "editor-1-fifo.ini").c_str(), 0600), 0);
+    std::ofstream(recovery / "editor-2-x.ini") << "[recovery]\npid=2\n";
+    ASSERT_EQ(::mkfifo((recovery / "editor-2-x.pud").c_str(), 0600), 0);
+    fs::create_symlink(dir.Path() / "elsewhere.ini", recovery / "editor-3-link.ini");
+    EXPECT_EQ(AbandonedRecoveryCopies(recovery, none).size(), 1u);
+    ::chmod(recovery.c_str(), 0777);
+    EXPECT_EQ(AbandonedRecoveryCopies(recovery, none).size(), 0u) << "others could have filled it";
+    EXPECT_NE(RecoveryDirectoryProblem(dir.Path() / "planted"), "");
+    EXPECT_EQ(RecoveryDirectoryProblem(recovery), "") << "made the user's own again";
+
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp != nullptr ? oldTmp : "";
+    ::setenv("TMPDIR", dir.Path().c_str(), 1);
+    TRecoveryWriter lastWords(dir.Path() / "planted", 4400);
+    lastWords.WriteNow({'P'}, "/maps/last.pud");
+    const std::vector<TRecoveryCopy> kept =
+        AbandonedRecoveryCopies(FallbackRecoveryDirectory(), none);
+    oldTmp != nullptr ? ::setenv("TMPDIR", keptTmp.c_str(), 1) : ::unsetenv("TMPDIR");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Original, "/maps/last.pud");
+}
+
 TEST(RecoveryTest, OnlyEditorProcessesCountAsRunning) {
-    EXPECT_FALSE(EditorProcessRunning(::getpid())) << "a test program is no editor";
-    EXPECT_FALSE(EditorProcessRunning(0));
-    EXPECT_FALSE(EditorProcessRunning(-1));
+    EXPECT_FALSE(EditorProcessRunning(::getpid(), 0)) << "a test program is no editor";
+    EXPECT_FALSE(EditorProcessRunning(0, 0));
+    EXPECT_FALSE(EditorProcessRunning(-1, 0));
     // A process named as the editor runs until it ends; as a zombie (not yet reaped) it has.
     int ready[2], end[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -131,11 +178,15 @@ TEST(RecoveryTest, OnlyEditorProcessesCountAsRunning) {
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    EXPECT_TRUE(EditorProcessRunning(child));
+    EXPECT_TRUE(EditorProcessRunning(child, 0));
+    const std::uint64_t started = ProcessStartTime(child);
+    EXPECT_NE(started, 0u);
+    EXPECT_TRUE(EditorProcessRunning(child, started));
+    EXPECT_FALSE(EditorProcessRunning(child, started - 1)) << "the id was taken over";
     ASSERT_EQ(::write(end[1], &byte, 1), 1);
     siginfo_t ended{};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT), 0);
-    EXPECT_FALSE(EditorProcessRunning(child)) << "a zombie is an ended editor";
+    EXPECT_FALSE(EditorProcessRunning(child, 0)) << "a zombie is an ended editor";
     ::waitpid(child, nullptr, 0);
     for (const int fd : {ready[0], ready[1], end[0], end[1]})
         ::close(fd);

@@ -54,6 +54,26 @@ TEST_F(SafeFileTest, NewFileIsWrittenThroughATemporaryAndNothingIsLeft) {
     WriteFileAtomically(dir.Path() / "a.pud", kNew);
     EXPECT_EQ(ReadAll(dir.Path() / "a.pud"), kNew);
     EXPECT_EQ(Names(), std::set<std::string>{"a.pud"});
+    const mode_t mask = umask(022);
+    umask(mask);
+    EXPECT_EQ(Mode(dir.Path() / "a.pud"), 0666u & ~mask) << "the private temporary got its mode";
+}
+
+// Another user's link, as target or among the temporaries' names, is neither followed nor
+// removed.
+TEST_F(SafeFileTest, LinksAnotherUserPlantedAreNotFollowed) {
+    const fs::path victim = dir.Path() / "victim.txt";
+    WriteAll(victim, kOld);
+    fs::create_symlink(victim, dir.Path() / "map.pud");
+    fs::create_symlink(victim, dir.Path() / ".other.pud.tmp77");
+    constexpr uid_t kStranger = 4242;
+    if (lchown((dir.Path() / "map.pud").c_str(), kStranger, kStranger) != 0 ||
+        lchown((dir.Path() / ".other.pud.tmp77").c_str(), kStranger, kStranger) != 0)
+        GTEST_SKIP() << "giving a link away needs root";
+    EXPECT_THROW(WriteFileAtomically(dir.Path() / "map.pud", kNew), EFileNotWritable);
+    WriteFileAtomically(dir.Path() / "other.pud", kNew);
+    EXPECT_EQ(ReadAll(victim), kOld);
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / ".other.pud.tmp77"));
 }
 
 TEST_F(SafeFileTest, SymlinkStaysALinkAndItsTargetGetsTheContent) {

@@ -59,6 +59,28 @@ TRecoverWorkForm::TRecoverWorkForm(QWidget* parent, std::vector<TRecoverEntry> e
     resize(480, 360);
 }
 
+QListWidgetItem* TRecoverWorkForm::RowOfEntry(int index) const {
+    for (int row = 0; row < list_->count(); ++row) {
+        if (list_->item(row)->data(kEntryRole).toInt() == index)
+            return list_->item(row);
+    }
+    return nullptr; // kept or discarded already
+}
+
+void TRecoverWorkForm::SetPicture(int index, const QImage& picture, const QString& problem) {
+    if (index < 0 || static_cast<std::size_t>(index) >= entries_.size())
+        return;
+    TRecoverEntry& entry = entries_[static_cast<std::size_t>(index)];
+    entry.Picture = picture;
+    entry.Problem = problem;
+    ++arrived_;
+    if (QListWidgetItem* row = RowOfEntry(index)) {
+        row->setIcon(SquareIcon(entry.Picture, kPictureSide, Qt::black));
+        row->setText(RowText(entry));
+    }
+    LbCopiesChange();
+}
+
 int TRecoverWorkForm::ChosenEntry() const {
     const QListWidgetItem* row = list_->currentItem();
     return row != nullptr ? row->data(kEntryRole).toInt() : -1;

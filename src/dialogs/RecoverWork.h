@@ -8,6 +8,7 @@
 #include <vector>
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace tarnwick {
@@ -33,6 +34,10 @@ public:
     std::function<bool(int index)> OpenRequested; // true when the copy opened
     std::function<void(int index)> DiscardRequested;
 
+    // The picture of an entry arrives when it is made; a problem found disables Open for it.
+    void SetPicture(int index, const QImage& picture, const QString& problem);
+    bool AllPicturesArrived() const { return arrived_ == entries_.size(); }
+
     QListWidget* LbCopies() const { return list_; }
     QPushButton* BtOpen() const { return open_; }
     QPushButton* BtKeep() const { return keep_; }
@@ -45,12 +50,14 @@ private slots:
     void LbCopiesChange();
 
 private:
+    QListWidgetItem* RowOfEntry(int index) const;
     // The entry index of the chosen row, or -1.
     int ChosenEntry() const;
     // The chosen row leaves the list; the window closes when none is left.
     void DropChosenRow();
 
     std::vector<TRecoverEntry> entries_;
+    std::size_t arrived_ = 0;
     QListWidget* list_;
     QPushButton* open_;
     QPushButton* keep_;

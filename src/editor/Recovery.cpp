@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <system_error>
 
 namespace tarnwick {
@@ -44,22 +47,51 @@ std::string ProcessName(long pid) {
     return name;
 }
 
-// A zombie (ended, not yet reaped by its parent) or a process on its way out has ended: its
-// state is the letter after the name in /proc/PID/stat.
-bool Ended(long pid) {
+// The fields of /proc/PID/stat after the name (which may hold spaces and parentheses): the
+// state first, the start time 20th.
+std::vector<std::string> StatFields(long pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
     std::getline(stat, text);
     const std::size_t close = text.rfind(')');
-    if (close == std::string::npos || close + 2 >= text.size())
-        return false;
-    const char state = text[close + 2];
-    return state == 'Z' || state == 'X';
+    std::vector<std::string> fields;
+    if (close == std::string::npos)
+        return fields;
+    std::istringstream rest(text.substr(close + 1));
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
 }
 
-bool OwnedByUser(const fs::path& path) {
+constexpr std::size_t kStateField = 0;
+constexpr std::size_t kStartTimeField = 19;
+
+// A zombie (ended, not yet reaped by its parent) or a process on its way out has ended.
+bool Ended(const std::vector<std::string>& fields) {
+    return fields.size() <= kStateField || fields[kStateField] == "Z" || fields[kStateField] == "X";
+}
+
+// A regular file of the user's own, looked at without following a link or opening it (a FIFO
+// would block).
+bool OwnRegularFile(const fs::path& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::getuid();
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid();
+}
+
+// The directory as it is, without making it: the user's own directory (not a link) that no
+// one else may write into.
+bool SafeToList(const fs::path& directory) {
+    struct stat info {};
+    return ::lstat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string RandomPart() {
+    static std::mt19937_64 generator{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                     std::random_device{}()};
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
+    return text;
 }
 
 } // namespace
@@ -78,12 +110,19 @@ fs::path RecoveryDirectory() {
         return fs::path(xdg) / "tarnwick" / "recovery";
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         return fs::path(home) / ".local" / "state" / "tarnwick" / "recovery";
+    return FallbackRecoveryDirectory();
+}
+
+fs::path FallbackRecoveryDirectory() {
     return fs::temp_directory_path() / ("tarnwick-recovery-" + std::to_string(::getuid()));
 }
 
 void PrepareRecoveryDirectory(const fs::path& directory) {
     std::error_code error;
-    fs::create_directories(directory, error);
+    if (directory.has_parent_path())
+        fs::create_directories(directory.parent_path(), error);
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        error = std::error_code(errno, std::generic_category());
     struct stat info {};
     if (::lstat(directory.c_str(), &info) != 0)
         throw ETarnwickError("Cannot make the recovery directory \"" + directory.string() +
@@ -99,32 +138,67 @@ void PrepareRecoveryDirectory(const fs::path& directory) {
                              directory.string() + "\".");
 }
 
-bool EditorProcessRunning(long pid) {
+std::string RecoveryDirectoryProblem(const fs::path& directory) {
+    try {
+        PrepareRecoveryDirectory(directory);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+std::uint64_t ProcessStartTime(long pid) {
+    if (pid <= 0)
+        return 0;
+    const std::vector<std::string> fields = StatFields(pid);
+    if (fields.size() <= kStartTimeField)
+        return 0;
+    return std::strtoull(fields[kStartTimeField].c_str(), nullptr, 10);
+}
+
+bool EditorProcessRunning(long pid, std::uint64_t started) {
     if (pid <= 0)
         return false;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
         return false;
-    return !Ended(pid) && ProcessName(pid).rfind("tarnwick", 0) == 0;
+    const std::vector<std::string> fields = StatFields(pid);
+    if (Ended(fields) || ProcessName(pid).rfind("tarnwick", 0) != 0)
+        return false;
+    return started == 0 || (fields.size() > kStartTimeField &&
+                            std::strtoull(fields[kStartTimeField].c_str(), nullptr, 10) == started);
 }
 
-std::vector<TRecoveryCopy> AbandonedRecoveryCopies(const fs::path& directory,
-                                                   const std::function<bool(long)>& running) {
+bool CopyWriterRunning(const TRecoveryCopy& copy) {
+    return EditorProcessRunning(copy.Pid, copy.Started);
+}
+
+std::vector<TRecoveryCopy>
+AbandonedRecoveryCopies(const fs::path& directory,
+                        const std::function<bool(const TRecoveryCopy&)>& running) {
     std::vector<TRecoveryCopy> copies;
+    if (!SafeToList(directory))
+        return copies; // a link or a directory others may fill: nothing in it is offered
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
         const fs::path& path = entry.path();
-        if (path.extension() != kSidecarSuffix || !OwnedByUser(path))
+        if (path.extension() != kSidecarSuffix || !OwnRegularFile(path))
+            continue;
+        const fs::path pud = fs::path(path).replace_extension(kPudSuffix);
+        if (fs::symlink_status(pud, error).type() != fs::file_type::not_found &&
+            !OwnRegularFile(pud))
             continue;
         const TIniFile sidecar(path);
         TRecoveryCopy copy;
         copy.Sidecar = path;
-        copy.Pud = fs::path(path).replace_extension(kPudSuffix);
+        copy.Pud = pud;
         copy.Original = sidecar.ReadString(kSection, "original", kUnnamed);
         if (copy.Original == kUnnamed)
             copy.Original.clear();
         copy.Time = sidecar.ReadString(kSection, "time", "");
         copy.Pid = sidecar.ReadInteger(kSection, "pid", 0);
-        if (!running(copy.Pid))
+        copy.Started =
+            std::strtoull(sidecar.ReadString(kSection, "started", "0").c_str(), nullptr, 10);
+        if (!running(copy))
             copies.push_back(std::move(copy));
     }
     std::sort(copies.begin(), copies.end(),
@@ -139,10 +213,15 @@ void DiscardRecoveryCopy(const TRecoveryCopy& copy) {
 }
 
 TRecoveryWriter::TRecoveryWriter(fs::path directory, long pid)
-    : directory_(std::move(directory)), pid_(pid) {
-    const std::string stem = kCopyPrefix + std::to_string(pid);
-    pud_ = directory_ / (stem + kPudSuffix);
-    sidecar_ = directory_ / (stem + kSidecarSuffix);
+    : stem_(kCopyPrefix + std::to_string(pid) + "-" + RandomPart()), pid_(pid),
+      started_(ProcessStartTime(pid)) {
+    NameFilesIn(directory);
+}
+
+void TRecoveryWriter::NameFilesIn(const fs::path& directory) {
+    directory_ = directory;
+    pud_ = directory_ / (stem_ + kPudSuffix);
+    sidecar_ = directory_ / (stem_ + kSidecarSuffix);
 }
 
 TRecoveryWriter::~TRecoveryWriter() {
@@ -157,6 +236,7 @@ void TRecoveryWriter::WriteFiles(const std::vector<std::uint8_t>& pud,
     sidecar.WriteString(kSection, "original", original.empty() ? kUnnamed : original);
     sidecar.WriteString(kSection, "time", LocalTime());
     sidecar.WriteInteger(kSection, "pid", static_cast<int>(pid_));
+    sidecar.WriteString(kSection, "started", std::to_string(started_));
     sidecar.UpdateFile();
 }
 
@@ -174,7 +254,15 @@ void TRecoveryWriter::Write(std::vector<std::uint8_t> pud, const std::string& or
 
 void TRecoveryWriter::WriteNow(const std::vector<std::uint8_t>& pud, const std::string& original) {
     Finish();
-    WriteFiles(pud, original);
+    try {
+        WriteFiles(pud, original);
+    } catch (const std::exception&) {
+        const fs::path fallback = FallbackRecoveryDirectory();
+        if (directory_ == fallback)
+            throw;
+        NameFilesIn(fallback);
+        WriteFiles(pud, original);
+    }
 }
 
 std::string TRecoveryWriter::Finish() {
@@ -183,7 +271,7 @@ std::string TRecoveryWriter::Finish() {
 
 void TRecoveryWriter::Remove() {
     Finish();
-    DiscardRecoveryCopy({pud_, sidecar_, {}, {}, pid_});
+    DiscardRecoveryCopy({pud_, sidecar_, {}, {}, pid_, started_});
 }
 
 bool TRecoveryWriter::Exists() {
@@ -202,6 +290,7 @@ void TRecoveryWriter::Adopt(const TRecoveryCopy& copy) {
     own.WriteString(kSection, "original", copy.Original.empty() ? kUnnamed : copy.Original);
     own.WriteString(kSection, "time", copy.Time);
     own.WriteInteger(kSection, "pid", static_cast<int>(pid_));
+    own.WriteString(kSection, "started", std::to_string(started_));
     try {
         own.UpdateFile();
     } catch (const std::exception&) {

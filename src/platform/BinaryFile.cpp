@@ -35,23 +35,30 @@ std::uint32_t TReadFile::ReadU32(std::uint64_t offset) {
 }
 
 TDiskReadFile::TDiskReadFile(const std::filesystem::path& path) {
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so that a FIFO or a device cannot hold the program.
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     int error = errno;
+    std::string reason;
     if (fd_ >= 0) {
-        // One look at the open file gives its kind and size. A directory opens, but it is not a
-        // readable file.
+        // One look at the open file gives its kind and size. Only a regular file is read.
         struct stat info {};
-        if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
-            error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        if (fstat(fd_, &info) != 0)
+            reason = SystemErrorText(errno);
+        else if (S_ISDIR(info.st_mode))
+            reason = SystemErrorText(EISDIR);
+        else if (!S_ISREG(info.st_mode))
+            reason = "it is not a regular file";
+        else
+            size_ = static_cast<std::uint64_t>(info.st_size);
+        if (!reason.empty()) {
             close(fd_);
             fd_ = -1;
-        } else {
-            size_ = static_cast<std::uint64_t>(info.st_size);
         }
+    } else {
+        reason = SystemErrorText(error != 0 ? error : ENOENT);
     }
     if (fd_ < 0)
-        throw ETarnwickError("Cannot open file \"" + path.string() +
-                             "\": " + SystemErrorText(error != 0 ? error : ENOENT));
+        throw ETarnwickError("Cannot open file \"" + path.string() + "\": " + reason);
 }
 
 TDiskReadFile::~TDiskReadFile() {

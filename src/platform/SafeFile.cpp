@@ -20,17 +20,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
+constexpr const char* kForeignLinkText =
+    "The file is a link that another user could have made or changed; it was not followed and "
+    "nothing was written.";
 
 fs::path DirectoryOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
+// A name nobody can guess: 64 random bits in digits, so stale ones are still recognised.
 fs::path TemporaryNameBeside(const fs::path& target) {
-    static std::mt19937 generator{std::random_device{}()};
+    static std::mt19937_64 generator{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                     std::random_device{}()};
     std::string name = ".";
     name += target.filename().string();
     name += ".tmp";
-    name += std::to_string(generator() % 1000000);
+    name += std::to_string(generator());
     return target.parent_path() / name;
 }
 
@@ -48,6 +53,83 @@ void FailIf(TWriteFault fault, int error) {
         throw ETarnwickError(SystemErrorText(error));
 }
 
+bool OwnRegularFile(const fs::path& path) {
+#ifndef _WIN32
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid();
+#else
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+#endif
+}
+
+// A link is followed only where the user's own link is meant: the link is the user's and no
+// one else may replace it in its folder (the folder is the user's or root's, and others may
+// not write into it or it has the sticky bit).
+bool TrustedLink(const fs::path& link) {
+#ifndef _WIN32
+    struct stat info {
+    }, folder{};
+    if (lstat(link.c_str(), &info) != 0 || stat(DirectoryOf(link).c_str(), &folder) != 0)
+        return false;
+    const uid_t user = geteuid();
+    if (info.st_uid != user)
+        return false;
+    if (folder.st_uid == user)
+        return true;
+    const bool othersMayWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return folder.st_uid == 0 && (!othersMayWrite || (folder.st_mode & S_ISVTX) != 0);
+#else
+    (void)link;
+    return true;
+#endif
+}
+
+#ifndef _WIN32
+mode_t NewFileMode() {
+    const mode_t mask = umask(077);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Creates the temporary file exclusively, never through a link; a name taken by someone else
+// gives way to another one.
+int CreateTemporary(const fs::path& target, fs::path& name) {
+    constexpr int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        name = TemporaryNameBeside(target);
+        errno = 0;
+        const int fd =
+            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+#endif
+
+std::FILE* OpenTemporary(const fs::path& target, fs::path& name) {
+#ifndef _WIN32
+    const int fd = CreateTemporary(target, name);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        std::error_code ignored;
+        fs::remove(name, ignored);
+        errno = error;
+    }
+    return file;
+#else
+    name = TemporaryNameBeside(target);
+    errno = 0;
+    return std::fopen(name.string().c_str(), "wb");
+#endif
+}
+
 // The temporary files of our own pattern beside a target, left by a save that was killed.
 void RemoveStaleTemporaries(const fs::path& target) {
     const std::string prefix = "." + target.filename().string() + ".tmp";
@@ -59,9 +141,10 @@ void RemoveStaleTemporaries(const fs::path& target) {
             continue;
         if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
             continue;
+        if (!OwnRegularFile(it->path()))
+            continue; // another user's file, or a link planted under our pattern
         std::error_code ignored;
-        if (it->is_regular_file(ignored))
-            fs::remove(it->path(), ignored);
+        fs::remove(it->path(), ignored);
     }
 }
 
@@ -113,6 +196,8 @@ fs::path ResolveLinks(const fs::path& path) {
             return current;
         if (followed == kMaxLinkDepth)
             throw ETarnwickError(SystemErrorText(ELOOP));
+        if (!TrustedLink(current))
+            throw EFileNotWritable(kForeignLinkText);
         const fs::path next = fs::read_symlink(current, ec);
         if (ec)
             return current;
@@ -125,7 +210,7 @@ TSafeFileWriter::TSafeFileWriter(const fs::path& target) : target_(ResolveLinks(
     struct stat info {};
     // Only a regular file is kept as it is; anything else in the way makes the final rename
     // fail and is left alone.
-    existed_ = stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    existed_ = lstat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (existed_) {
         if (!MayWrite(target_))
             throw EFileNotWritable(SystemErrorText(EACCES));
@@ -137,15 +222,13 @@ TSafeFileWriter::TSafeFileWriter(const fs::path& target) : target_(ResolveLinks(
 #endif
     if (inPlace_)
         return;
-    temporary_ = TemporaryNameBeside(target_);
-    errno = 0;
-    file_ = std::fopen(temporary_.string().c_str(), "wb");
+    file_ = OpenTemporary(target_, temporary_);
     if (file_ != nullptr)
         return;
     const int error = LastError(EACCES);
+    temporary_.clear();
     if (existed_ && (error == EACCES || error == EPERM)) {
         inPlace_ = true; // the directory refuses new files; the old one can still be written
-        temporary_.clear();
         return;
     }
     throw ETarnwickError(SystemErrorText(error));
@@ -199,9 +282,11 @@ void TSafeFileWriter::CommitTemporary() {
             fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(oldGroup_)) != 0) {
             // Not allowed to give the file away: it stays the writer's, as any new file would.
         }
-        if (fchmod(fd, static_cast<mode_t>(oldMode_)) != 0)
-            throw ETarnwickError(SystemErrorText(LastError(EPERM)));
     }
+    // The temporary was made private; it gets the old file's mode, or a new file's.
+    const mode_t mode = existed_ ? static_cast<mode_t>(oldMode_) : NewFileMode();
+    if (fchmod(fd, mode) != 0)
+        throw ETarnwickError(SystemErrorText(LastError(EPERM)));
     FailIf(TWriteFault::Sync, EIO);
     errno = 0;
     if (fsync(fd) != 0 && errno != EINVAL)
@@ -226,7 +311,7 @@ void TSafeFileWriter::CommitInPlace() {
     FailIf(TWriteFault::Write, EIO);
     FailIf(TWriteFault::DiskFull, ENOSPC);
     errno = 0;
-    const int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         throw ETarnwickError(SystemErrorText(LastError(EACCES)));
     std::size_t done = 0;

@@ -20,12 +20,15 @@ public:
 
 // Writes a file so that the target is either the old file or the complete new one, and so
 // that the target stays what the user sees as that file:
-// - a symbolic link is followed; the file it points at is written and the link stays a link;
+// - a symbolic link is followed; the file it points at is written and the link stays a link.
+//   Only the user's own links are followed, in folders where no one else may replace them;
+//   any other link is refused with EFileNotWritable;
 // - the old file's permission bits (and owner and group where allowed) are kept;
 // - a target the user may not write is refused with EFileNotWritable;
 // - normally the bytes go to a temporary file in the same directory, which is flushed to disk
-//   and renamed over the target. Until Commit() succeeds the target is untouched; a writer
-//   destroyed without a commit removes its temporary file;
+//   and renamed over the target. It is created exclusively under a name nobody can guess,
+//   never through a link, and private until it gets its final mode. Until Commit() succeeds the
+//   target is untouched; a writer destroyed without a commit removes its temporary file;
 // - where a rename would break the file (a directory the user may not write into, or a file
 //   with more than one hard link) the whole content is collected in memory and written over
 //   the old file in place at Commit(), then flushed and synced.
@@ -61,7 +64,8 @@ private:
 // Creates and commits in one step.
 void WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
-// Follows a chain of symbolic links to the file it ends at (which need not exist yet).
+// Follows a chain of symbolic links to the file it ends at (which need not exist yet); a link
+// another user could have planted is refused with EFileNotWritable.
 std::filesystem::path ResolveLinks(const std::filesystem::path& path);
 
 // The question "may this process write into this file or directory?". Tests replace it to play

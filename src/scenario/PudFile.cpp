@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 
 namespace tarnwick {
 
@@ -19,8 +20,12 @@ namespace {
 
 constexpr const char* kInvalidPud = "Invalid PUD";
 constexpr std::uint64_t kChunkHeaderSize = 8;
-// Files up to this size are read into memory at once.
-constexpr std::uint64_t kWholeFileLimit = 32u << 20;
+// No scenario is larger: a 128 x 128 map with every chunk is about 130 KiB. Larger files are
+// refused before anything is read.
+constexpr std::uint64_t kLargestScenarioBytes = 8u << 20;
+// Unknown chunks are named in a warning each, once per name and for the first few names only:
+// a damaged file can hold millions of them.
+constexpr std::size_t kUnknownChunkWarnings = 4;
 
 using TChunkName = std::array<char, 4>;
 
@@ -39,10 +44,16 @@ void ReadWords(TReadFile& file, std::uint64_t at, std::array<std::uint16_t, kPla
         words[p] = GetU16(&bytes[2 * p]);
 }
 
-// The file's bytes in memory when it is of a sensible size; otherwise the file itself.
+void RequireScenarioSize(std::uint64_t bytes) {
+    if (bytes > kLargestScenarioBytes)
+        throw ETarnwickError("the file is " + std::to_string(bytes >> 20) +
+                             " MiB, larger than any scenario can be (" +
+                             std::to_string(kLargestScenarioBytes >> 20) + " MiB at most)");
+}
+
+// The file's bytes in memory, once it is known to be of a scenario's size.
 std::unique_ptr<TReadFile> InMemory(std::unique_ptr<TDiskReadFile> disk) {
-    if (disk->Size() > kWholeFileLimit)
-        return disk;
+    RequireScenarioSize(disk->Size());
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(disk->Size()));
     disk->ReadExactly(0, bytes.data(), bytes.size());
     return std::make_unique<TMemoryReadFile>(std::move(bytes));
@@ -127,6 +138,7 @@ private:
     TUserDialogs& dialogs_;
     std::uint64_t pos_ = 0;
     std::optional<std::uint16_t> pendingEra_;
+    std::set<TChunkName> warnedUnknown_;
     bool mapCreated_ = false;
     bool tilesRead_ = false;
     bool movementRead_ = false;
@@ -247,6 +259,8 @@ void TPudReader::ReadUnits(std::uint32_t length) {
 
 void TPudReader::WarnUnknown(const TChunkName& name, std::uint32_t length) {
     Skip(length);
+    if (warnedUnknown_.size() == kUnknownChunkWarnings || !warnedUnknown_.insert(name).second)
+        return;
     dialogs_.MessageDlg(
         "The PUD contains an unknown chunk: " + Quoted(std::string(name.data(), 4)) +
             ". When you save this information will be lost.",
@@ -268,6 +282,7 @@ bool TMapData::LoadFromPud(const std::string& fileName) {
 bool TMapData::LoadFromPudBytes(const std::string& name, std::vector<std::uint8_t> bytes) {
     lastLoadTouched_ = false;
     return ReadPud(name, [&]() -> std::unique_ptr<TReadFile> {
+        RequireScenarioSize(bytes.size());
         return std::make_unique<TMemoryReadFile>(std::move(bytes));
     });
 }

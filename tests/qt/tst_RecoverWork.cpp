@@ -72,6 +72,7 @@ protected:
         QTimer::singleShot(50, [this, act] {
             auto* window = qobject_cast<TRecoverWorkForm*>(QApplication::activeModalWidget());
             ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([window] { return window->AllPicturesArrived(); }, 20000));
             for (int i = 0; i < window->LbCopies()->count(); ++i)
                 offered.push_back(window->LbCopies()->item(i)->text().toStdString());
             act(*window);
@@ -176,7 +177,7 @@ TEST_F(RecoverWorkTest, ExitLeavesNoCopyAndSigtermLeavesOne) {
     EndBySigterm();
     EXPECT_TRUE(dialogs.answers.empty() && dialogs.messages.empty()) << "without a question";
     const std::vector<TRecoveryCopy> left =
-        AbandonedRecoveryCopies(recovery, [](long) { return false; });
+        AbandonedRecoveryCopies(recovery, [](const TRecoveryCopy&) { return false; });
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].Original, "") << "unnamed";
 }

@@ -219,6 +219,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "SelectanotherMAINDATWAR1", "Select another WarCraft2 directory...", "", 0,
          &F::SelectanotherMAINDATWAR1Click},
         {'I', "AssociatePUDs1", "Associate PUDs with Tarnwick", "", 0, &F::AssociatePUDs1Click},
+        {'I', "RecoveryFolder1", "Unsaved Work Cannot Be Kept...", "", H, &F::RecoveryFolder1Click},
 
         {'M', "", "&Help"},
         {'I', "About1", "&About...", "", 0, &F::About1Click},

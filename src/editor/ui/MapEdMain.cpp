@@ -258,7 +258,10 @@ bool TMapEdForm::StartUp() {
     view_->Options().PaletteMode = colorMode256_;
     UpdateMenus();
     StartAutoSaver();
-    QTimer::singleShot(0, this, [this] { OfferRecovery(); });
+    QTimer::singleShot(0, this, [this] {
+        CheckRecoveryDirectory();
+        OfferRecovery();
+    });
     if (!options_.FileToOpen.empty()) {
         // The name is shown and remembered, so it must not depend on where we were started.
         std::error_code ec;

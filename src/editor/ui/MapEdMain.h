@@ -93,6 +93,7 @@ public:
     TAutoSaver* AutoSaver() const { return autoSaver_; }
     // Offers the recovery copies of editors that no longer run ("Recover Unsaved Work").
     void OfferRecovery();
+    void CheckRecoveryDirectory();
     TInfoForm* InfoForm() const { return info_; }
     const TEditorSettings& Settings() const { return settings_; }
     const TPlugInManager& PlugIns() const { return plugIns_; }
@@ -185,6 +186,7 @@ private slots:
     void AllowStacking1Click();
     void SelectanotherMAINDATWAR1Click();
     void AssociatePUDs1Click();
+    void RecoveryFolder1Click();
     void UseaPlugIn1Click();
     void Configure1Click();
     void BasicPlugInTest1Click();
@@ -366,6 +368,7 @@ private:
     TTarnwickSearchForm* search_ = nullptr;
     TUnitPaletteForm* palette_ = nullptr;
     TAutoSaver* autoSaver_ = nullptr;
+    std::string recoveryProblem_; // why the recovery directory cannot keep copies, or empty
     TMapAnalysisForm* analysis_ = nullptr;
     std::vector<int> heat_; // land steps per cell, row by row, for the map's width below
     int heatWidth_ = 0;

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QStatusBar>
 
+#include <atomic>
+#include <future>
 #include <memory>
 
 namespace tarnwick {
@@ -69,38 +71,62 @@ void TMapEdForm::EndBySignal() {
 
 std::vector<TRecoverEntry> TMapEdForm::RecoverEntries(const std::vector<TRecoveryCopy>& copies) {
     std::vector<TRecoverEntry> entries;
-    TNotedDialogs noted;
-    std::unique_ptr<TMapData> scratch; // one reading of the game data for every copy
     for (const TRecoveryCopy& copy : copies) {
         TRecoverEntry entry;
         entry.Name = QString::fromStdString(copy.Original.empty() ? "unnamed" : copy.Original);
         entry.Time = QString::fromStdString(copy.Time);
-        noted.last.clear();
-        try {
-            if (!scratch) {
-                scratch = std::make_unique<TMapData>(
-                    FindIgnoringCase(gameDirectory_, "DATA").string(), noted);
-                scratch->NewMapAfterFailedLoad = false;
-            }
-            if (scratch->LoadFromPud(copy.Pud.string()) && scratch->HasMap()) {
-                TMiniMap miniMap;
-                miniMap.Rebuild(*scratch);
-                entry.Picture = PaintMiniMap(miniMap, *scratch, 0, 0, 0, 0);
-            } else {
-                entry.Problem = QString::fromStdString(noted.last.empty() ? "the copy holds no map"
-                                                                          : noted.last);
-            }
-        } catch (const std::exception& error) {
-            entry.Problem = QString::fromStdString(error.what());
-        }
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
-// At start: the copies of editors that no longer run.
+namespace {
+
+// Reads each copy and paints its picture, away from the window's thread; each picture goes to
+// the window as it is made. Stops early when `stop` is set.
+void PaintRecoveryPictures(const std::vector<TRecoveryCopy>& copies, const std::string& dataDir,
+                           TRecoverWorkForm* form, const std::atomic<bool>& stop) {
+    TNotedDialogs noted;
+    std::unique_ptr<TMapData> scratch; // one reading of the game data for every copy
+    for (std::size_t i = 0; i < copies.size() && !stop; ++i) {
+        QImage picture;
+        QString problem;
+        noted.last.clear();
+        try {
+            if (!scratch) {
+                scratch = std::make_unique<TMapData>(dataDir, noted);
+                scratch->NewMapAfterFailedLoad = false;
+            }
+            if (scratch->LoadFromPud(copies[i].Pud.string()) && scratch->HasMap()) {
+                TMiniMap miniMap;
+                miniMap.Rebuild(*scratch);
+                picture = PaintMiniMap(miniMap, *scratch, 0, 0, 0, 0);
+            } else {
+                problem = QString::fromStdString(noted.last.empty() ? "the copy holds no map"
+                                                                    : noted.last);
+            }
+        } catch (const std::exception& error) {
+            problem = QString::fromStdString(error.what());
+        }
+        QMetaObject::invokeMethod(
+            form,
+            [form, i, picture, problem] {
+                form->SetPicture(static_cast<int>(i), picture, problem);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace
+
+// At start: the copies of editors that no longer run, in the recovery directory and in the
+// fallback one. The window shows at once; the pictures follow as they are made.
 void TMapEdForm::OfferRecovery() {
-    const std::vector<TRecoveryCopy> copies = AbandonedRecoveryCopies(RecoveryDirectory());
+    std::vector<TRecoveryCopy> copies = AbandonedRecoveryCopies(RecoveryDirectory());
+    if (FallbackRecoveryDirectory() != RecoveryDirectory()) {
+        std::vector<TRecoveryCopy> kept = AbandonedRecoveryCopies(FallbackRecoveryDirectory());
+        copies.insert(copies.end(), kept.begin(), kept.end());
+    }
     if (copies.empty())
         return;
     TRecoverWorkForm form(this, RecoverEntries(copies));
@@ -110,7 +136,31 @@ void TMapEdForm::OfferRecovery() {
     form.DiscardRequested = [&](int index) {
         DiscardRecoveryCopy(copies[static_cast<std::size_t>(index)]);
     };
+    std::atomic<bool> stop = false;
+    // Declared after the form: it is waited for before the form goes.
+    const std::future<void> pictures =
+        std::async(std::launch::async, PaintRecoveryPictures, std::cref(copies),
+                   FindIgnoringCase(gameDirectory_, "DATA").string(), &form, std::cref(stop));
     form.exec();
+    stop = true;
+}
+
+// At start: a recovery directory that cannot keep copies is said in a box, and stays named in
+// the Options menu while it lasts.
+void TMapEdForm::CheckRecoveryDirectory() {
+    recoveryProblem_ = RecoveryDirectoryProblem(RecoveryDirectory());
+    Action("RecoveryFolder1")->setVisible(!recoveryProblem_.empty());
+    if (!recoveryProblem_.empty())
+        RecoveryFolder1Click();
+}
+
+void TMapEdForm::RecoveryFolder1Click() {
+    if (recoveryProblem_.empty())
+        return;
+    dialogs_.MessageDlg("Unsaved work cannot be kept for recovery: " + recoveryProblem_ +
+                            " Only when the editor is ended by the system is a copy kept, in \"" +
+                            FallbackRecoveryDirectory().string() + "\".",
+                        TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
 }
 
 // The copy opens as the scenario it was: modified, under its own file's name, so that Save

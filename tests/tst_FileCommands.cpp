@@ -255,5 +255,32 @@ TEST_F(FileCommandsTest, SaveWritesTheRegionMapOfTheTerrainSaved) {
     EXPECT_EQ(written, doc->RegmLayer());
 }
 
+// A recovery copy's sidecar may name any file: a name that is no scenario is not taken, and
+// the first Save into a name taken asks.
+TEST_F(FileCommandsTest, ARecoveredNameIsTakenOnlyForAScenarioAndConfirmed) {
+    testing::TTempDir dir;
+    Add(94, 2, 2);
+    const std::string copy = (dir.Path() / "copy.pud").string();
+    const std::string notes = (dir.Path() / "notes.txt").string();
+    ASSERT_TRUE(doc.scenario.Save(copy));
+    testing::WriteAll(notes, {'m', 'y', ' ', 'n', 'o', 't', 'e', 's'});
+    ASSERT_TRUE(doc.scenario.Recover(copy, notes));
+    EXPECT_EQ(doc.scenario.FileName(), "");
+    EXPECT_TRUE(doc.scenario.Modified());
+
+    const std::string meant = (dir.Path() / "meant.pud").string();
+    ASSERT_TRUE(doc.scenario.Recover(copy, meant));
+    EXPECT_EQ(doc.scenario.FileName(), meant);
+    doc.dialogs.answers = {TModalResult::mrCancel};
+    EXPECT_FALSE(SaveCommand(editor));
+    EXPECT_FALSE(std::filesystem::exists(meant));
+    doc.dialogs.answers = {TModalResult::mrYes};
+    ASSERT_TRUE(SaveCommand(editor));
+    EXPECT_TRUE(std::filesystem::exists(meant));
+    doc.dialogs.messages.clear();
+    ASSERT_TRUE(SaveCommand(editor));
+    EXPECT_TRUE(doc.dialogs.messages.empty()) << "asked once";
+}
+
 } // namespace
 } // namespace tarnwick

@@ -160,6 +160,28 @@ TEST(RecoveryTest, OnlyTheUsersOwnRegularFilesAreOffered) {
     EXPECT_EQ(kept[0].Original, "/maps/last.pud");
 }
 
+// A sidecar names the file Save writes into: only a scenario or a file yet to be made.
+TEST(RecoveryTest, OnlyPlainAbsoluteNamesOfScenariosAreTrusted) {
+    testing::TTempDir dir;
+    const fs::path pud = dir.Path() / "map.pud", text = dir.Path() / "notes.txt";
+    std::ofstream(pud) << std::string("TYPE\x0a\0\0\0WAR2 MAP\0\0", 18);
+    std::ofstream(text) << "my notes";
+    fs::create_symlink(pud, dir.Path() / "link.pud");
+    const struct {
+        std::string name;
+        bool trusted;
+    } cases[] = {{"", false},
+                 {"maps/relative.pud", false},
+                 {(dir.Path() / "new.pud").string(), true},
+                 {pud.string(), true},
+                 {(dir.Path() / "link.pud").string(), true},
+                 {text.string(), false},
+                 {dir.Path().string(), false},
+                 {(dir.Path() / "raw\x01\x1b[2J.pud").string(), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TrustedOriginalName(c.name), c.trusted) << c.name;
+}
+
 TEST(RecoveryTest, OnlyEditorProcessesCountAsRunning) {
     EXPECT_FALSE(EditorProcessRunning(::getpid(), 0)) << "a test program is no editor";
     EXPECT_FALSE(EditorProcessRunning(0, 0));

@@ -198,9 +198,27 @@ bool SaveAsCommand(TMapEditor& editor) {
     return file && SaveFileCommand(editor, PudFileName(*file));
 }
 
+TModalResult ConfirmRecoveredName(TScenarioDocument& document) {
+    if (!document.FileNameUnconfirmed())
+        return TModalResult::mrYes;
+    // The name came from a recovery copy's sidecar: the user says whether it is meant.
+    return document.Dialogs().MessageDlg(
+        "This work was recovered. Save it into \"" + document.FileName() + "\"?",
+        TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel);
+}
+
 bool SaveCommand(TMapEditor& editor) {
-    const std::string& fileName = editor.Document().FileName();
-    return fileName.empty() ? SaveAsCommand(editor) : SaveFileCommand(editor, fileName);
+    const std::string fileName = editor.Document().FileName();
+    if (fileName.empty())
+        return SaveAsCommand(editor);
+    switch (ConfirmRecoveredName(editor.Document())) {
+    case TModalResult::mrYes:
+        return SaveFileCommand(editor, fileName);
+    case TModalResult::mrNo:
+        return SaveAsCommand(editor);
+    default:
+        return false;
+    }
 }
 
 } // namespace tarnwick

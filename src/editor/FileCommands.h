@@ -5,6 +5,8 @@
 // writing, the save checks, the invalid-position check and "Save changes to X?"; and the file
 // commands as the editor gives them, through the document.
 
+#include "platform/UserDialogs.h"
+
 #include <functional>
 #include <string>
 
@@ -12,6 +14,7 @@ namespace tarnwick {
 
 class TMapData;
 class TMapEditor;
+class TScenarioDocument;
 class TUserDialogs;
 
 // A new scenario of size x size cells in `era` with the default rules and the era's chunks.
@@ -63,6 +66,9 @@ TOpenOutcome OpenFileCommand(TMapEditor& editor, const std::string& fileName);
 bool SaveCommand(TMapEditor& editor);
 bool SaveAsCommand(TMapEditor& editor);
 bool SaveFileCommand(TMapEditor& editor, const std::string& fileName);
+// Before the first Save into a name a recovery copy gave: Yes saves there, No asks for another
+// name, Cancel saves nothing. Yes when there is nothing to ask.
+TModalResult ConfirmRecoveredName(TScenarioDocument& document);
 
 // The filter of the PUD file choosers.
 inline constexpr const char* kPudFilter = "Scenario Files (*.pud)|*.pud|All Files (*.*)|*.*";

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -145,6 +147,30 @@ std::string RecoveryDirectoryProblem(const fs::path& directory) {
         return error.what();
     }
     return {};
+}
+
+bool TrustedOriginalName(const std::string& name) {
+    if (name.empty() || name.front() != '/')
+        return false;
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return false;
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(info.st_mode) && ::stat(name.c_str(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(info.st_mode))
+        return false;
+    // Every scenario file begins with its type chunk: "TYPE", its length, "WAR2 MAP".
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char start[16] = {};
+    const ssize_t got = ::read(fd, start, sizeof start);
+    ::close(fd);
+    return got == static_cast<ssize_t>(sizeof start) && std::memcmp(start, "TYPE", 4) == 0 &&
+           std::memcmp(start + 8, "WAR2 MAP", 8) == 0;
 }
 
 std::uint64_t ProcessStartTime(long pid) {

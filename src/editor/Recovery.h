@@ -47,6 +47,10 @@ struct TRecoveryCopy {
     std::uint64_t Started = 0; // when that process started (0: not known)
 };
 
+// Whether a sidecar's name of the scenario's file may be taken as the file to save into: an
+// absolute path of plain characters naming a scenario file, or nothing yet.
+bool TrustedOriginalName(const std::string& name);
+
 // When the process started, in the system's clock ticks since boot; 0 when it does not run.
 std::uint64_t ProcessStartTime(long pid);
 

@@ -1,5 +1,7 @@
 #include "editor/ScenarioDocument.h"
 
+#include "editor/Recovery.h"
+
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 #include "scenario/SideFileImport.h"
@@ -116,11 +118,14 @@ bool TScenarioDocument::Recover(const std::string& copyFile, const std::string& 
             Replaced("", true); // what could be read is the user's work still
         return false;
     }
-    Replaced(originalName, true);
+    const bool trusted = TrustedOriginalName(originalName);
+    Replaced(trusted ? originalName : std::string(), true);
+    unconfirmedName_ = trusted;
     return true;
 }
 
 void TScenarioDocument::Replaced(std::string fileName, bool unsaved) {
+    unconfirmedName_ = false;
     history_.Forget();
     depth_ = 0;
     mouseAction_ = false;
@@ -164,6 +169,7 @@ bool TScenarioDocument::Save(const std::string& fileName, const std::function<bo
     if (!checked || !WriteScenario(*map_, fileName))
         return false; // the mark stays set and the name unchanged
     fileName_ = fileName;
+    unconfirmedName_ = false;
     lastFile_ = fileName;
     MarkSaved();
     Announce();

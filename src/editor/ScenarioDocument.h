@@ -76,8 +76,12 @@ public:
     // Opens a PUD file with the partial-load rule: a file read part-way is kept unnamed and
     // modified, so that Save never overwrites it with less.
     TOpenOutcome Open(const std::string& fileName);
-    // A recovery copy opens as the scenario it was: modified, under its own file's name.
+    // A recovery copy opens as the scenario it was: modified, under its own file's name when
+    // that name can be trusted (otherwise unnamed). The first save into that name is to be
+    // confirmed by the user.
     bool Recover(const std::string& copyFile, const std::string& originalName);
+    // Whether the file name came from a recovery copy and no save has gone into it yet.
+    bool FileNameUnconfirmed() const { return unconfirmedName_; }
 
     // Writes the scenario: `checks` (the save checks, which may change it) run as the step
     // "Save Checks" first; false when they refuse or the write fails (the mark and the name then
@@ -142,6 +146,7 @@ private:
     std::uint64_t version_ = 0;
     int depth_ = 0;            // transactions open inside each other
     bool mouseAction_ = false; // between BeginMouseAction and EndMouseAction
+    bool unconfirmedName_ = false;
     int unrecorded_ = 0;
     std::vector<std::pair<std::size_t, TListener>> listeners_;
     std::size_t nextListener_ = 1;

@@ -152,8 +152,11 @@ TEST_F(RecoverWorkTest, WorkOfAKilledEditorComesBackUnderItsOwnName) {
     EXPECT_NE(form->windowTitle().toStdString().find("[* forest.pud]"), std::string::npos)
         << form->windowTitle().toStdString();
 
+    dialogs.answers = {TModalResult::mrYes};
     ASSERT_TRUE(form->SaveCommand())
         << "Save writes the scenario's own file" << ::testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(dialogs.messages.back().text,
+              "This work was recovered. Save it into \"" + file + "\"?");
     EXPECT_EQ(FilesInRecovery(), 0u);
     ASSERT_TRUE(form->LoadFile(file));
     EXPECT_EQ(form->Map()->getMTXM(3, 2) >> 4, 1);

@@ -108,7 +108,16 @@ bool TMapEdForm::LoadFile(const std::string& fileName) {
 }
 
 bool TMapEdForm::SaveCommand() {
-    return document_->FileName().empty() ? SaveAsCommand() : SaveFile(document_->FileName());
+    if (document_->FileName().empty())
+        return SaveAsCommand();
+    switch (ConfirmRecoveredName(*document_)) {
+    case TModalResult::mrYes:
+        return SaveFile(document_->FileName());
+    case TModalResult::mrNo:
+        return SaveAsCommand();
+    default:
+        return false;
+    }
 }
 
 bool TMapEdForm::SaveAsCommand() {

@@ -89,8 +89,11 @@ TEST(TarnwickInterfaceUsersTest, EachUserHasABlockOfTheirOwn) {
     if (planter == 0) {
         if (setuid(65534) != 0)
             _exit(1);
+        // The user's name, and the name of this run the host could take instead by its id.
         const int fd = shm_open(mine.c_str(), O_RDWR | O_CREAT, 0666);
-        _exit(fd >= 0 && ftruncate(fd, 64) == 0 ? 0 : 2);
+        const std::string byId = mine + "." + std::to_string(getppid());
+        const int second = shm_open(byId.c_str(), O_RDWR | O_CREAT, 0666);
+        _exit(fd >= 0 && second >= 0 && ftruncate(fd, 64) == 0 ? 0 : 2);
     }
     int status = -1;
     waitpid(planter, &status, 0);
@@ -116,6 +119,7 @@ TEST(TarnwickInterfaceUsersTest, EachUserHasABlockOfTheirOwn) {
     EXPECT_EQ(status, 0);
     host.CloseInterface();
     shm_unlink(mine.c_str());
+    shm_unlink((mine + "." + std::to_string(getpid())).c_str());
 }
 
 TEST_F(TarnwickInterfaceTest, ABlockWhoseHostDiedIsMadeAnew) {

@@ -135,6 +135,15 @@ bool HostAnswers(int blockFd) {
     return true;
 }
 
+// A name of this run that no one else can guess, and so cannot occupy beforehand.
+std::string UnguessableName(const std::string& base) {
+    static std::mt19937_64 random((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                  std::random_device{}());
+    char part[24];
+    std::snprintf(part, sizeof part, ".%016llx", static_cast<unsigned long long>(random()));
+    return base + part;
+}
+
 std::uint32_t NewEndpoint() {
     static std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
     std::uint32_t endpoint = 0;
@@ -187,9 +196,9 @@ std::span<std::uint8_t> TTarnwickInterface::OpenInterface(std::uint32_t size) {
         if (ours)
             shm_unlink(name_.c_str()); // its host is gone
         else
-            name_ += "." + std::to_string(getpid()); // planted by someone else: a name of this run
+            name_ = UnguessableName(name_); // planted by someone else
     } else if (errno == EACCES) {
-        name_ += "." + std::to_string(getpid());
+        name_ = UnguessableName(name_);
     }
     if (size < block::kFixedSize)
         throw ETarnwickInterfaceError(kCannotInitialize);
@@ -202,8 +211,7 @@ std::span<std::uint8_t> TTarnwickInterface::OpenInterface(std::uint32_t size) {
             listen(listener_, 4) == 0)
             endpoint_ = endpoint;
     }
-    fd_ =
-        endpoint_ != 0 ? shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+    fd_ = endpoint_ != 0 ? CreateBlock() : -1;
     if (fd_ < 0) {
         const bool race = errno == EEXIST;
         CloseInterface();
@@ -221,6 +229,30 @@ std::span<std::uint8_t> TTarnwickInterface::OpenInterface(std::uint32_t size) {
     for (int k = 0; k < 4; ++k)
         view_[k] = static_cast<std::uint8_t>(endpoint_ >> (8 * k));
     return {view_, size_};
+}
+
+// The block is created exclusively. When someone else made the name first (after the look
+// above), an unguessable name is taken instead, unless the name is the user's own: then another
+// editor of the user's just took it.
+int TTarnwickInterface::CreateBlock() {
+    constexpr int kTries = 8;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const int fd = shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        const int existing = shm_open(name_.c_str(), O_RDONLY | O_CLOEXEC, 0);
+        struct stat info {};
+        const bool ours = existing >= 0 && fstat(existing, &info) == 0 && info.st_uid == geteuid();
+        if (existing >= 0)
+            close(existing);
+        if (ours || (existing < 0 && errno != EACCES)) {
+            errno = EEXIST;
+            return -1;
+        }
+        name_ = UnguessableName(BlockName());
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 void TTarnwickInterface::Unmap() {

@@ -91,6 +91,7 @@ public:
 private:
     explicit TTarnwickInterface(bool isHost) : isHost_(isHost) {}
     void RequireHost() const;
+    int CreateBlock();
     void Unmap();
 
     bool isHost_ = true;

@@ -30,7 +30,7 @@ namespace {
 
 class ExamplePlugInsTest : public ::testing::Test {
 protected:
-    std::string name = "/tarnwick-test-examples-" + std::to_string(getpid());
+    std::string name = testing::UniqueName("/tarnwick-test-examples-");
     testing::TDocument doc;
     TPlacementOptions placement;
     std::uint32_t closedLParam = 0; // of the last close

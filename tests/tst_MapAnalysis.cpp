@@ -87,6 +87,12 @@ TEST_F(MapAnalysisTest, WallsLakesAndTreesDecideTheReach) {
                               "\"mines_within_20\":0,\"gold_within_20\":0,\"land_reach\":[3],"
                               "\"water_reach\":[2],\"air_only\":[]},";
     EXPECT_EQ(FairnessJson(f).substr(0, first.size()), first);
+
+    // Shore on both sides with no open water between: no ship can carry anyone across.
+    Column(16, 0x82);
+    f = AnalyzeFairness(*doc.map);
+    EXPECT_TRUE(Row(f, 1).WaterReach.empty());
+    EXPECT_EQ(Row(f, 1).AirOnly, std::vector<int>{2});
 }
 
 TEST_F(MapAnalysisTest, SwappingTwoStartsSwapsTheirRows) {

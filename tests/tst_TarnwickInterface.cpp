@@ -7,6 +7,8 @@
 #include "scenario/MapData.h"
 #include "support/GameData.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,7 +25,7 @@ namespace {
 
 class TarnwickInterfaceTest : public ::testing::Test {
 protected:
-    std::string name = "/tarnwick-test-block-" + std::to_string(getpid());
+    std::string name = testing::UniqueName("/tarnwick-test-block-");
     TarnwickInterfaceTest() { setenv("TARNWICK_PLUGIN_BLOCK", name.c_str(), 1); }
     ~TarnwickInterfaceTest() override {
         shm_unlink(name.c_str());
@@ -113,7 +115,9 @@ TEST(TarnwickInterfaceUsersTest, EachUserHasABlockOfTheirOwn) {
         } catch (...) {
             _exit(3);
         }
-        _exit(theirs.Name() == std::string(kPlugInBlockName) + ".65534" ? 0 : 4);
+        const bool own = theirs.Name() == std::string(kPlugInBlockName) + ".65534";
+        theirs.CloseInterface(); // _exit runs no destructor
+        _exit(own ? 0 : 4);
     }
     waitpid(other, &status, 0);
     EXPECT_EQ(status, 0);

@@ -102,6 +102,13 @@ public:
         int lands = 0, waters = 0;
         land_ = Areas(grid, walkable, lands);
         const std::vector<int> sea = Areas(grid, water, waters);
+        // A strip of shore alone is no sea route: a water area joins lands only when a ship
+        // may stand somewhere in it.
+        std::vector<char> navigable(static_cast<std::size_t>(waters));
+        for (int y = 0; y < grid.Height; ++y)
+            for (int x = 0; x < grid.Width; ++x)
+                if (sea[grid.At(x, y)] >= 0 && ShipMayStand(map, x, y))
+                    navigable[static_cast<std::size_t>(sea[grid.At(x, y)])] = 1;
         parent_.resize(static_cast<std::size_t>(lands + waters));
         std::iota(parent_.begin(), parent_.end(), 0);
         for (int y = 0; y < grid.Height; ++y)
@@ -109,9 +116,13 @@ public:
                 const int l = land_[grid.At(x, y)];
                 if (l < 0)
                     continue;
-                for (const auto& [dx, dy] : kNeighbours)
-                    if (grid.Inside(x + dx, y + dy) && sea[grid.At(x + dx, y + dy)] >= 0)
-                        Join(l, lands + sea[grid.At(x + dx, y + dy)]);
+                for (const auto& [dx, dy] : kNeighbours) {
+                    if (!grid.Inside(x + dx, y + dy))
+                        continue;
+                    const int w = sea[grid.At(x + dx, y + dy)];
+                    if (w >= 0 && navigable[static_cast<std::size_t>(w)])
+                        Join(l, lands + w);
+                }
             }
     }
     // The group of the land area of a cell; the start's own cell joins its neighbours' area.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,11 +27,20 @@ struct TProcessPath {
     }
 };
 
+// Where scratch files go: the directory the fuzz script made for the run (removed by it however
+// the fuzzer ends), else memory when the system has it, since every save is synced.
+inline std::filesystem::path ScratchDir() {
+    if (const char* dir = std::getenv("TARNWICK_FUZZ_SCRATCH"); dir != nullptr && *dir != '\0')
+        return dir;
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+}
+
 inline const std::filesystem::path& GameDir() {
     static const TProcessPath dir = [] {
-        const auto path =
-            std::filesystem::temp_directory_path() /
-            ("tarnwick-fuzz-game-" + std::to_string(getuid()) + "-" + std::to_string(getpid()));
+        const auto path = ScratchDir() / ("tarnwick-fuzz-game-" + std::to_string(getuid()) + "-" +
+                                          std::to_string(getpid()));
         demo::WriteDemoGameData(path, demo::MakeDemoArchives());
         return TProcessPath{path};
     }();
@@ -48,19 +58,16 @@ inline TMapData& DemoDocument() {
     return *map;
 }
 
-// Where scratch files go: memory when the system has it, since every save is synced.
-inline std::filesystem::path ScratchDir() {
-    std::error_code ec;
-    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                         : std::filesystem::temp_directory_path();
-}
-
-// Writes the input to a file of this process with the given extension; returns its path.
+// Writes the input to a file of this process with the given extension; returns its path. The
+// files of a process share one directory of its own, removed when the process ends.
 inline std::string ScratchFile(const std::uint8_t* data, std::size_t size, const char* extension) {
-    static TProcessPath scratch; // the last one written goes at the end
-    const auto path = ScratchDir() / ("tarnwick-fuzz-" + std::to_string(getuid()) + "-" +
-                                      std::to_string(getpid()) + extension);
-    scratch.Path = path;
+    static const TProcessPath scratch = [] {
+        const auto dir = ScratchDir() / ("tarnwick-fuzz-" + std::to_string(getuid()) + "-" +
+                                         std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return TProcessPath{dir};
+    }();
+    const auto path = scratch.Path / (std::string("input") + extension);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path.string();

@@ -1,13 +1,21 @@
 // The block a plug-in hands back, taken into the scenario as the editor takes it. A plug-in may
 // write any byte of the block: the input is a list of patches to a block the editor filled from
-// a 32 x 32 scenario with units, each a 3-byte offset, a length byte and that many bytes.
+// a 32 x 32 scenario with units, each a 3-byte offset, a length byte and that many bytes. An odd
+// input length offers the units back too, under the editor's placement rules.
 
 #include "FuzzSupport.h"
 
+#include "editor/PlacementRules.h"
 #include "plugins/PlugInBlock.h"
 
 #include <algorithm>
 #include <vector>
+
+// The demo game data is made before the first input, so that it counts against no time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tarnwick::fuzz::DemoDocument();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarnwick;
@@ -29,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::copy_n(data + at + 4, room, block.begin() + static_cast<std::ptrdiff_t>(offset));
         at += 4 + length;
     }
-    if (TakeBackPlugInBlock(block, map, dialogs))
+    const TPlacementOptions rules;
+    if (TakeBackPlugInBlock(block, map, dialogs, size % 2 == 1 ? &rules : nullptr))
         (void)map.PudBytes(); // what was taken can be saved
     return 0;
 }

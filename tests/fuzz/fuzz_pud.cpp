@@ -9,6 +9,12 @@
 #include <algorithm>
 #include <vector>
 
+// The demo game data is made before the first input, so that it counts against no time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tarnwick::fuzz::DemoDocument();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarnwick;
     TMapData* const map = &fuzz::DemoDocument();

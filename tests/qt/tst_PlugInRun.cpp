@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -40,7 +42,7 @@ namespace {
 
 class PlugInRunTest : public testing::TEditorWindowTest {
 protected:
-    std::string block = "/tarnwick-test-run-" + std::to_string(getpid());
+    std::string block = testing::UniqueName("/tarnwick-test-run-");
 
     PlugInRunTest() { setenv("TARNWICK_PLUGIN_BLOCK", block.c_str(), 1); }
     ~PlugInRunTest() override {

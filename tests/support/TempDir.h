@@ -6,6 +6,12 @@
 
 namespace tarnwick::testing {
 
+// A name no other run holds: the prefix, then random digits.
+inline std::string UniqueName(const std::string& prefix) {
+    std::random_device seed;
+    return prefix + std::to_string(seed()) + std::to_string(seed());
+}
+
 // A fresh directory under the system's temporary directory, removed with the object.
 class TTempDir {
 public:

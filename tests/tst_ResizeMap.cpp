@@ -1,6 +1,6 @@
-// A new map size: every old cell that stays is where the offset puts it (or, along the old
-// edge, a transition that fits), every unit that stays moved by the offset, and the ones that
-// no longer fit are named before and gone after.
+// A new map size: every old cell that stays is where the offset puts it, tile and movement as
+// they were (the transition to the new terrain is made in the new cells), every unit that stays
+// moved by the offset, and the ones that no longer fit are named before and gone after.
 #include "terrain/ResizeMap.h"
 
 #include "scenario/MapData.h"
@@ -38,7 +38,11 @@ TEST(ResizeMapTest, OldCellsAndUnitsMoveByTheOffsetAndTheEdgeFitsTheNewTerrain) 
         for (const int to : kGameMapSizes)
             for (int anchor = 0; anchor < 9; ++anchor) {
                 doc.NewMap(from, 0);
-                doc->PlaceTile(static_cast<std::uint16_t>(from / 2), 3, 0x80, 0); // rock
+                // Rock, water and trees at the old edge, for the new terrain to meet.
+                doc->PlaceTile(static_cast<std::uint16_t>(from / 2), 1, 0x80, 0);
+                doc->PlaceTile(0, static_cast<std::uint16_t>(from / 2), 0x10, 0);
+                doc->PlaceTile(static_cast<std::uint16_t>(from - 2),
+                               static_cast<std::uint16_t>(from - 2), 0x70, 0);
                 doc->Units = {{0, 0, 94, 0, 0},
                               {static_cast<std::uint16_t>(from - 3), 5, 92, 15, 10},
                               {static_cast<std::uint16_t>(from / 2),
@@ -46,8 +50,12 @@ TEST(ResizeMapTest, OldCellsAndUnitsMoveByTheOffsetAndTheEdgeFitsTheNewTerrain) 
                               {static_cast<std::uint16_t>(from - 1),
                                static_cast<std::uint16_t>(from - 1), 94, 2, 0}};
                 const std::vector<std::uint16_t> old = doc->MtxmLayer();
+                const std::vector<std::uint16_t> oldMovement = doc->SqmLayer();
                 const std::vector<TPudUnit> oldUnits = doc->Units;
-                TResizePlan plan{to, 0, 0, TResizeFill::Water};
+                const TResizeFill fill =
+                    kResizeFills[static_cast<std::size_t>(anchor + from / 32) % kResizeFills.size()]
+                        .Fill;
+                TResizePlan plan{to, 0, 0, fill};
                 std::tie(plan.OffsetX, plan.OffsetY) = AnchorOffset(from, to, anchor);
                 const std::string what = std::to_string(from) + " to " + std::to_string(to) +
                                          ", anchor " +
@@ -57,16 +65,17 @@ TEST(ResizeMapTest, OldCellsAndUnitsMoveByTheOffsetAndTheEdgeFitsTheNewTerrain) 
 
                 ASSERT_EQ(doc->Width(), to) << what;
                 ASSERT_EQ(doc->Height(), to) << what;
-                // Old cells further than three cells from the old edge keep their tile.
-                for (int y = 3; y < from - 3; ++y)
-                    for (int x = 3; x < from - 3; ++x) {
+                for (int y = 0; y < from; ++y)
+                    for (int x = 0; x < from; ++x) {
                         const int nx = x + plan.OffsetX, ny = y + plan.OffsetY;
                         if (nx < 0 || ny < 0 || nx >= to || ny >= to)
                             continue;
-                        ASSERT_EQ(doc->getMTXM(static_cast<std::uint16_t>(nx),
-                                               static_cast<std::uint16_t>(ny)),
-                                  old[static_cast<std::size_t>(y * from + x)])
+                        const auto ux = static_cast<std::uint16_t>(nx),
+                                   uy = static_cast<std::uint16_t>(ny);
+                        const auto at = static_cast<std::size_t>(y * from + x);
+                        ASSERT_EQ(doc->getMTXM(ux, uy), old[at])
                             << what << ": old cell " << x << "," << y;
+                        ASSERT_EQ(doc->getSQM(ux, uy), oldMovement[at]) << what;
                     }
                 ExpectEveryEdgeFits(*doc.map, what);
                 // The units that stay moved by the offset, in their order; the others were named.
@@ -96,6 +105,15 @@ TEST(ResizeMapTest, NamesTheUnitsItWouldRemoveAndReadsAnchorsAndFills) {
     EXPECT_EQ(LeftOutText(*doc.map, UnitsLeftOut(*doc.map, plan)),
               "2 units will be removed: Gold Mine, Town Hall");
     EXPECT_EQ(LeftOutText(*doc.map, {}), "");
+    const auto isStart = [](int type) { return type == 94 || type == 95; };
+    doc->Units = {{40, 2, 92, 15, 1}, {50, 50, 95, 2, 0}, {60, 1, 94, 0, 0}};
+    EXPECT_EQ(LeftOutText(*doc.map, UnitsLeftOut(*doc.map, plan), isStart),
+              "3 units will be removed, including the start locations of players 1 and 3: Orc "
+              "Start Location, Human Start Location, Gold Mine");
+    doc->Units.resize(2);
+    EXPECT_EQ(LeftOutText(*doc.map, UnitsLeftOut(*doc.map, plan), isStart),
+              "2 units will be removed, including the start location of player 3: Orc Start "
+              "Location, Gold Mine");
     doc->Units.assign(14, {40, 40, 92, 15, 1});
     EXPECT_EQ(LeftOutText(*doc.map, UnitsLeftOut(*doc.map, plan)),
               "14 units will be removed: Gold Mine, Gold Mine, Gold Mine, Gold Mine, Gold Mine, "

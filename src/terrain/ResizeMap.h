@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,8 +55,11 @@ std::pair<int, int> AnchorOffset(int oldSize, int newSize, int anchor);
 // The units (indexes, in the map's order) that would not stand whole on the new map.
 std::vector<std::size_t> UnitsLeftOut(const TMapData& map, const TResizePlan& plan);
 // "5 units will be removed: Great Hall, Gold Mine, ..." (the first twelve named, then "and 8
-// more"); empty when none.
-std::string LeftOutText(const TMapData& map, const std::vector<std::size_t>& units);
+// more"); empty when none. Start locations (by `isStartLocation`) are named first, since a
+// save fails without them: "3 units will be removed, including the start locations of players
+// 1 and 3: Human Start Location, Orc Start Location, Gold Mine".
+std::string LeftOutText(const TMapData& map, const std::vector<std::size_t>& units,
+                        const std::function<bool(int type)>& isStartLocation = {});
 
 // Resizes the map: old cells at their new place, new cells of the plan's terrain fitted to the
 // old map's edge with transitions, units moved by the offset and those left out removed, the

@@ -112,7 +112,8 @@ TEST_F(PropertyDialogsTest, MapSizeNamesTheUnitsItRemovesAndUndoGivesTheOldMapBa
         dialog.CbSize()->setCurrentIndex(dialog.CbSize()->findData(32));
         QTest::mouseClick(dialog.Anchor(8), Qt::LeftButton);
         EXPECT_EQ(dialog.LbRemoved()->text().toStdString(),
-                  "1 unit will be removed: Human Start Location");
+                  "1 unit will be removed, including the start location of player 1: Human Start "
+                  "Location");
         QTest::mouseClick(dialog.Anchor(0), Qt::LeftButton);
         EXPECT_EQ(dialog.LbRemoved()->text().toStdString(), "1 unit will be removed: Gold Mine");
         dialog.EdOffsetX()->setValue(4); // typed: no anchor is pressed any more

@@ -80,7 +80,7 @@ void TMapEdForm::MapSize1Click() {
     if (!editor_)
         return;
     TMapSizeForm form(this, map_->Width(), [this](const TResizePlan& plan) {
-        return LeftOutText(*map_, UnitsLeftOut(*map_, plan));
+        return LeftOutText(*map_, UnitsLeftOut(*map_, plan), IsStartLocation);
     });
     if (form.exec() != QDialog::Accepted)
         return;

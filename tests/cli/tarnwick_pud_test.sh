@@ -40,23 +40,25 @@ expect_status 2 "newmap with a bad size" "$tool" newmap --war2path "$game" --siz
 
 expect_status 0 "regions" "$tool" regions --war2path "$game" "$work/new.pud" "$work/regions.pud"
 cmp -s "$work/new.pud" "$work/regions.pud" || fail "regions of a fresh map changed it"
-# Resaving a file is byte-identical with its own resave.
-expect_status 0 "resave" "$tool" resave --war2path "$game" "$work/new.pud" "$work/resaved.pud"
-expect_status 0 "resave again" "$tool" resave --war2path "$game" "$work/resaved.pud" "$work/again.pud"
-cmp -s "$work/resaved.pud" "$work/again.pud" || fail "resave of our own file is not byte-identical"
 
 expect_status 0 "check of a clean map" "$tool" check --war2path "$game" "$work/new.pud"
 # A 32 x 32 Forest map with a Town Hall hanging over the right edge.
 printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\010\000\000\000\037\000\000\000\112\000\000\000' > "$work/edge.pud"
 expect_status 1 "check of a unit over the edge" "$tool" check --war2path "$game" "$work/edge.pud"
 expect_output "Town Hall, player 1, at (31,0)" "check of a unit over the edge"
-# Resave rebuilds the region map as the editor's Save does: rebuilding it again changes nothing.
-expect_status 0 "resave of a file without REGM" "$tool" resave --war2path "$game" "$work/edge.pud" "$work/edge-resaved.pud"
-expect_status 0 "regions of a resaved file" "$tool" regions --war2path "$game" "$work/edge-resaved.pud" "$work/edge-regions.pud"
-cmp -s "$work/edge-resaved.pud" "$work/edge-regions.pud" || fail "resave left the region map unbuilt"
+# Resave makes the editor's save checks: player 1's Town Hall has no start location.
+expect_status 1 "resave of a map Save refuses" "$tool" resave --war2path "$game" "$work/edge.pud" "$work/edge-resaved.pud"
+grep -q 'There is no start location for Player 1 !' "$work/err" || fail "resave of a refused map: no message"
+[ ! -e "$work/edge-resaved.pud" ] || fail "resave of a refused map wrote its output"
 
 # Analyze: two starts and a mine on open ground; text and JSON, wrong options refused.
 printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\030\000\000\000\002\000\002\000\136\000\000\000\024\000\002\000\137\001\000\000\010\000\002\000\134\017\004\000' > "$work/fair.pud"
+# Resaving a file rebuilds its region map and is byte-identical with its own resave.
+expect_status 0 "resave" "$tool" resave --war2path "$game" "$work/fair.pud" "$work/resaved.pud"
+expect_status 0 "resave again" "$tool" resave --war2path "$game" "$work/resaved.pud" "$work/again.pud"
+cmp -s "$work/resaved.pud" "$work/again.pud" || fail "resave of our own file is not byte-identical"
+expect_status 0 "regions of a resaved file" "$tool" regions --war2path "$game" "$work/resaved.pud" "$work/regions2.pud"
+cmp -s "$work/resaved.pud" "$work/regions2.pud" || fail "resave left the region map unbuilt"
 expect_status 0 "analyze" "$tool" analyze --war2path "$game" "$work/fair.pud"
 expect_output "^nearest gold: 5 to 9 steps, player 2 is furthest$" "analyze"
 expect_status 0 "analyze --json" "$tool" analyze --war2path "$game" --json "$work/fair.pud"
@@ -66,7 +68,7 @@ expect_status 1 "analyze of a missing file" "$tool" analyze --war2path "$game" "
 
 # Import: a restriction file adds the ALOW chunk; a damaged one writes nothing.
 head -c 384 /dev/zero | tr '\0' '\1' > "$work/rules.alw"
-expect_status 0 "import" "$tool" import --war2path "$game" "$work/new.pud" "$work/rules.alw" "$work/imported.pud"
+expect_status 0 "import" "$tool" import --war2path "$game" "$work/fair.pud" "$work/rules.alw" "$work/imported.pud"
 expect_status 0 "info of an imported file" "$tool" info "$work/imported.pud"
 expect_output "ALOW  384 bytes" "info of an imported file"
 head -c 383 /dev/zero > "$work/short.alw"

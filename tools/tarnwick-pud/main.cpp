@@ -41,7 +41,8 @@ constexpr const char* kUsage =
     "      description, units per owner and anything the editor would read differently.\n"
     "  tarnwick-pud resave --war2path DIR IN OUT\n"
     "      Read IN into a scenario (game data from DIR, the WarCraft II directory) and write it\n"
-    "      to OUT as the editor saves it (with a rebuilt region map).\n"
+    "      to OUT as the editor saves it (with a rebuilt region map), after the checks the\n"
+    "      editor's Save makes; a scenario they refuse is not written (exit status 1).\n"
     "  tarnwick-pud newmap --war2path DIR --size N --era E OUT\n"
     "      Write a new scenario of N x N cells (32, 64, 96 or 128) in era E (0 Forest, 1 Winter,\n"
     "      2 Wasteland, 3 Swamp, or the era's name), covered with light grass.\n"
@@ -134,11 +135,19 @@ int WithScenario(const std::string& war2path, const std::string& file, TWork&& w
 }
 
 // As the editor's Save: the region map is rebuilt before writing, since the game reads it.
-int Resave(const std::string& war2path, const std::string& in, const std::string& out) {
+// The checks the editor's Save makes before it writes (the questions answered as their
+// defaults); a scenario they refuse is not written.
+bool SaveChecks(tarnwick::TScenarioDocument& document) {
+    return tarnwick::RunSaveChecks(document.Map(), document.Dialogs());
+}
+
+int Resave(const std::string& war2path, const std::string& in, const std::string& out,
+           bool checked) {
     return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
         if (document.Open(in) != tarnwick::TOpenOutcome::Opened)
             return 1;
-        return document.Save(out) ? 0 : 1;
+        const auto checks = [&] { return !checked || SaveChecks(document); };
+        return document.Save(out, checks) ? 0 : 1;
     });
 }
 
@@ -148,7 +157,7 @@ int Import(const std::string& war2path, const std::string& in, const std::string
     return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
         if (document.Open(in) != tarnwick::TOpenOutcome::Opened || !document.Import(sideFile))
             return 1;
-        return document.Save(out) ? 0 : 1;
+        return document.Save(out, [&] { return SaveChecks(document); }) ? 0 : 1;
     });
 }
 
@@ -392,9 +401,9 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "info")
         return Info(args[1]);
     if (args.size() == 5 && args[0] == "resave" && args[1] == "--war2path")
-        return Resave(args[2], args[3], args[4]);
+        return Resave(args[2], args[3], args[4], true);
     if (args.size() == 5 && args[0] == "regions" && args[1] == "--war2path")
-        return Resave(args[2], args[3], args[4]);
+        return Resave(args[2], args[3], args[4], false);
     if (args.size() == 6 && args[0] == "import" && args[1] == "--war2path")
         return Import(args[2], args[3], args[4], args[5]);
     if (args.size() >= 5 && args[0] == "render" && args[1] == "--war2path")

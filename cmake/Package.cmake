@@ -15,10 +15,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON) # the SDK's library
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-# ldconfig runs by the system's trigger, not from maintainer scripts.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/resources/debian/triggers)
+# The SDK library's shlibs file is our own: CPack's generated one comes with postinst and postrm
+# scripts that call ldconfig, which the system's ldconfig trigger (in `triggers`) already does.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+configure_file(${PROJECT_SOURCE_DIR}/resources/debian/shlibs.in ${CMAKE_BINARY_DIR}/debian/shlibs
+               @ONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/resources/debian/triggers
+                                       ${CMAKE_BINARY_DIR}/debian/shlibs)
 set(CPACK_STRIP_FILES ON)
 
 # The Debian changelog of a native package, compressed as the policy asks.

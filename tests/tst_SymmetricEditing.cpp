@@ -98,6 +98,12 @@ TEST_F(SymmetricEditingTest, StartLocationImagesGoToTheNextPlayersTheMapHas) {
     EXPECT_EQ(std::tie(doc->Units[1].x, doc->Units[1].type),
               std::make_tuple(std::uint16_t{58}, std::uint8_t{kHumanStart + 1}));
     EXPECT_EQ(doc->Units[1].Player(), 1);
+    // Player 2's start is found by its role: a human one moves to the image, no second start.
+    doc->Units[1].type = kHumanStart;
+    Click(5, 9);
+    ASSERT_EQ(doc->Units.size(), 2u);
+    EXPECT_EQ(std::tie(doc->Units[1].x, doc->Units[1].y),
+              std::make_tuple(std::uint16_t{58}, std::uint16_t{9}));
     // Other units keep their owner.
     EXPECT_EQ(UnitImagePlaces(*doc.map, TSymmetry::LeftRight, kGoldMine, 5, 6, 15)[1].Owner, 15);
 }
@@ -165,6 +171,12 @@ TEST_F(SymmetricEditingTest, DeletingAndGivingReachTheCounterparts) {
     editor.Clipboard().Cut();
     EXPECT_EQ(Units(), (std::vector<std::array<int, 3>>{{5, 6, 15}, {56, 6, 15}}));
     EXPECT_EQ(editor.Clipboard().Units.size(), 1u);
+    // Paste places the images too, in one step.
+    editor.Clipboard().Paste(20, 30);
+    EXPECT_EQ(Units(),
+              (std::vector<std::array<int, 3>>{{5, 6, 15}, {20, 30, 2}, {43, 30, 2}, {56, 6, 15}}));
+    EXPECT_EQ(editor.History().Caption(), "&Undo Pasting Units");
+    editor.Document().Undo();
     editor.Document().Undo();
     EXPECT_EQ(doc->Units.size(), 4u);
 }

@@ -2,7 +2,9 @@
 
 #include "editor/MapEditor.h"
 #include "editor/PlacementRules.h"
+#include "editor/SymmetricUnits.h"
 #include "editor/TextFormat.h"
+#include "editor/UnitCommands.h"
 #include "editor/UnitRoles.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
@@ -88,8 +90,28 @@ void TUnitClipboard::Transform(TClipboardTransform transform) {
     editor_.View().InvalidateMap({});
 }
 
+std::vector<TUnitClipboard::TPiece> TUnitClipboard::PastedPieces(int originX, int originY) const {
+    const TMapData& map = editor_.Map();
+    std::vector<TPiece> pieces;
+    for (const TPudUnit& unit : Units) {
+        for (const TUnitImagePlace& place :
+             UnitImagePlaces(map, editor_.Symmetry, unit.type, unit.x + originX, unit.y + originY,
+                             unit.Player())) {
+            TPiece piece{unit, place.X, place.Y};
+            if (IsStartLocation(unit.type) && place.Offset != 0) {
+                piece.Unit.owner = static_cast<std::uint8_t>((unit.owner & 0xF0) | place.Owner);
+                piece.Unit.type = static_cast<std::uint8_t>(
+                    TypeForRace(unit.type, map.SIDE[static_cast<std::size_t>(place.Owner & 15)]));
+            }
+            pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
 void TUnitClipboard::Paste(int originX, int originY) {
     TMapData& map = editor_.Map();
+    const std::vector<TPiece> pieces = PastedPieces(originX, originY);
     std::array<bool, 16> hasStart{};
     for (const TPudUnit& unit : map.Units)
         if (IsStartLocation(unit.type))
@@ -97,8 +119,7 @@ void TUnitClipboard::Paste(int originX, int originY) {
     int valid = 0, invalid = 0, replaced = 0;
     std::uint16_t replacedOwners = 0;
     TPlacementRefusal firstRefusal = TPlacementRefusal::None;
-    for (const TPudUnit& unit : Units) {
-        const int x = unit.x + originX, y = unit.y + originY;
+    for (const auto& [unit, x, y] : pieces) {
         const TPlacementRefusal refusal =
             CheckUnitPosition(map, editor_.Placement(), unit.type, x, y, nullptr, unit.Player());
         if (refusal != TPlacementRefusal::None) {
@@ -148,13 +169,12 @@ void TUnitClipboard::Paste(int originX, int originY) {
     }
     editor_.Units().DeselectAll();
     std::vector<int> types;
-    for (const TPudUnit& unit : Units)
-        types.push_back(unit.type);
+    for (const TPiece& piece : pieces)
+        types.push_back(piece.Unit.type);
     map.PrepareTypePictures(types); // the pictures every pasted unit is drawn with
-    for (const TPudUnit& unit : Units) {
+    for (const auto& [unit, x, y] : pieces) {
         if (limit == 0)
             break;
-        const int x = unit.x + originX, y = unit.y + originY;
         if (!editor_.UnitMayStand(unit.type, x, y, nullptr, unit.Player()))
             continue;
         TPudUnit pasted = unit;

@@ -30,6 +30,15 @@ public:
     void Paste(int originX, int originY);
 
 private:
+    // A unit a paste places, at its cell (which may lie off the map).
+    struct TPiece {
+        TPudUnit Unit;
+        int X = 0, Y = 0;
+    };
+    // Each clipboard unit at the origin and, under the symmetry, its images: a start location's
+    // image is the image player's, of that player's race.
+    std::vector<TPiece> PastedPieces(int originX, int originY) const;
+
     TMapEditor& editor_;
 };
 

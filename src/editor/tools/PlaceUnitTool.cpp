@@ -122,7 +122,8 @@ void TPlaceUnitTool::PlaceStep(int tileX, int tileY) {
 TPudUnit* TPlaceUnitTool::FindReplaced(int type, int tileX, int tileY, int owner) {
     TMapData& map = editor_.Map();
     for (TPudUnit& unit : map.Units) {
-        if (IsStartLocation(type) && unit.type == type && unit.Player() == owner)
+        // A player's start location is found by its role: of either race.
+        if (IsStartLocation(type) && IsStartLocation(unit.type) && unit.Player() == owner)
             return &unit;
         if (HasRole(type, roleOilPlatform) && unit.type == kOilPatch && unit.x == tileX &&
             unit.y == tileY)

@@ -1,7 +1,7 @@
 # `cpack -G DEB` in a build tree (scripts/package makes a Release one): a Debian package of what
 # `cmake --install` puts under /usr. Depends is computed from the programs by dpkg-shlibdeps; the
-# desktop and MIME caches are refreshed by the system's triggers, so there are no maintainer
-# scripts.
+# desktop, MIME and library caches are refreshed by the system's triggers, so there are no
+# maintainer scripts.
 set(CPACK_PACKAGE_NAME tarnwick)
 set(CPACK_PACKAGE_VERSION ${TARNWICK_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tarnwick")
@@ -15,9 +15,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The SDK library's shlibs file is our own: CPack's generated one comes with postinst and postrm
-# scripts that call ldconfig, which the system's ldconfig trigger (in `triggers`) already does.
+# The SDK library's shlibs file is our own, and the postinst and postrm that CPack writes to call
+# ldconfig are taken out again: the system's ldconfig trigger (in `triggers`) does it.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DropLdconfigScripts.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/resources/debian/shlibs.in ${CMAKE_BINARY_DIR}/debian/shlibs
                @ONLY)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/resources/debian/triggers

@@ -19,6 +19,10 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" > "$work/log" 2>&1 || fail "cmake --install: $(tail -5 "$work/log")"
 
+# The pkg-config file's folder: the architecture's on a multiarch system.
+triplet=$(gcc -print-multiarch 2>/dev/null || true)
+pcdir=lib/pkgconfig
+[ -n "$triplet" ] && pcdir="lib/$triplet/pkgconfig"
 expected=(
     bin/tarnwick
     bin/tarnwick-demodata
@@ -36,7 +40,7 @@ expected=(
     lib/libtarnwick-plugin.so.1.0.0
     lib/tarnwick/plugins/tarnwick-mirror
     lib/tarnwick/plugins/tarnwick-fair-start
-    lib/pkgconfig/tarnwick-plugin.pc
+    "$pcdir/tarnwick-plugin.pc"
     lib/cmake/TarnwickPlugin/TarnwickPluginConfig.cmake
     lib/cmake/TarnwickPlugin/TarnwickPluginConfigVersion.cmake
     lib/cmake/TarnwickPlugin/TarnwickPluginTargets.cmake
@@ -99,7 +103,7 @@ fi
 moved="$work/moved"
 cp -a "$prefix" "$moved"
 rm -rf "$prefix"
-export PKG_CONFIG_PATH="$moved/lib/pkgconfig"
+export PKG_CONFIG_PATH="$moved/$pcdir"
 example="$moved/share/tarnwick/sdk/examples/fair_start.c"
 # shellcheck disable=SC2046,SC2086
 cc $flags "$example" -o "$work/by-pkg-config" $(pkg-config --cflags --libs tarnwick-plugin) \

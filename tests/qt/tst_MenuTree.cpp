@@ -330,6 +330,7 @@ Plu&gIn's
   -
   Select another WarCraft2 directory...
   Associate PUDs with Tarnwick
+  Unsaved Work Cannot Be Kept... +disabled +hidden
 &Help
   &About...
 Debug

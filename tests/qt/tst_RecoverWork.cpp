@@ -16,6 +16,7 @@
 #include "support/GameData.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -206,6 +207,19 @@ TEST_F(RecoverWorkTest, RunningEditorsAreLeftAloneAndDamagedCopiesCanBeDiscarded
     EXPECT_EQ(FilesInRecovery(), 2u) << "the running editor's copy and sidecar stay";
     running.kill();
     running.waitForFinished();
+}
+
+// A recovery folder that cannot be used is said at start and stays named in the Options menu.
+TEST_F(RecoverWorkTest, AnUnusableRecoveryFolderIsSaidAtStartAndInOptions) {
+    std::ofstream(recovery) << "not a folder";
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, 10000));
+    EXPECT_EQ(dialogs.messages[0].text.rfind("Unsaved work cannot be kept for recovery: ", 0), 0u)
+        << dialogs.messages[0].text;
+    QAction* item = form->Action("RecoveryFolder1");
+    ASSERT_TRUE(item->isVisible());
+    item->trigger();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
 } // namespace

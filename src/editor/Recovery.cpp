@@ -238,7 +238,7 @@ void DiscardRecoveryCopy(const TRecoveryCopy& copy) {
     fs::remove(copy.Sidecar, error);
 }
 
-TRecoveryWriter::TRecoveryWriter(fs::path directory, long pid)
+TRecoveryWriter::TRecoveryWriter(const fs::path& directory, long pid)
     : stem_(kCopyPrefix + std::to_string(pid) + "-" + RandomPart()), pid_(pid),
       started_(ProcessStartTime(pid)) {
     NameFilesIn(directory);

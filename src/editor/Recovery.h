@@ -74,7 +74,7 @@ void DiscardRecoveryCopy(const TRecoveryCopy& copy);
 // goes on; each write goes through the safe file writer, the copy before its sidecar.
 class TRecoveryWriter {
 public:
-    TRecoveryWriter(std::filesystem::path directory, long pid);
+    TRecoveryWriter(const std::filesystem::path& directory, long pid);
     ~TRecoveryWriter();
     TRecoveryWriter(const TRecoveryWriter&) = delete;
     TRecoveryWriter& operator=(const TRecoveryWriter&) = delete;

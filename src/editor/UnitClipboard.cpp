@@ -169,6 +169,7 @@ void TUnitClipboard::Paste(int originX, int originY) {
     }
     editor_.Units().DeselectAll();
     std::vector<int> types;
+    types.reserve(pieces.size());
     for (const TPiece& piece : pieces)
         types.push_back(piece.Unit.type);
     map.PrepareTypePictures(types); // the pictures every pasted unit is drawn with

@@ -4,12 +4,14 @@
 #include "platform/Random.h"
 #include "scenario/MapData.h"
 #include "support/GameData.h"
+#include "terrain/TerrainJoins.h"
 #include "terrain/TileMatching.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace tarnwick {
@@ -102,6 +104,30 @@ TEST(PlaceTileTest, WaterInGrassGrowsCoastAndDirtRings) {
     EXPECT_LE(rect.Left, 14);
     EXPECT_GE(rect.Right, 19);
     EXPECT_NE(doc->getSQM(16, 16) & 0x40, 0);
+}
+
+// Terrain that does not join: a tile written without the brush meets its four neighbours wrongly,
+// each pair named once from its left or upper cell; what the brush made joins everywhere.
+TEST(PlaceTileTest, TilesWrittenWithoutTheBrushDoNotJoin) {
+    TDocument doc;
+    doc.NewMap(32, 0);
+    for (std::uint16_t y = 0; y < 32; ++y)
+        for (std::uint16_t x = 0; x < 32; ++x)
+            doc->setMTXM(x, y, 0x50);
+    doc->setMTXM(5, 5, 0x10);
+    std::vector<std::string> texts;
+    for (const TUnjoined& cell : UnjoinedTerrain(*doc.map))
+        texts.push_back(UnjoinedText(cell));
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "terrain does not join at (5,4): tile 0x0050 beside 0x0010 below it",
+                         "terrain does not join at (4,5): tile 0x0050 beside 0x0010 to its right",
+                         "terrain does not join at (5,5): tile 0x0010 beside 0x0050 to its right",
+                         "terrain does not join at (5,5): tile 0x0010 beside 0x0050 below it"}));
+    ASSERT_TRUE(UnjoinedSide(*doc.map, 6, 5).has_value());
+    EXPECT_EQ(UnjoinedText(*UnjoinedSide(*doc.map, 6, 5)),
+              "terrain does not join at (6,5): tile 0x0050 beside 0x0010 to its left");
+    doc->PlaceTile(5, 5, 0x10, 0);
+    EXPECT_TRUE(UnjoinedTerrain(*doc.map).empty());
 }
 
 TEST(PlaceTileTest, GrassOnGrassChangesOnlyTheTarget) {

@@ -46,6 +46,11 @@ expect_status 0 "check of a clean map" "$tool" check --war2path "$game" "$work/n
 printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\010\000\000\000\037\000\000\000\112\000\000\000' > "$work/edge.pud"
 expect_status 1 "check of a unit over the edge" "$tool" check --war2path "$game" "$work/edge.pud"
 expect_output "Town Hall, player 1, at (31,0)" "check of a unit over the edge"
+# A water tile written into grass without the brush: the terrain does not join there.
+{ printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000MTXM\000\010\000\000\020\000'
+  for _ in $(seq 1023); do printf 'P\000'; done; } > "$work/unjoined.pud"
+expect_status 1 "check of terrain that does not join" "$tool" check --war2path "$game" "$work/unjoined.pud"
+expect_output "^terrain does not join at (0,0): tile 0x0010 beside 0x0050 to its right$" "check of unjoined terrain"
 # Resave makes the editor's save checks: player 1's Town Hall has no start location.
 expect_status 1 "resave of a map Save refuses" "$tool" resave --war2path "$game" "$work/edge.pud" "$work/edge-resaved.pud"
 grep -q 'There is no start location for Player 1 !' "$work/err" || fail "resave of a refused map: no message"

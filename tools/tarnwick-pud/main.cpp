@@ -5,6 +5,7 @@
 #include "editor/MapAnalysis.h"
 #include "editor/PlacementRules.h"
 #include "editor/ScenarioDocument.h"
+#include "terrain/TerrainJoins.h"
 #ifdef TARNWICK_WITH_RENDER
 #include "Render.h"
 #endif
@@ -59,8 +60,9 @@ constexpr const char* kUsage =
     "      units that no longer fit are removed and listed on standard error. OUT is not\n"
     "      written on failure.\n"
     "  tarnwick-pud check --war2path DIR FILE\n"
-    "      List every unit standing where the editor's placement rules refuse it; exit status 1\n"
-    "      when there is one.\n"
+    "      List every unit standing where the editor's placement rules refuse it, and every\n"
+    "      cell whose tile does not join its neighbour's by the rule the terrain brush keeps;\n"
+    "      exit status 1 when there is one.\n"
     "  tarnwick-pud render --war2path DIR [--minimap SCALE | [--zoom Z] [--no-units]\n"
     "                      [--no-marks] [--grid] [--area X,Y,W,H]] IN OUT.png\n"
     "      Draw the map as the editor's map view shows it into a PNG file: at zoom Z (400, 200,\n"
@@ -208,7 +210,10 @@ int Check(const std::string& war2path, const std::string& file) {
                       << unit.x << "," << unit.y << ")\n";
             ++refused;
         }
-        return refused == 0 ? 0 : 1;
+        const std::vector<tarnwick::TUnjoined> unjoined = tarnwick::UnjoinedTerrain(map);
+        for (const tarnwick::TUnjoined& cell : unjoined)
+            std::cout << tarnwick::UnjoinedText(cell) << "\n";
+        return refused == 0 && unjoined.empty() ? 0 : 1;
     });
 }
 

@@ -1,5 +1,7 @@
 #include "editor/TerrainCommands.h"
 
+#include "terrain/TerrainJoins.h"
+
 #include "editor/MapEditor.h"
 #include "scenario/MapData.h"
 #include "terrain/FillSelection.h"
@@ -25,6 +27,25 @@ void TTerrainCommands::SelectAll() {
     selection_ = TRect{0, 0, editor_.Map().Width(), editor_.Map().Height()};
     editor_.Tools().ChooseSelectTerrainTool();
     editor_.View().InvalidateMap({});
+}
+
+std::optional<std::pair<int, int>> TTerrainCommands::SelectFirstUnjoined() {
+    const std::vector<TUnjoined> unjoined = UnjoinedTerrain(editor_.Map());
+    if (unjoined.empty()) {
+        editor_.View().Notice("The terrain joins everywhere.");
+        return std::nullopt;
+    }
+    const TUnjoined& first = unjoined.front();
+    selection_ = TRect{first.X, first.Y, first.X + 1, first.Y + 1};
+    editor_.Tools().ChooseSelectTerrainTool();
+    editor_.View().InvalidateMap({});
+    editor_.View().MenusChanged();
+    const std::size_t count = unjoined.size();
+    editor_.View().Notice(std::to_string(count) +
+                          (count == 1 ? " place where the terrain does not join"
+                                      : " places where the terrain does not join") +
+                          "; the first is selected: " + UnjoinedText(first));
+    return std::pair{first.X, first.Y};
 }
 
 void TTerrainCommands::ClearSelection() {

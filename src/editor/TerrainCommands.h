@@ -38,6 +38,11 @@ public:
     const TCopiedArea* Clipboard() const { return clipboard_.get(); }
     bool AdjustEdges = true; // "Adjust Edges when pasting/filling Terrain"
 
+    // Edit > Find Unjoined Terrain: the first cell (row by row) whose tile does not join a
+    // neighbour's becomes the selection, and the status bar says how many places there are.
+    // Returns that cell, or nothing when the terrain joins everywhere.
+    std::optional<std::pair<int, int>> SelectFirstUnjoined();
+
     // Pastes the copied area with its top-left cell at (left, top), and its images.
     void PasteAt(int left, int top);
 

@@ -78,6 +78,7 @@ constexpr const char* kExpectedMenus = R"(&File
   -
   &Find and Replace...	Ctrl+N
   Decorate Terrain...
+  Find Un&joined Terrain
   -
   Select &All Units [Ctrl+A]
   Cu&t selected Units [Ctrl+X] +disabled

@@ -181,6 +181,24 @@ TEST_F(UserPathsTest, ARefusedPasteSaysWhyInTheStatusBar) {
               "Paste refused: over another unit");
 }
 
+// Edit > Find Unjoined Terrain selects the first cell that does not join and says how many.
+TEST_F(UserPathsTest, FindUnjoinedTerrainSelectsTheFirstAndCountsThem) {
+    Start();
+    form->Action("FindUnjoinedTerrain1")->trigger();
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), "The terrain joins everywhere.");
+    Map().setMTXM(40, 50, 0x0010); // water in the grass, written without the brush
+    form->Action("FindUnjoinedTerrain1")->trigger();
+    ASSERT_TRUE(Editor().Terrain().Selection().has_value());
+    EXPECT_EQ(*Editor().Terrain().Selection(), (TRect{40, 49, 41, 50}));
+    // The grass around has a random picture of the plain tile: 0x0050 to 0x005F.
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString().rfind(
+                  "4 places where the terrain does not join; the first is selected: terrain does "
+                  "not join at (40,49): tile 0x005",
+                  0),
+              0u)
+        << form->statusBar()->currentMessage().toStdString();
+}
+
 TEST_F(UserPathsTest, AFlyerPastedOnAnOddCellLandsOnTheSnappedCell) {
     Start();
     Add(40, 2, 2); // a gryphon rider

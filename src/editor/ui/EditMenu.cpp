@@ -4,12 +4,17 @@
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
+#include "editor/ui/MapView.h"
 #include "editor/ui/ToolWindows.h"
+#include "editor/ViewZoom.h"
 #include "scenario/MapData.h"
 #include "search/ui/TarnwickSearch.h"
 #include "terrain/ui/DecorateTerrain.h"
 
 #include <QAction>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -66,6 +71,21 @@ void TMapEdForm::FindandReplace1Click() {
 void TMapEdForm::DecorateTerrain1Click() {
     ShowToolWindow(decorate_, this);
     UpdateMenus();
+}
+
+// The first cell whose terrain does not join is selected and brought into the middle of the view.
+void TMapEdForm::FindUnjoinedTerrain1Click() {
+    if (!editor_)
+        return;
+    const auto cell = editor_->Terrain().SelectFirstUnjoined();
+    if (!cell)
+        return;
+    const int zoom = view_->ZoomShift();
+    const auto centre = [&](int tile, int viewSize) {
+        return MapToView(tile * kTileSize + kTileSize / 2, zoom) - viewSize / 2;
+    };
+    ScrollViewTo(std::clamp(centre(cell->first, view_->width()), 0, horizontal_->maximum()),
+                 std::clamp(centre(cell->second, view_->height()), 0, vertical_->maximum()));
 }
 
 void TMapEdForm::TransformUnitsClick() {

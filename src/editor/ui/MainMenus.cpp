@@ -97,6 +97,8 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'S'},
         {'I', "FindandReplace1", "&Find and Replace...", "Ctrl+N", K, &F::FindandReplace1Click},
         {'I', "DecorateTerrain1", "Decorate Terrain...", "", 0, &F::DecorateTerrain1Click},
+        {'I', "FindUnjoinedTerrain1", "Find Un&joined Terrain", "", 0,
+         &F::FindUnjoinedTerrain1Click},
         {'S'},
         {'I', "SelectAllUnits1", "Select &All Units", "Ctrl+A", 0, &F::SelectAllUnits1Click},
         {'I', "CutSelectedUnits1", "Cu&t selected Units", "Ctrl+X", 0, &F::CutSelectedUnits1Click},

@@ -187,6 +187,7 @@ private slots:
     void SelectanotherMAINDATWAR1Click();
     void AssociatePUDs1Click();
     void RecoveryFolder1Click();
+    void FindUnjoinedTerrain1Click();
     void UseaPlugIn1Click();
     void Configure1Click();
     void BasicPlugInTest1Click();

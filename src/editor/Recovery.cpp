@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/Random.h"
 #include "platform/SafeFile.h"
 
 #include <fcntl.h>
@@ -89,10 +90,9 @@ bool SafeToList(const fs::path& directory) {
 }
 
 std::string RandomPart() {
-    static std::mt19937_64 generator{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
-                                     std::random_device{}()};
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(UnguessableNumber()));
     return text;
 }
 

@@ -25,4 +25,10 @@ int TRandom::Below(int n) {
         (static_cast<std::uint64_t>(Engine()()) * static_cast<std::uint64_t>(n)) >> 32);
 }
 
+std::uint64_t UnguessableNumber() {
+    static std::mt19937_64 generator{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                     std::random_device{}()};
+    return generator();
+}
+
 } // namespace tarnwick

@@ -18,4 +18,8 @@ private:
     static std::mt19937& Engine();
 };
 
+// 64 bits no one can guess, from the system's entropy, for names other users must not foresee.
+// Apart from TRandom: tests that seed it do not make these predictable.
+std::uint64_t UnguessableNumber();
+
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "platform/BinaryFile.h"
+#include "platform/Random.h"
 
 #include <cerrno>
 #include <random>
@@ -30,12 +31,10 @@ fs::path DirectoryOf(const fs::path& file) {
 
 // A name nobody can guess: 64 random bits in digits, so stale ones are still recognised.
 fs::path TemporaryNameBeside(const fs::path& target) {
-    static std::mt19937_64 generator{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
-                                     std::random_device{}()};
     std::string name = ".";
     name += target.filename().string();
     name += ".tmp";
-    name += std::to_string(generator());
+    name += std::to_string(UnguessableNumber());
     return target.parent_path() / name;
 }
 

@@ -4,6 +4,7 @@
 #include "BenchGameData.h"
 #include "demodata/DemoData.h"
 #include "editor/MapEditor.h"
+#include "editor/PlacementOverlay.h"
 #include "editor/PlacementRules.h"
 #include "platform/Random.h"
 #include "platform/SilentDialogs.h"
@@ -220,6 +221,48 @@ void BM_HistoryOf100Strokes(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(editor.History().Bytes());
 }
 BENCHMARK(BM_HistoryOf100Strokes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same step with View > Placement Overlay on for a Town Hall (4 x 4): the stroke, its notice
+// and the overlay computed afresh for the whole map; the argument is the symmetry again.
+void BM_PlacementOverlayAfterStep5x5With600Units(benchmark::State& state) {
+    TSilentDialogs dialogs;
+    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
+    TMapData& map = document.Map();
+    map.SetDefaults();
+    map.NewMap(128, 0);
+    for (int i = 0; i < 600; ++i)
+        map.Units.push_back({static_cast<std::uint16_t>(2 * (i % 60) + 1),
+                             static_cast<std::uint16_t>(2 * (i / 60) + 100),
+                             static_cast<std::uint8_t>(i % 58 == 4 || i % 58 == 5 ? 0 : i % 58), 0,
+                             0});
+    TQuietView view;
+    TMapEditor editor(document, view);
+    document.Reset();
+    editor.Symmetry = static_cast<TSymmetry>(state.range(0));
+    editor.Tools().ChooseTerrain(0x10);
+    editor.Tools().Brush().Size = 5;
+    editor.Tools().MouseDown(TMouseButton::Left, 16, 16, false, false);
+    TPlacementOverlay overlay;
+    constexpr int kTownHall = 74;
+    int step = 0;
+    for (auto _ : state) {
+        const int tile = step++ % (20 * 16);
+        editor.Tools().MouseMove(16 + 32 * (2 + 6 * (tile % 20)), 16 + 32 * (2 + 6 * (tile / 20)),
+                                 false, false);
+        document.Announce();
+        benchmark::DoNotOptimize(overlay.Grid(map, document.Version(), editor.Placement(),
+                                              editor.Symmetry, kTownHall, 0));
+        if (tile == 20 * 16 - 1) {
+            state.PauseTiming();
+            map.NewMap(128, 0);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PlacementOverlayAfterStep5x5With600Units)
+    ->Arg(static_cast<int>(TSymmetry::None))
+    ->Arg(static_cast<int>(TSymmetry::FourWay))
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tarnwick

@@ -244,5 +244,46 @@ TEST_F(PlacementTest, EachRuleNamesItsReason) {
               R::NearOilBuilding);
 }
 
+// The whole-map answer equals the cell-by-cell one for every kind of unit, owner and option, on
+// a map with every kind of ground and units that bring in each distance and overlap rule.
+TEST_F(PlacementTest, TheGridAnswersAsEachCell) {
+    constexpr int kSide = 32;
+    doc.NewMap(kSide, 0);
+    Sqm(0, 0, kSide, kSide, 0x01);
+    Sqm(20, 0, kSide, kSide, 0x40); // open water from column 20
+    Sqm(18, 0, 20, kSide, 0x02);    // a coast band
+    Sqm(3, 22, 7, 26, 0x81);        // rock
+    Sqm(8, 22, 10, 26, 0x0101);
+    Sqm(24, 24, 28, 28, 0x0240); // water no flyer crosses
+    Sqm(12, 28, 16, 30, 0x00);   // bridges
+    Add(kTownHall, 4, 4, 0);
+    Add(kGoldMine, 10, 10, 15);
+    Add(kOilPatch, 23, 5, 15);
+    Add(kShipyard, 16, 14, 1);
+    Add(kStart, 2, 16, 1);
+    Add(kFootman, 12, 2, 0);
+    Add(kGryphon, 6, 14, 2);
+    Add(kDestroyer, 24, 12, 0);
+    Add(kFootman, 30, 31, 8);
+    ASSERT_TRUE(Valid(kOilPlatform, 23, 5, 1)) << "on its patch";
+    for (const bool illegal : {false, true})
+        for (const bool stacking : {false, true})
+            for (const int type : {kFootman, kPeasant, kGryphon, kDestroyer, kFarm, kTownHall,
+                                   kShipyard, kGoldMine, kOilPatch, kOilPlatform, kStart, 34})
+                for (const int owner : {1, 8}) {
+                    options = {illegal, stacking};
+                    const std::vector<std::uint8_t> grid =
+                        PlacementGrid(*doc.map, options, type, owner);
+                    ASSERT_EQ(grid.size(), std::size_t{kSide * kSide});
+                    int differ = 0;
+                    for (int y = 0; y < kSide; ++y)
+                        for (int x = 0; x < kSide; ++x)
+                            differ += (grid[static_cast<std::size_t>(y) * kSide + x] != 0) !=
+                                      Valid(type, x, y, owner);
+                    EXPECT_EQ(differ, 0) << "type " << type << ", owner " << owner << ", illegal "
+                                         << illegal << ", stacking " << stacking;
+                }
+}
+
 } // namespace
 } // namespace tarnwick

@@ -108,6 +108,30 @@ TEST_F(SymmetricEditingTest, StartLocationImagesGoToTheNextPlayersTheMapHas) {
     EXPECT_EQ(UnitImagePlaces(*doc.map, TSymmetry::LeftRight, kGoldMine, 5, 6, 15)[1].Owner, 15);
 }
 
+// The overlay's grid under each symmetry says for every cell what a placement there would find.
+TEST_F(SymmetricEditingTest, ThePlacementGridAnswersAsAPlacementWithItsImages) {
+    doc.NewMap(32, 0);
+    doc->OWNR[3] = kControllerNobody;
+    for (const auto& [type, x, y, owner] : std::vector<std::array<int, 4>>{
+             {kGoldMine, 3, 3, 15}, {0, 20, 9, 1}, {kHumanStart, 9, 20, 2}})
+        doc->Units.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                              static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
+                              0});
+    for (const TSymmetry symmetry : {TSymmetry::LeftRight, TSymmetry::FourWay, TSymmetry::Rotate90})
+        for (const int type : {kHumanStart, 74, kGryphon}) {
+            const std::vector<std::uint8_t> grid =
+                ImagePlacementGrid(*doc.map, {}, symmetry, type, 0);
+            int differ = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    differ += (grid[static_cast<std::size_t>(y) * 32 + x] != 0) !=
+                              (CheckImagePlaces(*doc.map, {}, type,
+                                                UnitImagePlaces(*doc.map, symmetry, type, x, y, 0))
+                                   .Refusal == TPlacementRefusal::None);
+            EXPECT_EQ(differ, 0) << static_cast<int>(symmetry) << ", type " << type;
+        }
+}
+
 TEST_F(SymmetricEditingTest, APlacementIsAppliedAtEveryImageOrRefusedWholeAsOneUndoStep) {
     editor.Symmetry = TSymmetry::FourWay;
     editor.Tools().ChooseUnit(kHumanStart);

@@ -35,6 +35,7 @@ void TEditorSettings::Load(const TIniFile& ini, const TIniFile* war2r, int scree
     const int mx = ini.ReadInteger("layout", "minimapx", -1),
               my = ini.ReadInteger("layout", "minimapy", -1);
     UnitPalette = ini.ReadBool("view", "unitpalette", true);
+    PlacementOverlay = ini.ReadBool("view", "placementoverlay", false);
     DockLayout = ini.ReadString("layout", "docks", "");
     Symmetry = ini.ReadString("editing", "symmetry", "none");
     MiniMapPlace.reset();
@@ -62,6 +63,7 @@ void TEditorSettings::Save(TIniFile& ini) const {
     ini.WriteInteger("layout", "minimapx", MiniMapPlace ? MiniMapPlace->first : -1);
     ini.WriteInteger("layout", "minimapy", MiniMapPlace ? MiniMapPlace->second : -1);
     ini.WriteBool("view", "unitpalette", UnitPalette);
+    ini.WriteBool("view", "placementoverlay", PlacementOverlay);
     ini.WriteString("layout", "docks", DockLayout);
     ini.WriteString("editing", "symmetry", Symmetry);
 }

@@ -36,6 +36,8 @@ struct TEditorSettings {
     // The unit palette: shown (at first start beside the map), and where the docked windows
     // stand (the window system's own record, kept as it is).
     bool UnitPalette = true;
+    // View > Placement Overlay.
+    bool PlacementOverlay = false;
     std::string DockLayout;
     // The symmetry of editing, by its key ("none", "leftright", ...).
     std::string Symmetry = "none";

@@ -2,6 +2,9 @@
 
 #include "scenario/PudUnit.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace tarnwick {
 
 class TMapData;
@@ -54,5 +57,10 @@ TPlacementRefusal CheckUnitPosition(const TMapData& map, const TPlacementOptions
 // is the unit being tested when it is already on the map (never compared with itself).
 bool IsValidUnitPosition(const TMapData& map, const TPlacementOptions& options, int type, int x,
                          int y, const TPudUnit* self, int owner);
+
+// The same question for every top-left cell of the map at once, for a unit not yet on it: row by
+// row, 1 where IsValidUnitPosition holds. Its time grows with the cells plus the units.
+std::vector<std::uint8_t> PlacementGrid(const TMapData& map, const TPlacementOptions& options,
+                                        int type, int owner);
 
 } // namespace tarnwick

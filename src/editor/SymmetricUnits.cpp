@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tarnwick {
 
@@ -27,15 +28,16 @@ int Rank(std::size_t parts, int part) {
     return parts == 4 ? kClockwiseRank[static_cast<std::size_t>(part)] : part;
 }
 
-// Every image of the footprint with its offset, the unit's own first. The offset is found from
-// the footprint's centre moved a quarter cell up and left, which no axis passes through.
-std::vector<TPlace> ImagePlaces(const TMapData& map, TSymmetry symmetry, int type, int x, int y) {
+// Every image of the footprint with its offset, the unit's own first, into `places`. The offset
+// is found from the footprint's centre moved a quarter cell up and left, which no axis passes
+// through.
+void ImagePlacesInto(const TMapData& map, TSymmetry symmetry, const std::vector<TMapImage>& images,
+                     int type, int x, int y, std::vector<TPlace>& places) {
     const int width = map.Width(), height = map.Height();
     const auto [w, h] = map.UnitTileSize(type);
-    const std::vector<TMapImage> images = SymmetryImages(symmetry, width, height);
     const int qx = 4 * x + 2 * std::max(w, 1) - 1, qy = 4 * y + 2 * std::max(h, 1) - 1;
     const int own = Rank(images.size(), PartOfPoint(symmetry, width, height, qx, qy));
-    std::vector<TPlace> places;
+    places.clear();
     for (const TMapImage& image : images) {
         int ix = qx, iy = qy;
         if (image.Swap)
@@ -49,7 +51,37 @@ std::vector<TPlace> ImagePlaces(const TMapData& map, TSymmetry symmetry, int typ
         const auto [cx, cy] = UnitImageCell(map, image, type, x, y);
         places.push_back({cx, cy, (rank - own + parts) % parts});
     }
+}
+
+std::vector<TPlace> ImagePlaces(const TMapData& map, TSymmetry symmetry, int type, int x, int y) {
+    std::vector<TPlace> places;
+    ImagePlacesInto(map, symmetry, SymmetryImages(symmetry, map.Width(), map.Height()), type, x, y,
+                    places);
     return places;
+}
+
+// The owner of the image at each offset (-1: left out): the player's own, or for a start
+// location the player that many places on.
+std::array<int, 8> ImageOwners(const TMapData& map, int type, int player) {
+    std::array<int, 8> owners{};
+    for (int offset = 0; offset < 8; ++offset)
+        owners[static_cast<std::size_t>(offset)] =
+            IsStartLocation(type) ? ImagePlayer(map, player, offset) : player;
+    return owners;
+}
+
+// UnitImagePlaces from the places of the footprint's images.
+void UnitPlacesOf(const std::vector<TPlace>& places, const std::array<int, 8>& owners,
+                  std::vector<TUnitImagePlace>& result) {
+    result.clear();
+    for (const TPlace& place : places) {
+        const bool taken = std::any_of(result.begin(), result.end(), [&](const auto& other) {
+            return other.X == place.X && other.Y == place.Y;
+        });
+        const int owner = owners[static_cast<std::size_t>(place.Offset & 7)];
+        if (!taken && owner >= 0)
+            result.push_back({place.X, place.Y, owner, place.Offset});
+    }
 }
 
 bool Overlap(const TMapData& map, int type, const TUnitImagePlace& a, const TUnitImagePlace& b) {
@@ -97,14 +129,7 @@ std::pair<int, int> UnitImageCell(const TMapData& map, const TMapImage& image, i
 std::vector<TUnitImagePlace> UnitImagePlaces(const TMapData& map, TSymmetry symmetry, int type,
                                              int x, int y, int player) {
     std::vector<TUnitImagePlace> result;
-    for (const TPlace& place : ImagePlaces(map, symmetry, type, x, y)) {
-        const bool taken = std::any_of(result.begin(), result.end(), [&](const auto& other) {
-            return other.X == place.X && other.Y == place.Y;
-        });
-        const int owner = IsStartLocation(type) ? ImagePlayer(map, player, place.Offset) : player;
-        if (!taken && owner >= 0)
-            result.push_back({place.X, place.Y, owner, place.Offset});
-    }
+    UnitPlacesOf(ImagePlaces(map, symmetry, type, x, y), ImageOwners(map, type, player), result);
     return result;
 }
 
@@ -141,6 +166,41 @@ std::vector<TCounterpart> UnitCounterparts(const TMapData& map, TSymmetry symmet
             }
         }
     }
+    return result;
+}
+
+std::vector<std::uint8_t> ImagePlacementGrid(const TMapData& map, const TPlacementOptions& options,
+                                             TSymmetry symmetry, int type, int player) {
+    if (symmetry == TSymmetry::None)
+        return PlacementGrid(map, options, type, player);
+    const int width = map.Width(), height = map.Height();
+    // One grid per owner an image goes to (start locations' images go to other players).
+    std::array<std::optional<std::vector<std::uint8_t>>, 16> byOwner;
+    const auto allowed = [&](const TUnitImagePlace& place) {
+        if (place.X < 0 || place.Y < 0 || place.X >= width || place.Y >= height)
+            return false;
+        auto& grid = byOwner[static_cast<std::size_t>(place.Owner & 15)];
+        if (!grid)
+            grid = PlacementGrid(map, options, type, place.Owner);
+        return (*grid)[static_cast<std::size_t>(place.Y) * width + place.X] != 0;
+    };
+    std::vector<std::uint8_t> result(static_cast<std::size_t>(width) * height, 0);
+    const std::vector<TMapImage> images = SymmetryImages(symmetry, width, height);
+    const std::array<int, 8> owners = ImageOwners(map, type, player);
+    std::vector<TPlace> imagePlaces;
+    std::vector<TUnitImagePlace> places;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            ImagePlacesInto(map, symmetry, images, type, x, y, imagePlaces);
+            UnitPlacesOf(imagePlaces, owners, places);
+            bool taken = !places.empty();
+            for (std::size_t i = 0; taken && i < places.size(); ++i) {
+                taken = allowed(places[i]);
+                for (std::size_t j = 0; taken && !options.AllowStacking && j < i; ++j)
+                    taken = !Overlap(map, type, places[i], places[j]);
+            }
+            result[static_cast<std::size_t>(y) * width + x] = taken ? 1 : 0;
+        }
     return result;
 }
 

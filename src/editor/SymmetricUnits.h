@@ -7,6 +7,7 @@
 #include "terrain/Symmetry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace tarnwick {
@@ -53,5 +54,10 @@ struct TCounterpart {
 };
 std::vector<TCounterpart> UnitCounterparts(const TMapData& map, TSymmetry symmetry,
                                            std::size_t index);
+
+// For every cell at once, row by row: 1 where CheckImagePlaces finds no refusal for the places of a
+// placement at the cell (the pointer's own and its images).
+std::vector<std::uint8_t> ImagePlacementGrid(const TMapData& map, const TPlacementOptions& options,
+                                             TSymmetry symmetry, int type, int player);
 
 } // namespace tarnwick

@@ -112,10 +112,18 @@ expect_status 0 "render the area without units" "$tool" render --war2path "$game
 expect_status 0 "render the area with the grid" "$tool" render --war2path "$game" --zoom 200 --area 0,0,10,5 --no-units --grid "$work/edge.pud" "$work/grid.png"
 ! cmp -s "$work/area.png" "$work/bare.png" || fail "--no-units drew the units"
 ! cmp -s "$work/bare.png" "$work/grid.png" || fail "--grid drew no grid"
+# The placement overlay of the Town Hall (by name and by number) tints the picture.
+expect_status 0 "render without the placement overlay" "$tool" render --war2path "$game" --area 0,0,10,5 --no-units "$work/new.pud" "$work/plain.png"
+expect_status 0 "render with the placement overlay" "$tool" render --war2path "$game" --area 0,0,10,5 --no-units --placement "town hall" --player 2 "$work/new.pud" "$work/placement.png"
+! cmp -s "$work/plain.png" "$work/placement.png" || fail "--placement drew no overlay"
+expect_status 0 "render with the overlay by type number" "$tool" render --war2path "$game" --area 0,0,10,5 --no-units --placement 74 --player 2 "$work/new.pud" "$work/placement74.png"
+cmp -s "$work/placement.png" "$work/placement74.png" || fail "--placement 74 differs from \"town hall\""
+expect_status 2 "render with an unknown unit type" "$tool" render --war2path "$game" --placement lava "$work/edge.pud" "$work/refused.png"
+grep -q -- '--placement lava: no unit type' "$work/err" || fail "unknown type: $(cat "$work/err")"
 expect_status 1 "render of too large a picture" "$tool" render --war2path "$game" --zoom 400 "$work/big.pud" "$work/huge.png"
 grep -q 'the largest is 8192 x 8192' "$work/err" || fail "too large a picture: $(cat "$work/err")"
 expect_status 1 "render of an area off the map" "$tool" render --war2path "$game" --area 30,30,4,4 "$work/edge.pud" "$work/off.png"
-for options in "--zoom 300" "--minimap 2 --zoom 50" "--area 1,2,3" "--frobnicate"; do
+for options in "--zoom 300" "--minimap 2 --zoom 50" "--area 1,2,3" "--frobnicate" "--player 2" "--placement 74 --player 9"; do
     # shellcheck disable=SC2086
     expect_status 2 "render $options" "$tool" render --war2path "$game" $options "$work/new.pud" "$work/refused.png"
 done

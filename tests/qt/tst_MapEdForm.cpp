@@ -296,6 +296,28 @@ TEST_F(MapEdFormEditingTest, TheStatusBarNamesTheToolAndWhyAPlacementIsRefused) 
     EXPECT_TRUE(panel->text().endsWith(" - Player 3 (Green)")) << panel->text().toStdString();
 }
 
+// View > Placement Overlay tints the cells for the unit chosen: greener where it may stand,
+// redder where not, and follows another unit and a placement on the map.
+TEST_F(MapEdFormEditingTest, ThePlacementOverlayFollowsTheUnitAndTheMap) {
+    const auto tint = [&](int x, int y) {
+        const QColor on = form->View()->grab().toImage().pixelColor(x * 32 + 16, y * 32 + 16);
+        form->Action("PlacementOverlay1")->trigger();
+        const QColor off = form->View()->grab().toImage().pixelColor(x * 32 + 16, y * 32 + 16);
+        form->Action("PlacementOverlay1")->trigger();
+        return (on.green() - on.red()) - (off.green() - off.red()); // > 0 green, < 0 red
+    };
+    form->Action("PlacementOverlay1")->trigger();
+    form->Action("unit741")->trigger(); // Town Hall
+    EXPECT_GT(tint(16, 10), 0);
+    form->Action("unit921")->trigger(); // Gold Mine
+    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, QPoint(20 * 32 + 16, 330));
+    ASSERT_EQ(form->Map()->Units.size(), 1u);
+    form->Action("unit741")->trigger();
+    EXPECT_LT(tint(16, 10), 0) << "too close to the mine now";
+    form->Action("Select1")->trigger();
+    EXPECT_EQ(tint(16, 10), 0) << "only with the unit tool";
+}
+
 // Sends one notch of the wheel to the view at a position.
 void TurnWheel(QWidget* view, QPoint at, int notches, Qt::KeyboardModifiers modifiers) {
     QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(),

@@ -125,6 +125,7 @@ constexpr const char* kExpectedMenus = R"(&File
     Non-F&lying Units [Ctrl+L] +checked
     &Buildings [Ctrl+B] +checked
   Mo&vement Grid [Ctrl+M] +checkable
+  P&lacement Overlay +checkable
   -
   Zoom &In [Ctrl++]
   Zoom &Out [Ctrl+-]

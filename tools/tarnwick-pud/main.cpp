@@ -9,6 +9,7 @@
 #ifdef TARNWICK_WITH_RENDER
 #include "Render.h"
 #endif
+#include "gamedata/UnitGraphics.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -64,11 +65,14 @@ constexpr const char* kUsage =
     "      cell whose tile does not join its neighbour's by the rule the terrain brush keeps;\n"
     "      exit status 1 when there is one.\n"
     "  tarnwick-pud render --war2path DIR [--minimap SCALE | [--zoom Z] [--no-units]\n"
-    "                      [--no-marks] [--grid] [--area X,Y,W,H]] IN OUT.png\n"
+    "                      [--no-marks] [--grid] [--area X,Y,W,H]\n"
+    "                      [--placement TYPE [--player P]]] IN OUT.png\n"
     "      Draw the map as the editor's map view shows it into a PNG file: at zoom Z (400, 200,\n"
     "      100, 50, 25 or 12.5 percent; 100 by default), without units or the marks of special\n"
-    "      units, with the movement grid, only the W x H cells from (X,Y). With --minimap, its\n"
-    "      minimap at a scale of 1, 2 or 3 pixels per cell instead.\n"
+    "      units, with the movement grid, only the W x H cells from (X,Y), with the placement\n"
+    "      overlay of unit TYPE (its number or its name) for player P (1 to 8 or neutral; 1 by\n"
+    "      default). With --minimap, its minimap at a scale of 1, 2 or 3 pixels per cell\n"
+    "      instead.\n"
     "  tarnwick-pud analyze [--war2path DIR] [--json] FILE\n"
     "      How fair the map is for its players: per start location the nearest gold mine by\n"
     "      land, the mines and gold within 20 steps, which other starts it reaches by land,\n"
@@ -304,6 +308,29 @@ std::optional<tarnwick::TRect> ParseArea(const std::string& text) {
     return tarnwick::TRect{values[0], values[1], values[0] + values[2], values[1] + values[3]};
 }
 
+// "1" to "8" or "neutral": the owner number.
+std::optional<int> PlayerNamed(const std::string& text) {
+    if (text == "neutral")
+        return tarnwick::kNeutralOwner;
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '8')
+        return text[0] - '1';
+    return std::nullopt;
+}
+
+// A unit type by its number (0 to 109) or by its name as the game data give it, in any case.
+std::optional<int> UnitTypeNamed(const tarnwick::TMapData& map, const std::string& text) {
+    const auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (int type = 0; type < tarnwick::kUnitTypes; ++type)
+        if (text == std::to_string(type) ||
+            (!text.empty() && lower(map.UnitText(type + 1)) == lower(text)))
+            return type;
+    return std::nullopt;
+}
+
 #endif
 
 // render --war2path DIR [--minimap SCALE | picture options] IN OUT
@@ -311,7 +338,8 @@ int Render(const std::vector<std::string>& args) {
 #ifdef TARNWICK_WITH_RENDER
     std::optional<int> scale;
     tarnwick::TPictureOptions options;
-    bool pictureOption = false, good = args.size() >= 5;
+    bool pictureOption = false, good = args.size() >= 5, playerGiven = false;
+    std::optional<std::string> placement;
     std::size_t at = 3;
     for (; good && at + 2 < args.size(); ++at) {
         const std::string& option = args[at];
@@ -332,15 +360,23 @@ int Render(const std::vector<std::string>& args) {
             options.Marks = false;
         } else if (option == "--grid") {
             options.Grid = true;
+        } else if (option == "--placement" && hasValue) {
+            placement = args[++at];
+        } else if (option == "--player" && hasValue) {
+            const auto owner = PlayerNamed(args[++at]);
+            good = owner.has_value() && !playerGiven;
+            options.PlacementOwner = owner.value_or(0);
+            playerGiven = true;
         } else {
             good = false;
         }
         pictureOption = pictureOption || option != "--minimap";
     }
-    if (!good || at + 2 != args.size() || (scale && pictureOption)) {
+    if (!good || at + 2 != args.size() || (scale && pictureOption) || (playerGiven && !placement)) {
         std::cerr << "tarnwick-pud: render takes --minimap 1, 2 or 3, or the picture options "
-                     "--zoom 400|200|100|50|25|12.5, --no-units, --no-marks, --grid and --area "
-                     "X,Y,W,H, then IN and OUT.png\n";
+                     "--zoom 400|200|100|50|25|12.5, --no-units, --no-marks, --grid, --area "
+                     "X,Y,W,H and --placement TYPE with --player 1..8|neutral, then IN and "
+                     "OUT.png\n";
         return 2;
     }
     const std::string &in = args[at], &out = args[at + 1];
@@ -350,6 +386,14 @@ int Render(const std::vector<std::string>& args) {
         return 2;
     }
     return WithScenario(args[2], in, [&](tarnwick::TMapData& map) {
+        if (placement) {
+            options.PlacementType = UnitTypeNamed(map, *placement);
+            if (!options.PlacementType) {
+                std::cerr << "tarnwick-pud: --placement " << *placement
+                          << ": no unit type has this number or name\n";
+                return 2;
+            }
+        }
         return RenderToPng(map, scale, options, out) ? 0 : 1;
     });
 #else

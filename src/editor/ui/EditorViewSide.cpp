@@ -149,6 +149,7 @@ void TMapEdForm::PointerTileChanged(const std::string& text) {
 
 void TMapEdForm::MenusChanged() {
     UpdateMenus();
+    RepaintStalePlacementOverlay();
 }
 
 void TMapEdForm::EraChanged() {

@@ -148,6 +148,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "Buildings1", "&Buildings", "Ctrl+B", O, &F::UnitFilter1Click},
         {'E'},
         {'I', "MovementGrid1", "Mo&vement Grid", "Ctrl+M", C, &F::MovementGrid1Click},
+        {'I', "PlacementOverlay1", "P&lacement Overlay", "", C, &F::PlacementOverlay1Click},
         {'S'},
         {'I', "ZoomIn1", "Zoom &In", "Ctrl++|Ctrl+=", 0, &F::ZoomIn1Click},
         {'I', "ZoomOut1", "Zoom &Out", "Ctrl+-", 0, &F::ZoomOut1Click},

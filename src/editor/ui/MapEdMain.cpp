@@ -171,6 +171,7 @@ void TMapEdForm::ReadSettings() {
     Action("StatusBar1")->setChecked(settings_.StatusBar);
     Action("MiniMap1")->setChecked(settings_.MiniMap);
     Action("UnitPalette1")->setChecked(settings_.UnitPalette);
+    Action("PlacementOverlay1")->setChecked(settings_.PlacementOverlay);
     Action("SmoothTerrain1")->setChecked(settings_.SmoothTerrain);
     Action("OwnNeutrals1")->setChecked(settings_.OwnNeutrals);
     Action("SmoothEdges1")->setChecked(settings_.SmoothEdges);
@@ -382,6 +383,7 @@ void TMapEdForm::WriteSettings() {
     settings_.StatusBar = Action("StatusBar1")->isChecked();
     settings_.MiniMap = Action("MiniMap1")->isChecked();
     settings_.UnitPalette = Action("UnitPalette1")->isChecked();
+    settings_.PlacementOverlay = Action("PlacementOverlay1")->isChecked();
     settings_.DockLayout = saveState().toBase64().toStdString();
     settings_.SmoothTerrain = Action("SmoothTerrain1")->isChecked();
     settings_.OwnNeutrals = Action("OwnNeutrals1")->isChecked();

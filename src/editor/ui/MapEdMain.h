@@ -3,6 +3,7 @@
 #include "editor/EditorSettings.h"
 #include "editor/FileCommands.h"
 #include "editor/MapEditor.h"
+#include "editor/PlacementOverlay.h"
 #include "editor/RecentFiles.h"
 #include "plugins/PlugInManager.h"
 
@@ -151,6 +152,7 @@ private slots:
     void UnitsNone1Click();
     void UnitFilter1Click();
     void MovementGrid1Click();
+    void PlacementOverlay1Click();
     void Refresh1Click();
     void ZoomIn1Click();
     void ZoomOut1Click();
@@ -303,6 +305,11 @@ private:
     // The land distances of a player's start location over the map (none: taken away).
     void ShowLandHeat(std::optional<int> player);
     void DrawLandHeat(class QPainter& painter);
+    // While the unit tool is current and View > Placement Overlay is on: green where its unit
+    // may go, red where not.
+    void DrawPlacementOverlay(class QPainter& painter);
+    bool PlacementOverlayShown() const;
+    void RepaintStalePlacementOverlay();
 
     // TEditorView
     int ScrollX() const override;
@@ -372,6 +379,8 @@ private:
     std::string recoveryProblem_; // why the recovery directory cannot keep copies, or empty
     TMapAnalysisForm* analysis_ = nullptr;
     std::vector<int> heat_; // land steps per cell, row by row, for the map's width below
+    TPlacementOverlay placementOverlay_;
+    bool placementOverlayShown_ = false;
     int heatWidth_ = 0;
     bool endingBySignal_ = false;  // SIGTERM or SIGHUP: no question, the recovery copy stays
     int captionsVersion_ = 0;      // counts the unit caption refreshes

@@ -1,9 +1,10 @@
 // What the main window draws over the map: the land distances of the map analysis, the
-// symmetry axes, the frames at the pointer and their images, the rubber band, the terrain
-// selection and the paste previews.
+// placement overlay, the symmetry axes, the frames at the pointer and their images, the rubber
+// band, the terrain selection and the paste previews.
 
 #include "editor/ui/MapEdMain.h"
 
+#include "editor/ui/MapPainter.h"
 #include "editor/ui/MapView.h"
 #include "scenario/MapData.h"
 
@@ -42,6 +43,38 @@ void TMapEdForm::DrawLandHeat(QPainter& painter) {
                                  Qt::AlignCenter, QString::number(steps));
 }
 
+bool TMapEdForm::PlacementOverlayShown() const {
+    return editor_ && map_ && map_->HasMap() && Action("PlacementOverlay1")->isChecked() &&
+           editor_->Tools().Tool() == etPlaceUnit;
+}
+
+// The view is drawn again when the overlay comes, goes or would change: after a new unit,
+// player, option or symmetry (a change of the scenario redraws the view anyway).
+void TMapEdForm::RepaintStalePlacementOverlay() {
+    const bool shown = PlacementOverlayShown();
+    const auto stale = [this] {
+        TMapEditor& e = *editor_;
+        return !placementOverlay_.Current(*map_, e.Document().Version(), e.Placement(), e.Symmetry,
+                                          e.Tools().CurrentUnitType(), e.Units().CurrentPlayer());
+    };
+    if (shown != placementOverlayShown_ || (shown && stale()))
+        view_->update();
+    placementOverlayShown_ = shown;
+}
+
+// One picture pixel per cell, drawn over the whole map: the view scales it to every zoom.
+void TMapEdForm::DrawPlacementOverlay(QPainter& painter) {
+    if (!PlacementOverlayShown())
+        return;
+    TMapEditor& e = *editor_;
+    const std::vector<std::uint8_t>& grid =
+        placementOverlay_.Grid(*map_, e.Document().Version(), e.Placement(), e.Symmetry,
+                               e.Tools().CurrentUnitType(), e.Units().CurrentPlayer());
+    const int width = map_->Width(), height = map_->Height();
+    const QImage tint = PlacementTint(grid, width, height);
+    painter.drawImage(QRect(0, 0, width * kTileSize, height * kTileSize), tint);
+}
+
 // Thin lines through the map's middle where the symmetry mirrors or turns it.
 void TMapEdForm::DrawSymmetryAxes(QPainter& painter) {
     const TSymmetryAxes axes = SymmetryAxes(editor_->Symmetry);
@@ -57,6 +90,7 @@ void TMapEdForm::DrawOverlay(QPainter& painter) {
     if (!editor_)
         return;
     DrawLandHeat(painter);
+    DrawPlacementOverlay(painter);
     TMapEditor& e = *editor_;
     painter.setBrush(Qt::NoBrush);
     DrawSymmetryAxes(painter);

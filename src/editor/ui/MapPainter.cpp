@@ -69,6 +69,19 @@ QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& ma
     return image;
 }
 
+QImage PlacementTint(const std::vector<std::uint8_t>& grid, int width, int height) {
+    constexpr QRgb kMay = qRgba(0, 220, 0, 70), kMayNot = qRgba(255, 0, 0, 70);
+    QImage tint(width, height, QImage::Format_ARGB32);
+    if (grid.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return {};
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(tint.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = grid[static_cast<std::size_t>(y) * width + x] ? kMay : kMayNot;
+    }
+    return tint;
+}
+
 QImage PaintMiniMap(const TMiniMap& miniMap, const TMapData& map, int scrollX, int scrollY,
                     int viewWidth, int viewHeight) {
     TRgbImage pixels;

@@ -1,12 +1,15 @@
 #include "editor/ui/MapPicture.h"
 
 #include "editor/MapRenderer.h"
+#include "editor/PlacementRules.h"
 #include "editor/ui/MapPainter.h"
 #include "editor/ViewZoom.h"
 #include "gamedata/TerrainData.h"
 #include "platform/PngFile.h"
 #include "platform/SafeFile.h"
 #include "scenario/MapData.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <exception>
@@ -77,7 +80,17 @@ QImage PaintMapPicture(TMapRenderer& renderer, const TMapData& map,
     const QRect area(
         MapToView(cells.Left * kTileSize, shift), MapToView(cells.Top * kTileSize, shift),
         SideInPixels(cells.Right - cells.Left, zoom), SideInPixels(cells.Bottom - cells.Top, zoom));
-    return PaintMapArea(renderer, map, area, view, shift);
+    QImage picture = PaintMapArea(renderer, map, area, view, shift);
+    if (options.PlacementType) {
+        const QImage tint =
+            PlacementTint(PlacementGrid(map, {}, *options.PlacementType, options.PlacementOwner),
+                          map.Width(), map.Height());
+        QPainter painter(&picture);
+        painter.drawImage(
+            picture.rect(), tint,
+            QRect(cells.Left, cells.Top, cells.Right - cells.Left, cells.Bottom - cells.Top));
+    }
+    return picture;
 }
 
 std::string WritePicture(const QImage& image, const std::string& path) {

@@ -41,6 +41,9 @@ struct TPictureOptions {
     bool Grid = false;
     bool Marks = true;
     std::optional<TRect> Cells; // the area in cells; none: the whole map
+    // The placement overlay of a unit type for an owner (none: no overlay).
+    std::optional<int> PlacementType;
+    int PlacementOwner = 0;
 };
 
 std::optional<int> PictureZoomNamed(const std::string& text);

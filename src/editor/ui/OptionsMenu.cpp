@@ -39,12 +39,15 @@ void TMapEdForm::AllowIllegal1Click() {
     if (editor_) {
         editor_->Placement().AllowIllegalPositions = on;
         editor_->Placement().AllowStacking = stacking->isChecked();
+        RepaintStalePlacementOverlay();
     }
 }
 
 void TMapEdForm::AllowStacking1Click() {
-    if (editor_)
-        editor_->Placement().AllowStacking = Action("AllowStacking1")->isChecked();
+    if (!editor_)
+        return;
+    editor_->Placement().AllowStacking = Action("AllowStacking1")->isChecked();
+    RepaintStalePlacementOverlay();
 }
 
 void TMapEdForm::SelectanotherMAINDATWAR1Click() {

@@ -1,5 +1,5 @@
 // The View menu: toolbar, status bar, the minimap and its sizes, the unit palette, the unit
-// filter, the movement grid, refresh.
+// filter, the movement grid, the placement overlay, refresh.
 
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
@@ -72,6 +72,10 @@ void TMapEdForm::MovementGrid1Click() {
     movement_->SetGrid(view_->Options().MovementGrid);
     search_->SetMovementGrid(view_->Options().MovementGrid);
     view_->update();
+}
+
+void TMapEdForm::PlacementOverlay1Click() {
+    RepaintStalePlacementOverlay();
 }
 
 void TMapEdForm::Refresh1Click() {

@@ -11,6 +11,8 @@
 #include "support/RecordingView.h"
 #include "terrain/BrushStroke.h"
 
+#include "terrain/TerrainClass.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +223,39 @@ TEST_F(MapEditorTest, StatusTexts) {
     EXPECT_NE(editor.Status().MapStatsText().find("NumUnits: 1\n  Player  3: 1\n"),
               std::string::npos);
     EXPECT_NE(editor.Status().MapStatsText().find("Copied Units: none"), std::string::npos);
+}
+
+// A terrain selection's statistics: its cells by kind, its units per owner, its gold and oil,
+// in Map Stats and in the status bar (when no unit is selected).
+TEST_F(MapEditorTest, TheTerrainSelectionSaysWhatItHolds) {
+    for (const auto& [tile, kind] :
+         std::vector<std::pair<std::uint16_t, TTerrainClass>>{{0x0010, TTerrainClass::Water},
+                                                              {0x0025, TTerrainClass::Water},
+                                                              {0x0103, TTerrainClass::Water},
+                                                              {0x0221, TTerrainClass::Coast},
+                                                              {0x0034, TTerrainClass::Dirt},
+                                                              {0x0312, TTerrainClass::Dirt},
+                                                              {0x0052, TTerrainClass::Grass},
+                                                              {0x0506, TTerrainClass::Grass},
+                                                              {0x0070, TTerrainClass::Trees},
+                                                              {0x0701, TTerrainClass::Trees},
+                                                              {0x0081, TTerrainClass::Rock},
+                                                              {0x0402, TTerrainClass::Rock},
+                                                              {0x0090, TTerrainClass::Walls},
+                                                              {0x00C3, TTerrainClass::Walls},
+                                                              {0x0905, TTerrainClass::Walls}})
+        EXPECT_EQ(TerrainClassOf(tile), kind) << tile;
+    for (std::uint16_t y = 0; y < 2; ++y)
+        for (std::uint16_t x = 0; x < 3; ++x)
+            doc->setMTXM(x, y, x == 0 ? 0x0010 : 0x0070);
+    doc->Units = {{1, 1, kGoldMine, 15, 8}, {2, 0, 0, 1, 0}, {5, 5, 0, 1, 0}};
+    editor.Terrain().SetSelection(TRect{0, 0, 3, 2});
+    EXPECT_EQ(view.status, "Area 3 x 2: 6 cells, 2 units, gold 20000, oil 0");
+    EXPECT_NE(editor.Status().MapStatsText().find("Selection: 3 x 2 (6 cells)\n  water: 2\n  "
+                                                  "trees: 4\nUnits in it: 2\n  player 2: "
+                                                  "1\n  neutral: 1\nGold: 20000\nOil: 0\n"),
+              std::string::npos)
+        << editor.Status().MapStatsText();
 }
 
 TEST_F(MapEditorTest, FeedbackGoesWithTheToolAndThePointer) {

@@ -239,7 +239,8 @@ private:
 // the distance rule between them (or by nothing where they may not overlap).
 void AddKeptAway(const TMapData& map, const TPlacementOptions& options, int type, int owner,
                  TRectCounts& kept) {
-    const auto [w, h] = map.UnitTileSize(type);
+    const auto size = map.UnitTileSize(type);
+    const int w = size.first, h = size.second;
     const std::uint32_t flags = map.UnitFlags(type);
     const TTypeTable& types = TypeTableOf(map);
     constexpr int kAnywhere = -1000000; // a cell no unit stands on
@@ -269,7 +270,8 @@ void AddKeptAway(const TMapData& map, const TPlacementOptions& options, int type
 // Whether the terrain takes the footprint at each top-left cell, for every cell at once.
 std::vector<std::uint8_t> TerrainGrid(const TMapData& map, int type) {
     const int width = map.Width(), height = map.Height();
-    const auto [w, h] = map.UnitTileSize(type);
+    const auto size = map.UnitTileSize(type);
+    const int w = size.first, h = size.second;
     const std::uint32_t flags = map.UnitFlags(type);
     std::vector<std::uint8_t> grid(static_cast<std::size_t>(width) * height, 0);
     const auto fill = [&](auto&& takes) {

@@ -1,5 +1,6 @@
 #include "editor/StatusTexts.h"
 
+#include "editor/AreaStats.h"
 #include "editor/MapEditor.h"
 #include "editor/TextFormat.h"
 #include "editor/UnitRoles.h"
@@ -65,6 +66,8 @@ std::string TStatusTexts::StatusText() const {
     } else if (count > 1) {
         text += "   [" + std::to_string(count) + " Units selected]";
     }
+    if (const auto& area = editor_.Terrain().Selection(); area && count == 0)
+        text = AreaStatusText(AreaStatsOf(map, *area));
     return text;
 }
 
@@ -95,6 +98,8 @@ std::string TStatusTexts::MapStatsText() const {
     text += editor_.Clipboard().Empty()
                 ? std::string("Copied Units: none")
                 : "Copied Units: " + std::to_string(editor_.Clipboard().Units.size());
+    if (const auto& area = editor_.Terrain().Selection())
+        text += "\n\n" + AreaStatsText(AreaStatsOf(map, *area));
     return text;
 }
 

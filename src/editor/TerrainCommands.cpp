@@ -24,8 +24,8 @@ TTerrainCommands::TTerrainCommands(TMapEditor& editor) : editor_(editor) {}
 TTerrainCommands::~TTerrainCommands() = default;
 
 void TTerrainCommands::SelectAll() {
-    selection_ = TRect{0, 0, editor_.Map().Width(), editor_.Map().Height()};
     editor_.Tools().ChooseSelectTerrainTool();
+    SetSelection(TRect{0, 0, editor_.Map().Width(), editor_.Map().Height()});
     editor_.View().InvalidateMap({});
 }
 
@@ -36,8 +36,8 @@ std::optional<std::pair<int, int>> TTerrainCommands::SelectFirstUnjoined() {
         return std::nullopt;
     }
     const TUnjoined& first = unjoined.front();
-    selection_ = TRect{first.X, first.Y, first.X + 1, first.Y + 1};
     editor_.Tools().ChooseSelectTerrainTool();
+    SetSelection(TRect{first.X, first.Y, first.X + 1, first.Y + 1});
     editor_.View().InvalidateMap({});
     editor_.View().MenusChanged();
     const std::size_t count = unjoined.size();
@@ -48,13 +48,18 @@ std::optional<std::pair<int, int>> TTerrainCommands::SelectFirstUnjoined() {
     return std::pair{first.X, first.Y};
 }
 
+void TTerrainCommands::SetSelection(std::optional<TRect> selection) {
+    selection_ = selection;
+    editor_.Status().UpdateStatus();
+}
+
 void TTerrainCommands::ClearSelection() {
     if (editor_.Tools().Tool() == etPasteTerrain)
         editor_.Tools().ChooseSelectTerrainTool();
     clipboard_.reset();
     selection_.reset();
     editor_.View().InvalidateMap({});
-    editor_.View().MenusChanged();
+    editor_.Status().UpdateStatus(); // and the menus
 }
 
 void TTerrainCommands::Copy() {

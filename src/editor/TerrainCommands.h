@@ -26,7 +26,8 @@ public:
 
     // The selected tiles (right and bottom exclusive), always on the map.
     const std::optional<TRect>& Selection() const { return selection_; }
-    void SetSelection(std::optional<TRect> selection) { selection_ = selection; }
+    // The status bar follows the selection.
+    void SetSelection(std::optional<TRect> selection);
     void SelectAll();
     void ClearSelection();
     void Copy();

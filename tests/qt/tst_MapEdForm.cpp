@@ -318,6 +318,12 @@ TEST_F(MapEdFormEditingTest, ThePlacementOverlayFollowsTheUnitAndTheMap) {
     EXPECT_EQ(tint(16, 10), 0) << "only with the unit tool";
 }
 
+TEST_F(MapEdFormEditingTest, SelectAllTerrainPutsTheAreaInTheStatusBar) {
+    form->Action("SelectAllTerrain1")->trigger();
+    EXPECT_TRUE(form->StatusPanel(0)->text().startsWith("Area 128 x 128: 16384 cells, 0 units"))
+        << form->StatusPanel(0)->text().toStdString();
+}
+
 // Sends one notch of the wheel to the view at a position.
 void TurnWheel(QWidget* view, QPoint at, int notches, Qt::KeyboardModifiers modifiers) {
     QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(),

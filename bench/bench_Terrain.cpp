@@ -124,7 +124,9 @@ BENCHMARK(BM_IsValidUnitPositionAmong600Units)->Unit(benchmark::kMicrosecond);
 // One mouse-move step of a 5 x 5 water brush dragged across a 128 x 128 map with 600 units:
 // the stroke, the re-check of the units it touches and the invalidation; the argument is the
 // symmetry (0 none, 3 four ways: the stroke at four places, written to each other's images).
-void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
+// With `overlay`, View > Placement Overlay is on for a Town Hall (4 x 4): each step's notice and
+// the overlay computed afresh for the whole map are timed too.
+void DragWaterBrush(benchmark::State& state, bool overlay) {
     TSilentDialogs dialogs;
     TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
     TMapData& map = document.Map();
@@ -142,18 +144,29 @@ void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
     editor.Tools().ChooseTerrain(0x10);
     editor.Tools().Brush().Size = 5;
     editor.Tools().MouseDown(TMouseButton::Left, 16, 16, false, false);
+    TPlacementOverlay placement;
+    constexpr int kTownHall = 74;
     int step = 0;
     for (auto _ : state) {
         // A new tile every step, row after row, 6 tiles apart so that every step paints.
         const int tile = step++ % (20 * 16);
         editor.Tools().MouseMove(16 + 32 * (2 + 6 * (tile % 20)), 16 + 32 * (2 + 6 * (tile / 20)),
                                  false, false);
+        if (overlay) {
+            document.Announce();
+            benchmark::DoNotOptimize(placement.Grid(map, document.Version(), editor.Placement(),
+                                                    editor.Symmetry, kTownHall, 0));
+        }
         if (tile == 20 * 16 - 1) {
             state.PauseTiming();
             map.NewMap(128, 0);
             state.ResumeTiming();
         }
     }
+}
+
+void BM_MouseMoveStep5x5With600Units(benchmark::State& state) {
+    DragWaterBrush(state, false);
 }
 BENCHMARK(BM_MouseMoveStep5x5With600Units)
     ->Arg(static_cast<int>(TSymmetry::None))
@@ -222,42 +235,8 @@ void BM_HistoryOf100Strokes(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryOf100Strokes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same step with View > Placement Overlay on for a Town Hall (4 x 4): the stroke, its notice
-// and the overlay computed afresh for the whole map; the argument is the symmetry again.
 void BM_PlacementOverlayAfterStep5x5With600Units(benchmark::State& state) {
-    TSilentDialogs dialogs;
-    TScenarioDocument document(std::make_unique<TMapData>(DataDir(), dialogs), dialogs);
-    TMapData& map = document.Map();
-    map.SetDefaults();
-    map.NewMap(128, 0);
-    for (int i = 0; i < 600; ++i)
-        map.Units.push_back({static_cast<std::uint16_t>(2 * (i % 60) + 1),
-                             static_cast<std::uint16_t>(2 * (i / 60) + 100),
-                             static_cast<std::uint8_t>(i % 58 == 4 || i % 58 == 5 ? 0 : i % 58), 0,
-                             0});
-    TQuietView view;
-    TMapEditor editor(document, view);
-    document.Reset();
-    editor.Symmetry = static_cast<TSymmetry>(state.range(0));
-    editor.Tools().ChooseTerrain(0x10);
-    editor.Tools().Brush().Size = 5;
-    editor.Tools().MouseDown(TMouseButton::Left, 16, 16, false, false);
-    TPlacementOverlay overlay;
-    constexpr int kTownHall = 74;
-    int step = 0;
-    for (auto _ : state) {
-        const int tile = step++ % (20 * 16);
-        editor.Tools().MouseMove(16 + 32 * (2 + 6 * (tile % 20)), 16 + 32 * (2 + 6 * (tile / 20)),
-                                 false, false);
-        document.Announce();
-        benchmark::DoNotOptimize(overlay.Grid(map, document.Version(), editor.Placement(),
-                                              editor.Symmetry, kTownHall, 0));
-        if (tile == 20 * 16 - 1) {
-            state.PauseTiming();
-            map.NewMap(128, 0);
-            state.ResumeTiming();
-        }
-    }
+    DragWaterBrush(state, true);
 }
 BENCHMARK(BM_PlacementOverlayAfterStep5x5With600Units)
     ->Arg(static_cast<int>(TSymmetry::None))

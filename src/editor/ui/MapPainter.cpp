@@ -71,9 +71,9 @@ QImage PaintMapArea(TMapRenderer& renderer, const TMapData& map, const QRect& ma
 
 QImage PlacementTint(const std::vector<std::uint8_t>& grid, int width, int height) {
     constexpr QRgb kMay = qRgba(0, 220, 0, 70), kMayNot = qRgba(255, 0, 0, 70);
-    QImage tint(width, height, QImage::Format_ARGB32);
     if (grid.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return {};
+    QImage tint(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(tint.scanLine(y));
         for (int x = 0; x < width; ++x)

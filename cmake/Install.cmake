@@ -48,6 +48,9 @@ install(FILES ${TARNWICK_DESKTOP_DIR}/tarnwick.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TARNWICK_DESKTOP_DIR}/tarnwick-pud.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# File managers draw a map's picture for its icon with tarnwick-pud.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/tarnwick.thumbnailer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 install(FILES ${TARNWICK_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 configure_file(${PROJECT_SOURCE_DIR}/resources/org.tarnwick.Tarnwick.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/org.tarnwick.Tarnwick.metainfo.xml @ONLY)

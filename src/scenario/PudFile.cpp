@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/SafeFile.h"
 #include "scenario/MapData.h"
+#include "scenario/PudLayers.h"
 
 #include <algorithm>
 #include <bit>
@@ -22,7 +23,6 @@ constexpr const char* kInvalidPud = "Invalid PUD";
 constexpr std::uint64_t kChunkHeaderSize = 8;
 // No scenario is larger: a 128 x 128 map with every chunk is about 130 KiB. Larger files are
 // refused before anything is read.
-constexpr std::uint64_t kLargestScenarioBytes = 8u << 20;
 // Unknown chunks are named in a warning each, once per name and for the first few names only:
 // a damaged file can hold millions of them.
 constexpr std::size_t kUnknownChunkWarnings = 4;
@@ -42,13 +42,6 @@ void ReadWords(TReadFile& file, std::uint64_t at, std::array<std::uint16_t, kPla
     file.ReadExactly(at, bytes.data(), bytes.size());
     for (std::size_t p = 0; p < words.size(); ++p)
         words[p] = GetU16(&bytes[2 * p]);
-}
-
-void RequireScenarioSize(std::uint64_t bytes) {
-    if (bytes > kLargestScenarioBytes)
-        throw ETarnwickError("the file is " + std::to_string(bytes >> 20) +
-                             " MiB, larger than any scenario can be (" +
-                             std::to_string(kLargestScenarioBytes >> 20) + " MiB at most)");
 }
 
 // The file's bytes in memory, once it is known to be of a scenario's size.

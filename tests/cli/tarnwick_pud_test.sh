@@ -28,7 +28,7 @@ expect_output() { # pattern, description
 expect_status 0 "help" "$tool" --help
 expect_output "tarnwick-pud newmap" "help"
 expect_status 0 "version" "$tool" --version
-expect_output "^Tarnwick 0.96 beta$" "version"
+expect_output "^Tarnwick 0.96 beta (commit \\([0-9a-f]*\\|unknown\\))$" "version"
 expect_status 2 "unknown command" "$tool" frobnicate
 
 expect_status 0 "newmap" "$tool" newmap --war2path "$game" --size 64 --era swamp "$work/new.pud"
@@ -134,6 +134,29 @@ cmp -s "$work/new.pud" "$work/victim.pud" || fail "render wrote over the scenari
 expect_status 2 "render to a file that is no PNG" "$tool" render --war2path "$game" "$work/new.pud" "$work/picture.bmp"
 expect_status 0 "render to .PNG" "$tool" render --war2path "$game" --minimap 1 "$work/new.pud" "$work/upper.PNG"
 [ ! -e "$work/huge.png" ] && [ ! -e "$work/off.png" ] && [ ! -e "$work/refused.png" ] && [ ! -e "$work/picture.bmp" ] || fail "a refused render wrote its output"
+
+# Thumbnails: the larger side is the size asked; without game data the same map gives another
+# picture (terrain classes) of the same size; a file that is no map writes nothing.
+export TARNWICK_CONFIG_DIR="$work/settings"
+for size in 16 1024 100; do
+    expect_status 0 "thumbnail at $size" "$tool" thumbnail --war2path "$game" --size "$size" "$work/big.pud" "$work/thumb.png"
+    expect_size "$work/thumb.png" "$size" "$size" "thumbnail at $size"
+done
+expect_status 0 "thumbnail without game data" "$tool" thumbnail --size 100 "$work/big.pud" "$work/classes.png"
+expect_size "$work/classes.png" 100 100 "thumbnail without game data"
+! cmp -s "$work/thumb.png" "$work/classes.png" || fail "the thumbnail without game data used the tileset"
+mkdir -p "$work/settings" && printf '[path]\nwar2path=%s\n' "$game" > "$work/settings/tarnwick.ini"
+expect_status 0 "thumbnail with the editor's game directory" "$tool" thumbnail --size 100 "$work/big.pud" "$work/settings.png"
+cmp -s "$work/thumb.png" "$work/settings.png" || fail "the thumbnail did not use the editor's game directory"
+head -c 300 "$work/big.pud" > "$work/cut.pud"
+for file in "$work/cut.pud" "$work/none.pud"; do
+    expect_status 1 "thumbnail of $(basename "$file")" "$tool" thumbnail --size 64 "$file" "$work/never.png"
+done
+for size in 15 1025 64x; do
+    expect_status 2 "thumbnail at size $size" "$tool" thumbnail --size "$size" "$work/big.pud" "$work/never.png"
+done
+[ ! -e "$work/never.png" ] || fail "a refused thumbnail wrote its output"
+unset TARNWICK_CONFIG_DIR
 
 expect_status 1 "info of a missing file" "$tool" info "$work/none.pud"
 expect_status 1 "resave of a missing file" "$tool" resave --war2path "$game" "$work/none.pud" "$work/x.pud"

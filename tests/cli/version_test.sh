@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Every program prints the one version, and the editor answers --version and --help without a
-# display. Arguments: the editor, tarnwick-pud, tarnwick-demodata.
+# display. Arguments: the editor, tarnwick-pud, tarnwick-demodata, the source tree.
 set -u
-editor=$1 pud=$2 demodata=$3
+editor=$1 pud=$2 demodata=$3 source=$4
+commit=$(git -C "$source" rev-parse --short=12 HEAD 2> /dev/null || echo unknown)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for program in "$editor" "$pud" "$demodata"; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version 2>&1)
     [ $? -eq 0 ] || fail "$program --version: exit status"
-    [ "$out" = "Tarnwick 0.96 beta" ] || fail "$program --version printed '$out'"
+    [ "$out" = "Tarnwick 0.96 beta (commit $commit)" ] || fail "$program --version printed '$out'"
 done
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --help 2>&1)
 [ $? -eq 0 ] || fail "tarnwick --help: exit status"

@@ -16,11 +16,13 @@ dpkg-deb -f "$deb" Depends | grep -q libc6 || fail "Depends not computed: $(dpkg
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -q "./$deb" > apt.log 2>&1 || { cat apt.log; echo "FAIL: apt-get install"; exit 1; }
-[ "$(/usr/bin/tarnwick-pud --version)" = "Tarnwick 0.96 beta" ] || fail "tarnwick-pud --version"
+[[ "$(/usr/bin/tarnwick-pud --version)" =~ ^Tarnwick\ 0\.96\ beta\ \(commit\ ([0-9a-f]+|unknown)\)$ ]] ||
+    fail "tarnwick-pud --version: $(/usr/bin/tarnwick-pud --version)"
 env -u DISPLAY /usr/bin/tarnwick --help > /dev/null || fail "tarnwick --help"
 for file in /usr/include/tarnwick_plugin.h /usr/share/applications/tarnwick.desktop \
             /usr/share/mime/packages/tarnwick-pud.xml /usr/share/man/man1/tarnwick-pud.1.gz \
-            /usr/share/metainfo/org.tarnwick.Tarnwick.metainfo.xml; do
+            /usr/share/metainfo/org.tarnwick.Tarnwick.metainfo.xml \
+            /usr/share/thumbnailers/tarnwick.thumbnailer; do
     [ -e "$file" ] || fail "not installed: $file"
 done
 compgen -G "/usr/lib/libtarnwick-plugin.so.1*" > /dev/null ||
@@ -38,6 +40,19 @@ demo=$(mktemp -d)
 XDG_CONFIG_HOME="$demo/config" QT_QPA_PLATFORM=offscreen timeout 8 /usr/bin/tarnwick \
     --war2path "$demo" > "$demo/out" 2>&1
 [ $? -eq 124 ] || fail "the editor did not keep running: $(tail -5 "$demo/out")"
+# The thumbnailer entry's Exec line, its field codes replaced and split into words as a file
+# manager does, draws a map's picture of the size asked, without settings or game data.
+/usr/bin/tarnwick-pud newmap --war2path "$demo" --size 64 --era winter "$demo/map.pud" ||
+    fail "newmap for the thumbnail"
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/thumbnailers/tarnwick.thumbnailer)
+read -r -a words <<< "$exec_line"
+for k in "${!words[@]}"; do
+    case ${words[$k]} in
+    %s) words[$k]=128 ;; %i) words[$k]="$demo/map.pud" ;; %o) words[$k]="$demo/thumb.png" ;;
+    esac
+done
+env -i PATH=/usr/bin:/bin HOME="$demo/nohome" "${words[@]}" || fail "the thumbnailer: ${words[*]}"
+file "$demo/thumb.png" | grep -q "128 x 128" || fail "the thumbnailer drew $(file "$demo/thumb.png")"
 rm -rf "$demo"
 
 apt-get purge -y -q tarnwick > apt.log 2>&1 || { cat apt.log; fail "apt-get purge"; }

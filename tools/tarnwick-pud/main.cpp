@@ -6,6 +6,8 @@
 #include "editor/PlacementRules.h"
 #include "editor/ScenarioDocument.h"
 #include "terrain/TerrainJoins.h"
+#include "Thumbnail.h"
+#include "ToolDocument.h"
 #ifdef TARNWICK_WITH_RENDER
 #include "Render.h"
 #endif
@@ -35,6 +37,10 @@
 #include <vector>
 
 namespace {
+
+using tarnwick::tool::TConsoleDialogs;
+using tarnwick::tool::WithDocument;
+using tarnwick::tool::WithScenario;
 
 constexpr const char* kUsage =
     "Usage:\n"
@@ -78,24 +84,11 @@ constexpr const char* kUsage =
     "      land, the mines and gold within 20 steps, which other starts it reaches by land,\n"
     "      only by water or only by air, and a line per measure naming the spread. Without\n"
     "      --war2path, the game directory the editor last used.\n"
+    "  tarnwick-pud thumbnail [--war2path DIR] --size S IN OUT.png\n"
+    "      Write the map's minimap (terrain and units) scaled so that its larger side is S\n"
+    "      pixels (16 to 1024). Without game data (no --war2path and none the editor last used)\n"
+    "      each cell is coloured by its kind of terrain.\n"
     "  tarnwick-pud --help | --version\n";
-
-// Messages go to standard error; questions are answered with Yes or their default button.
-class TConsoleDialogs : public tarnwick::TSilentDialogs {
-public:
-    tarnwick::TModalResult MessageDlg(const std::string& text, tarnwick::TMsgDlgType kind,
-                                      tarnwick::TMsgDlgButtons buttons) override {
-        std::cerr << (kind == tarnwick::TMsgDlgType::mtError ? "error: " : "warning: ") << text
-                  << '\n';
-        return buttons == tarnwick::TMsgDlgButtons::mbOK ? tarnwick::TModalResult::mrOk
-                                                         : tarnwick::TModalResult::mrYes;
-    }
-    int MyMessage(const std::string& caption, const std::string& text, const std::string&, int,
-                  int defaultIndex) override {
-        std::cerr << caption << ": " << text << '\n';
-        return defaultIndex;
-    }
-};
 
 int Info(const std::string& path) {
     std::vector<std::uint8_t> bytes;
@@ -111,38 +104,6 @@ int Info(const std::string& path) {
     return 0;
 }
 
-// Runs `work` on a scenario document made from the game directory, as the editor's; reports
-// construction failures.
-template <typename TWork>
-int WithDocument(const std::string& war2path, TWork&& work) {
-    TConsoleDialogs dialogs;
-    tarnwick::TRandom::SeedFromClock();
-    try {
-        auto map = std::make_unique<tarnwick::TMapData>(
-            tarnwick::FindIgnoringCase(war2path, "DATA").string(), dialogs);
-        map->SetDefaults();
-        tarnwick::TScenarioDocument document(std::move(map), dialogs);
-        return work(document);
-    } catch (const std::exception& error) {
-        std::cerr << "tarnwick-pud: " << error.what() << '\n';
-        return 1;
-    }
-}
-
-// The same on the scenario of `file`, opened as the editor's File > Open does; 1 when the file
-// cannot be read whole.
-template <typename TWork>
-int WithScenario(const std::string& war2path, const std::string& file, TWork&& work) {
-    return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
-        if (document.Open(file) != tarnwick::TOpenOutcome::Opened)
-            return 1;
-        return work(document.Map());
-    });
-}
-
-// As the editor's Save: the region map is rebuilt before writing, since the game reads it.
-// The checks the editor's Save makes before it writes (the questions answered as their
-// defaults); a scenario they refuse is not written.
 bool SaveChecks(tarnwick::TScenarioDocument& document) {
     return tarnwick::RunSaveChecks(document.Map(), document.Dialogs());
 }
@@ -421,8 +382,7 @@ int Analyze(const std::vector<std::string>& args) {
         return 2;
     }
     if (war2path.empty())
-        war2path = tarnwick::TIniFile(tarnwick::SettingsDirectory() / "tarnwick.ini")
-                       .ReadString("path", "war2path", "");
+        war2path = tarnwick::tool::SettingsGameDirectory();
     if (war2path.empty()) {
         std::cerr << "tarnwick-pud: no game directory: give --war2path DIR\n";
         return 2;
@@ -459,6 +419,8 @@ int main(int argc, char** argv) {
         return Render(args);
     if (args.size() >= 6 && args[0] == "resize" && args[1] == "--war2path")
         return Resize(args);
+    if (!args.empty() && args[0] == "thumbnail")
+        return Thumbnail(args);
     if (!args.empty() && args[0] == "analyze")
         return Analyze(args);
     if (args.size() == 4 && args[0] == "check" && args[1] == "--war2path")

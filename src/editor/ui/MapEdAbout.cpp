@@ -30,7 +30,7 @@ TMapEdAboutForm::TMapEdAboutForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TMapEdAboutForm::showEvent(QShowEvent* event) {
-    version_->setText(QString("Version ") + kVersionText);
+    version_->setText(QString("Version %1, commit %2").arg(kVersionText, kCommitText));
     QDialog::showEvent(event);
 }
 

@@ -204,9 +204,12 @@ TEST(EditorSettingsTest, SavedSettingsReadBackTheSame) {
     out.Zoom = 2;
     out.MiniMapSize = 3;
     out.MiniMapPlace = std::make_pair(700, 80);
+    out.TestMap = {"dosbox -c \"mount c %d\"", "/games/war2/maps"};
     TIniFile ini(dir.Path() / "s.ini");
     out.Save(ini);
     ini.UpdateFile();
+    EXPECT_EQ(ini.ReadString("testmap", "command", ""), out.TestMap.Command);
+    EXPECT_EQ(ini.ReadString("testmap", "folder", ""), out.TestMap.Folder);
     TEditorSettings in;
     in.Load(TIniFile(dir.Path() / "s.ini"), nullptr, 1920, 1080);
     EXPECT_EQ(in.War2Path, out.War2Path);
@@ -217,6 +220,8 @@ TEST(EditorSettingsTest, SavedSettingsReadBackTheSame) {
               std::tie(out.X, out.Y, out.W, out.H, out.Maxed));
     EXPECT_EQ(std::tie(in.Zoom, in.MiniMapSize), std::tie(out.Zoom, out.MiniMapSize));
     EXPECT_EQ(in.MiniMapPlace, out.MiniMapPlace);
+    EXPECT_EQ(std::tie(in.TestMap.Command, in.TestMap.Folder),
+              std::tie(out.TestMap.Command, out.TestMap.Folder));
     // Values out of range fall back: the zoom and size to their limits, a place off the screen
     // to none.
     ini.WriteInteger("layout", "zoom", 9);

@@ -11,6 +11,7 @@ namespace tarnwick {
 void TEditorSettings::Load(const TIniFile& ini, const TIniFile* war2r, int screenWidth,
                            int screenHeight) {
     War2Path = ini.ReadString("path", "war2path", "");
+    TestMap.Load(ini);
     if (War2Path.empty() && war2r != nullptr)
         War2Path = war2r->ReadString("path", "war2path", "");
     for (int n = 1; n <= kRecentFiles; ++n)
@@ -45,6 +46,7 @@ void TEditorSettings::Load(const TIniFile& ini, const TIniFile* war2r, int scree
 
 void TEditorSettings::Save(TIniFile& ini) const {
     ini.WriteString("path", "war2path", War2Path);
+    TestMap.Save(ini);
     for (int n = 1; n <= kRecentFiles; ++n)
         ini.WriteString("mru", std::to_string(n), RecentFiles[static_cast<std::size_t>(n - 1)]);
     ini.WriteBool("view", "toolbar", Toolbar);

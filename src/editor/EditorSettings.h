@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/TestMap.h"
 #include "platform/Version.h"
 
 #include <array>
@@ -41,6 +42,8 @@ struct TEditorSettings {
     std::string DockLayout;
     // The symmetry of editing, by its key ("none", "leftright", ...).
     std::string Symmetry = "none";
+    // Tools > Test Map's command and folder.
+    TTestMapSettings TestMap;
 
     // Reads every key; the window position defaults to the centre of the screen and falls back
     // to 0 on an axis where it lies off the screen. When war2path is empty, the game's own

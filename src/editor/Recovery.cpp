@@ -1,6 +1,7 @@
 #include "editor/Recovery.h"
 
 #include "platform/Errors.h"
+#include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/SafeFile.h"
@@ -120,24 +121,7 @@ fs::path FallbackRecoveryDirectory() {
 }
 
 void PrepareRecoveryDirectory(const fs::path& directory) {
-    std::error_code error;
-    if (directory.has_parent_path())
-        fs::create_directories(directory.parent_path(), error);
-    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
-        error = std::error_code(errno, std::generic_category());
-    struct stat info {};
-    if (::lstat(directory.c_str(), &info) != 0)
-        throw ETarnwickError("Cannot make the recovery directory \"" + directory.string() +
-                             "\": " + (error ? error.message() : std::string("not found")));
-    if (!S_ISDIR(info.st_mode))
-        throw ETarnwickError("\"" + directory.string() + "\" is not a directory.");
-    if (info.st_uid != ::getuid())
-        throw ETarnwickError("The recovery directory \"" + directory.string() +
-                             "\" belongs to another user.");
-    // Only the user: others may neither read the copies nor put copies there to be offered.
-    if ((info.st_mode & 0077) != 0 && ::chmod(directory.c_str(), 0700) != 0)
-        throw ETarnwickError("Cannot keep others out of the recovery directory \"" +
-                             directory.string() + "\".");
+    PreparePrivateDirectory(directory, "recovery directory");
 }
 
 std::string RecoveryDirectoryProblem(const fs::path& directory) {

@@ -1,5 +1,12 @@
 #include "platform/FileNames.h"
 
+#include "platform/Errors.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -44,6 +51,27 @@ std::string WithTrailingSeparator(const std::string& directory) {
     if (result.empty() || !IsSeparator(result.back()))
         result += '/';
     return result;
+}
+
+void PreparePrivateDirectory(const std::filesystem::path& directory, const std::string& kind) {
+    std::error_code error;
+    if (directory.has_parent_path())
+        std::filesystem::create_directories(directory.parent_path(), error);
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        error = std::error_code(errno, std::generic_category());
+    struct stat info {};
+    if (::lstat(directory.c_str(), &info) != 0)
+        throw ETarnwickError("Cannot make the " + kind + " \"" + directory.string() +
+                             "\": " + (error ? error.message() : std::string("not found")));
+    if (!S_ISDIR(info.st_mode))
+        throw ETarnwickError("\"" + directory.string() + "\" is not a directory.");
+    if (info.st_uid != ::getuid())
+        throw ETarnwickError("The " + kind + " \"" + directory.string() +
+                             "\" belongs to another user.");
+    // Only the user: others may neither read what is in it nor put files there.
+    if ((info.st_mode & 0077) != 0 && ::chmod(directory.c_str(), 0700) != 0)
+        throw ETarnwickError("Cannot keep others out of the " + kind + " \"" + directory.string() +
+                             "\".");
 }
 
 } // namespace tarnwick

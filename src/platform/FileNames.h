@@ -13,4 +13,9 @@ std::filesystem::path FindIgnoringCase(const std::filesystem::path& directory,
 // The directory with exactly one trailing separator.
 std::string WithTrailingSeparator(const std::string& directory);
 
+// Makes `directory` (and its parents) where only this user may read or write: an existing one
+// must be a directory of the user's own (not a link), and loses the rights of others. `kind`
+// names it in the messages ("recovery directory"). Throws ETarnwickError.
+void PreparePrivateDirectory(const std::filesystem::path& directory, const std::string& kind);
+
 } // namespace tarnwick

@@ -71,6 +71,7 @@ TEST_F(HelpGuideTest, EveryHelpButtonOpensTheTopicOfItsWindow) {
         {"UnitProperties1", "properties.html#units"},
         {"UpgradeProperties1", "properties.html#upgrades"},
         {"RestrictionProperties1", "properties.html#restrictions"},
+        {"TestMapOptions1", "testmap.html"},
     };
     for (const auto& [item, topic] : dialogs) {
         PressHelpInTheNextDialog();
@@ -99,7 +100,7 @@ TEST_F(HelpGuideTest, EveryPageAndPictureIsThereAndTheLinksStayInside) {
          {help::kContents, help::kPainting, help::kUnits, help::kUnitDialogs, help::kNewScenario,
           help::kMapProperties, help::kPlayerProperties, help::kStartingConditions,
           help::kUnitProperties, help::kUpgradeProperties, help::kRestrictions, help::kSaving,
-          help::kSearch, help::kPlugIns, help::kCommandLine}) {
+          help::kSearch, help::kPlugIns, help::kCommandLine, help::kTestMap}) {
         THelpForm::ShowTopic(topic);
         QTextBrowser* browser = THelpForm::Instance()->Browser();
         EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), topic);

@@ -164,6 +164,7 @@ constexpr const char* kExpectedMenus = R"(&File
     &Four Ways +checkable
     &Rotate 180 +checkable
     Rotate &90 +checkable
+  &Test Map [F5]
   -
   unit941 +checkable
   &Human Air
@@ -332,6 +333,7 @@ Plu&gIn's
   -
   Select another WarCraft2 directory...
   Associate PUDs with Tarnwick
+  Test &Map...
   Unsaved Work Cannot Be Kept... +disabled +hidden
 &Help
   &About...

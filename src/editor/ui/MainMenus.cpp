@@ -185,6 +185,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'U', "Symmetry1", "S&ymmetry"},
         {'B', "", "", "", 0, nullptr, 0, &F::BuildSymmetryItems},
         {'E'},
+        {'I', "TestMap1", "&Test Map", "F5", 0, &F::TestMap1Click},
         {'S'},
         {'B', "", "", "", 0, nullptr, 0, &F::BuildUnitItems},
 
@@ -222,6 +223,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "SelectanotherMAINDATWAR1", "Select another WarCraft2 directory...", "", 0,
          &F::SelectanotherMAINDATWAR1Click},
         {'I', "AssociatePUDs1", "Associate PUDs with Tarnwick", "", 0, &F::AssociatePUDs1Click},
+        {'I', "TestMapOptions1", "Test &Map...", "", 0, &F::TestMapOptions1Click},
         {'I', "RecoveryFolder1", "Unsaved Work Cannot Be Kept...", "", H, &F::RecoveryFolder1Click},
 
         {'M', "", "&Help"},

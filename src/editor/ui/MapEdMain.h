@@ -166,6 +166,7 @@ private slots:
     void Movement1Click();
     void UnitMenuItemClick();
     void SpecialUnitWarning1Click();
+    void TestMap1Click();
     // The unit palette (UnitPaletteSync.cpp)
     void UnitPaletteUnitChosen(int type);
     // Player menu (PlayerMenu.cpp)
@@ -188,6 +189,7 @@ private slots:
     void AllowStacking1Click();
     void SelectanotherMAINDATWAR1Click();
     void AssociatePUDs1Click();
+    void TestMapOptions1Click();
     void RecoveryFolder1Click();
     void FindUnjoinedTerrain1Click();
     void UseaPlugIn1Click();

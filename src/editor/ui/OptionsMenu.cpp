@@ -1,9 +1,11 @@
 // The Options menu: the adjust options, neutral units, special-unit marks, the placement
-// options, choosing another game directory, and making the editor the program for PUD files.
+// options, choosing another game directory, making the editor the program for PUD files, and
+// the command of Test Map.
 
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
+#include "dialogs/TestMapOptions.h"
 #include "editor/GameDirectory.h"
 #include "editor/ui/MapView.h"
 #include "platform/DesktopAssociation.h"
@@ -75,6 +77,17 @@ void TMapEdForm::SmoothEdges1Click() {
 
 void TMapEdForm::AssociatePUDs1Click() {
     AssociatePuds(UserDataHome(), QCoreApplication::applicationFilePath().toStdString(), dialogs_);
+}
+
+// The command and folder of Tools > Test Map; "Test" keeps what the window shows and tries it.
+void TMapEdForm::TestMapOptions1Click() {
+    TTestMapForm form(this, settings_.TestMap, [this](const TTestMapSettings& chosen) {
+        settings_.TestMap = chosen;
+        if (editor_)
+            TestMapCommand(*editor_, chosen, gameDirectory_);
+    });
+    if (form.exec() == QDialog::Accepted)
+        settings_.TestMap = form.Settings();
 }
 
 } // namespace tarnwick

@@ -4,6 +4,7 @@
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
+#include "editor/TestMap.h"
 #include "editor/ui/MapView.h"
 #include "editor/ui/ToolWindows.h"
 #include "platform/Errors.h"
@@ -175,6 +176,18 @@ void TMapEdForm::ConnectToolWindows() {
             editor_->Tools().ChooseSelectTool();
         UpdateMenus();
     };
+}
+
+// The scenario as Save writes it, into the test folder, and the game started on it; without a
+// command the window that sets one opens.
+void TMapEdForm::TestMap1Click() {
+    if (!editor_)
+        return;
+    if (settings_.TestMap.Command.empty()) {
+        TestMapOptions1Click();
+        return;
+    }
+    TestMapCommand(*editor_, settings_.TestMap, gameDirectory_);
 }
 
 } // namespace tarnwick

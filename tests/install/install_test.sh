@@ -34,6 +34,7 @@ expected=(
     share/doc/tarnwick/changelog.gz
     share/doc/tarnwick/copyright
     share/mime/packages/tarnwick-pud.xml
+    share/thumbnailers/tarnwick.thumbnailer
     include/tarnwick_plugin.h
     lib/libtarnwick-plugin.so
     lib/libtarnwick-plugin.so.1
@@ -52,7 +53,7 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/tarnwick.png")
 done
-for page in index painting units properties saving search plugins commandline; do
+for page in index painting units properties saving search plugins commandline testmap; do
     expected+=("share/tarnwick/help/$page.html")
 done
 for picture in main-window minimap find-replace unit-properties; do

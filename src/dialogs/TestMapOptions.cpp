@@ -21,7 +21,7 @@ TTestMapForm::TTestMapForm(QWidget* parent, const TTestMapSettings& settings, TT
     command_ = new QLineEdit(QString::fromStdString(settings.Command), this);
     command_->setObjectName("EdCommand");
     command_->setMinimumWidth(420);
-    command_->setPlaceholderText("dosbox -c \"mount c %d\" -c c: -c war2");
+    command_->setPlaceholderText("dosbox -c \"mount c %d\" -c \"c:\" -c \"war2\"");
     folder_ = new QLineEdit(QString::fromStdString(settings.Folder), this);
     folder_->setObjectName("EdFolder");
     folder_->setPlaceholderText(QString::fromStdString(DefaultTestMapFolder().string()));
@@ -31,7 +31,9 @@ TTestMapForm::TTestMapForm(QWidget* parent, const TTestMapSettings& settings, TT
     folderRow->addWidget(browse);
     auto* form = new QFormLayout;
     form->addRow("&Command:", command_);
-    form->addRow("&Folder:", folderRow);
+    auto* folderLabel = new QLabel("&Folder:", this);
+    folderLabel->setBuddy(folder_);
+    form->addRow(folderLabel, folderRow);
     auto* hint = new QLabel("%f is the test copy of the map, %d the WarCraft II directory. The "
                             "copy is called TESTMAP.PUD; an empty folder is one of your own.",
                             this);

@@ -3,6 +3,7 @@
 // missing guide says where it was looked for.
 
 #include "dialogs/HelpBrowser.h"
+#include "editor/ui/MapEdAbout.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
 #include "scenario/MapData.h"
@@ -83,6 +84,17 @@ TEST_F(HelpGuideTest, EveryHelpButtonOpensTheTopicOfItsWindow) {
     PressHelpInTheNextDialog();
     QTest::mouseClick(form->View(), Qt::RightButton, Qt::NoModifier, QPoint(5 * 32, 5 * 32));
     EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), "units.html#unit-dialogs");
+}
+
+TEST_F(HelpGuideTest, AboutNamesTheVersionAndTheCommit) {
+    testing::WithDialog<TMapEdAboutForm>(*form, "About1", [](TMapEdAboutForm& about) {
+        QStringList texts;
+        for (const QLabel* label : about.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(QString("Version %1, commit %2").arg(kVersionText, kCommitText)))
+            << texts.join('|').toStdString();
+        about.accept();
+    });
 }
 
 TEST_F(HelpGuideTest, TheGuideClosesWithTheMainWindow) {

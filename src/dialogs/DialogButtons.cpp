@@ -44,6 +44,16 @@ QDialogButtonBox* FieldDialogButtons(QDialog* dialog, const char* action, QPushB
     return buttons;
 }
 
+QDialogButtonBox* CloseHelpButtons(QDialog* dialog, const char* helpTopic) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    buttons->addButton("&Close", QDialogButtonBox::RejectRole);
+    buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, buttons,
+                     [helpTopic] { THelpForm::ShowTopic(helpTopic); });
+    return buttons;
+}
+
 bool WindowFocusChange(const QEvent* event) {
     const auto* focus = static_cast<const QFocusEvent*>(event);
     return focus->reason() == Qt::ActiveWindowFocusReason ||

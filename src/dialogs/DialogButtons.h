@@ -20,6 +20,10 @@ QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, const char* helpTopic);
 QDialogButtonBox* FieldDialogButtons(QDialog* dialog, const char* action, QPushButton*& ok,
                                      QPushButton*& actionButton, const char* helpTopic);
 
+// The "&Close" and "&Help" buttons of a tool window that stays open beside the map (its
+// modality is left as it is).
+QDialogButtonBox* CloseHelpButtons(QDialog* dialog, const char* helpTopic);
+
 // A focus event of the window's activation (another program chosen, or back from it), not of
 // the user moving within the dialog: number fields are not checked then.
 bool WindowFocusChange(const QEvent* event);

@@ -66,6 +66,14 @@ void TExportImageForm::OptionChange() {
     picture_->setText(QString::fromStdString(text));
     if (ok_ != nullptr)
         ok_->setEnabled(drawable);
+    // A longer text wraps onto more lines: the window grows to show them all.
+    if (QLayout* column = layout(); column != nullptr && isVisible()) {
+        column->activate();
+        const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width())
+                                                       : sizeHint().height();
+        if (needed > height())
+            resize(width(), needed);
+    }
 }
 
 } // namespace tarnwick

@@ -19,6 +19,7 @@ inline constexpr const char* kUnitDialogs = "units.html#unit-dialogs";
 inline constexpr const char* kNewScenario = "properties.html#new";
 inline constexpr const char* kMapProperties = "properties.html#map";
 inline constexpr const char* kMapSize = "properties.html#size";
+inline constexpr const char* kMapAnalysis = "properties.html#analysis";
 inline constexpr const char* kPlayerProperties = "properties.html#players";
 inline constexpr const char* kStartingConditions = "properties.html#starting";
 inline constexpr const char* kUnitProperties = "properties.html#units";

@@ -1,5 +1,9 @@
 #include "dialogs/MapAnalysis.h"
 
+#include "dialogs/DialogButtons.h"
+#include "dialogs/HelpBrowser.h"
+
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -48,8 +52,11 @@ TMapAnalysisForm::TMapAnalysisForm(QWidget* parent) : QDialog(parent) {
     verdicts_->setObjectName("LbVerdicts");
     verdicts_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(verdicts_);
+    column->addWidget(CloseHelpButtons(this, help::kMapAnalysis));
+    // As large as the rows and columns, so that eight players show without a scroll bar.
+    table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(table_, &QTableWidget::cellClicked, this, &TMapAnalysisForm::TbPlayersCellClicked);
-    resize(720, 320);
 }
 
 void TMapAnalysisForm::Show(const TMapFairness& fairness) {
@@ -82,6 +89,7 @@ void TMapAnalysisForm::Show(const TMapFairness& fairness) {
     if (fairness.Players.empty())
         lines.prepend("No player has a start location.");
     verdicts_->setText(lines.join("\n"));
+    resize(size().expandedTo(sizeHint()));
 }
 
 void TMapAnalysisForm::TbPlayersCellClicked(int row) {

@@ -86,7 +86,7 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line, std:
 
 std::filesystem::path CopyFolder(const TTestMapSettings& settings) {
     if (settings.Folder.empty()) {
-        const std::filesystem::path folder = DefaultTestMapFolder();
+        std::filesystem::path folder = DefaultTestMapFolder();
         PreparePrivateDirectory(folder, "test map folder");
         return folder;
     }

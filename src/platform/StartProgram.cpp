@@ -24,7 +24,9 @@ std::string ProgramPath(const std::string& name, int& error) {
     while (at <= directories.size()) {
         const std::size_t end = std::min(directories.find(':', at), directories.size());
         const std::string directory = end > at ? directories.substr(at, end - at) : ".";
-        const std::string candidate = directory + "/" + name;
+        std::string candidate = directory;
+        candidate += '/';
+        candidate += name;
         struct stat info {};
         if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
             if (::access(candidate.c_str(), X_OK) == 0) {
@@ -60,6 +62,7 @@ std::string StartProgram(const std::vector<std::string>& words) {
     if (error != 0)
         return std::strerror(error);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (const std::string& word : words)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);

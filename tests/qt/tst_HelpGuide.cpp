@@ -3,6 +3,7 @@
 // missing guide says where it was looked for.
 
 #include "dialogs/HelpBrowser.h"
+#include "dialogs/MapAnalysis.h"
 #include "editor/ui/MapEdAbout.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
@@ -79,6 +80,14 @@ TEST_F(HelpGuideTest, EveryHelpButtonOpensTheTopicOfItsWindow) {
         form->Action(item)->trigger();
         EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), topic) << item;
     }
+    // The Map Analysis window stays beside the map, with its own Help button.
+    form->Action("MapAnalysis1")->trigger();
+    for (QAbstractButton* button : form->AnalysisForm()->findChild<QDialogButtonBox*>()->buttons())
+        if (button->text() == "&Help")
+            button->click();
+    EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), "properties.html#analysis");
+    EXPECT_EQ(form->AnalysisForm()->windowModality(), Qt::NonModal);
+    form->AnalysisForm()->close();
     // A unit's own dialog, reached with a right click.
     form->Map()->Units.push_back({4, 4, 92, 15, 40});
     PressHelpInTheNextDialog();
@@ -95,6 +104,16 @@ TEST_F(HelpGuideTest, AboutNamesTheVersionAndTheCommit) {
             << texts.join('|').toStdString();
         about.accept();
     });
+}
+
+TEST_F(HelpGuideTest, F1OpensTheContents) {
+    ASSERT_TRUE(form->Initialised());
+    form->activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    ASSERT_NE(THelpForm::Instance(), nullptr);
+    EXPECT_TRUE(THelpForm::Instance()->isVisible());
+    EXPECT_EQ(THelpForm::Instance()->CurrentTopic().toStdString(), "index.html");
 }
 
 TEST_F(HelpGuideTest, TheGuideClosesWithTheMainWindow) {

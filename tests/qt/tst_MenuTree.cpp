@@ -336,6 +336,7 @@ Plu&gIn's
   Test &Map...
   Unsaved Work Cannot Be Kept... +disabled +hidden
 &Help
+  &Contents [F1]
   &About...
 Debug
   Double Buffered Scrolling +checkable +disabled +hidden

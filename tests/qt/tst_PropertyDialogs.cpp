@@ -8,6 +8,7 @@
 #include "editor/MapEditor.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
+#include "editor/ui/ToolWindows.h"
 #include "gamedata/WarEntries.h"
 #include "platform/BinaryFile.h"
 #include "scenario/MapData.h"
@@ -40,6 +41,8 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+#include <QHeaderView>
+#include <QScreen>
 
 #include <cstring>
 #include <functional>
@@ -140,6 +143,9 @@ TEST_F(PropertyDialogsTest, ExportImageWritesThePictureAtTheChosenZoom) {
         dialog.CbZoom()->setCurrentIndex(0); // 400 %
         EXPECT_EQ(dialog.BtOk()->isEnabled(), side * 4 <= 8192)
             << dialog.LbPicture()->text().toStdString();
+        QApplication::processEvents(); // the refusal's lines show whole
+        EXPECT_GE(dialog.LbPicture()->height(),
+                  dialog.LbPicture()->heightForWidth(dialog.LbPicture()->width()));
         dialog.CbZoom()->setCurrentIndex(3); // 50 %
         EXPECT_TRUE(dialog.BtOk()->isEnabled());
         EXPECT_EQ(dialog.LbPicture()->text().toStdString(),
@@ -416,6 +422,44 @@ TEST_F(PropertyDialogsTest, MapAnalysisShowsThePlayersAndTheirDistancesOnTheMap)
                       row1.center());
     EXPECT_TRUE(form->LandHeat().empty()) << "a second click takes it away";
     EXPECT_EQ(form->View()->grab().toImage(), before);
+}
+
+// Eight players fit without a scroll bar and every heading shows whole; the window goes where
+// it hides least of the map.
+TEST_F(PropertyDialogsTest, MapAnalysisIsSizedToItsRowsAndPlacedBesideTheMap) {
+    Map().Units.clear();
+    for (int p = 0; p < 8; ++p)
+        Map().Units.push_back(
+            {static_cast<std::uint16_t>(4 + 14 * p), 4, 94, static_cast<std::uint8_t>(p), 0});
+    form->Action("MapAnalysis1")->trigger();
+    QTableWidget* table = form->AnalysisForm()->TbPlayers();
+    QApplication::processEvents();
+    ASSERT_EQ(table->rowCount(), 8);
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    const int last = table->columnCount() - 1;
+    EXPECT_GE(table->columnWidth(last), table->horizontalHeader()->sectionSizeHint(last));
+    const QRect view(form->View()->mapToGlobal(QPoint(0, 0)), form->View()->size());
+    EXPECT_EQ(form->AnalysisForm()->pos(),
+              BesidePlace(view, form->AnalysisForm()->frameGeometry().size(),
+                          form->screen()->availableGeometry()));
+}
+
+TEST(ToolWindowPlaceTest, BesideTheMapWhereItHidesLeast) {
+    const QRect map(100, 100, 400, 300), screen(0, 0, 1000, 800);
+    struct TCase {
+        QSize size;
+        QRect area;
+        QPoint at;
+    } const cases[] = {
+        {{300, 200}, screen, {500, 100}},           // right of it
+        {{300, 200}, {0, 0, 600, 800}, {100, 400}}, // no room right or left: below
+        {{500, 200}, {0, 0, 550, 800}, {50, 400}},  // below, moved onto the screen
+        {{700, 500}, {0, 0, 700, 500}, {0, 0}},     // covers it whatever: the first place
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(BesidePlace(map, c.size, c.area), c.at)
+            << c.size.width() << "x" << c.area.width();
 }
 
 } // namespace

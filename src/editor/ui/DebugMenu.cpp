@@ -1,9 +1,10 @@
 // The Debug and Help menus: the 256-colour mode, the layer viewer, rebuilding the region
-// map, Map Stats, and the about box.
+// map, Map Stats, the guide's contents and the about box.
 
 #include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapEdMain.h"
 
+#include "dialogs/HelpBrowser.h"
 #include "dialogs/Info.h"
 #include "editor/LayerView.h"
 #include "editor/ui/MapEdAbout.h"
@@ -15,6 +16,10 @@
 #include <QAction>
 
 namespace tarnwick {
+
+void TMapEdForm::Contents1Click() {
+    THelpForm::ShowTopic(help::kContents);
+}
 
 void TMapEdForm::About1Click() {
     about_->exec();

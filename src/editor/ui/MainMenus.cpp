@@ -227,6 +227,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
         {'I', "RecoveryFolder1", "Unsaved Work Cannot Be Kept...", "", H, &F::RecoveryFolder1Click},
 
         {'M', "", "&Help"},
+        {'I', "Contents1", "&Contents", "F1", 0, &F::Contents1Click},
         {'I', "About1", "&About...", "", 0, &F::About1Click},
 
         {'M', "", "Debug"},

@@ -200,6 +200,7 @@ private slots:
     void UpdateSettingsFile(TIniFile& ini);
     void AddExamplePlugIns();
     // Help and Debug menus (DebugMenu.cpp)
+    void Contents1Click();
     void About1Click();
     void ColorMode1Click();
     void ShowLayerClick();

@@ -51,7 +51,7 @@ void TMapEdForm::MapAnalysis1Click() {
     }
     analysis_->Show(AnalyzeFairness(*map_));
     ShowLandHeat(std::nullopt);
-    ShowToolWindow(analysis_, this);
+    ShowBesideWindow(analysis_, view_);
 }
 
 void TMapEdForm::ShowLandHeat(std::optional<int> player) {

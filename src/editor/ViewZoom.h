@@ -5,6 +5,7 @@
 // The editing core works in map pixels at 100 %; the view converts its pixels with these.
 
 #include <algorithm>
+#include <string>
 
 namespace tarnwick {
 
@@ -32,6 +33,15 @@ inline int ViewPixelsPerMapPixel(int shift) {
 // The view's scale as a factor (0.125 to 4).
 inline double ZoomScale(int shift) {
     return shift >= 0 ? 1.0 / (1 << shift) : static_cast<double>(1 << -shift);
+}
+
+// "Zoom 200 %", "Zoom 12.5 %": the zoom as the status bar says it.
+inline std::string ZoomText(int shift) {
+    if (shift <= 0)
+        return "Zoom " + std::to_string(100 << -shift) + " %";
+    const int tenths = 1000 >> shift; // 500, 250, 125
+    return "Zoom " + std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : std::string()) + " %";
 }
 
 // The scroll offset at zoom `to` that keeps the map pixel under the pointer (`pointer` view

@@ -5,6 +5,7 @@
 #include "dialogs/MapEdMiniMap.h"
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapPainter.h"
+#include "editor/ui/MapPicture.h"
 #include "editor/ui/MapView.h"
 #include "editor/ViewZoom.h"
 #include "gamedata/WarEntries.h"
@@ -340,9 +341,13 @@ TEST_F(MapEdFormEditingTest, EveryZoomMapsThePointerToItsCell) {
     form->ScrollViewTo(0, 0);
     for (int shift = -2; shift <= 3; ++shift) {
         EXPECT_EQ(form->View()->ZoomShift(), shift);
-        // View pixel (140 + 8 * shift, 20): the cell it shows at this zoom.
-        const QPoint at(140 + 8 * shift, 20);
-        const int cellX = ViewToMap(at.x(), shift) / 32, cellY = ViewToMap(at.y(), shift) / 32;
+        EXPECT_EQ(form->ZoomPanel()->text().toStdString(),
+                  std::string("Zoom ") + kPictureZooms[static_cast<std::size_t>(shift + 2)].Text +
+                      " %");
+        // View pixel (140 + 8 * shift, 20) from the map's corner: the cell it shows.
+        const QPoint at = QPoint(140 + 8 * shift, 20) + form->View()->Origin();
+        const int cellX = ViewToMap(at.x() - form->View()->Origin().x(), shift) / 32,
+                  cellY = ViewToMap(at.y() - form->View()->Origin().y(), shift) / 32;
         QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_EQ(form->Map()->getMTXM(static_cast<std::uint16_t>(cellX),
                                        static_cast<std::uint16_t>(cellY)) >>
@@ -372,6 +377,15 @@ TEST_F(MapEdFormEditingTest, EveryZoomMapsThePointerToItsCell) {
     TurnWheel(form->View(), QPoint(100, 100), 1, Qt::ControlModifier);
     EXPECT_EQ(form->View()->ZoomShift(), 0);
     EXPECT_NEAR(form->View()->OffsetX(), x1, 1);
+    // At 12.5 % a map smaller than the view sits in its middle: just right of and below the
+    // view's centre lies the map's centre cell.
+    form->ZoomTo(3, QPoint(0, 0));
+    ASSERT_TRUE(form->Document()->New(32, 0));
+    form->Action("Water1")->trigger();
+    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(form->View()->width() / 2 + 2, form->View()->height() / 2 + 2));
+    EXPECT_EQ(form->Map()->getMTXM(16, 16) >> 4, 1);
+    EXPECT_EQ(form->StatusPanel(1)->text().toStdString(), "16,16");
 }
 
 TEST_F(MapEdFormEditingTest, DecorateTerrainWindowDecoratesTheSelectionAndUndoes) {

@@ -116,8 +116,9 @@ void TMapEdForm::InvalidateMap(const TRect& pixels) {
     const int left = MapToView(pixels.Left, zoom), top = MapToView(pixels.Top, zoom);
     const int right = MapToView(pixels.Right + round, zoom),
               bottom = MapToView(pixels.Bottom + round, zoom);
-    view_->update(
-        QRect(left - view_->OffsetX(), top - view_->OffsetY(), right - left, bottom - top));
+    const QPoint origin = view_->Origin();
+    view_->update(QRect(origin.x() + left - view_->OffsetX(), origin.y() + top - view_->OffsetY(),
+                        right - left, bottom - top));
 }
 
 void TMapEdForm::MiniMapUpdateCells(const TTileRect& cells) {
@@ -256,6 +257,7 @@ void TMapEdForm::ZoomTo(int shift, QPoint pointer) {
     if (editor_)
         editor_->Tools().ClearFeedback();
     view_->SetZoomShift(shift);
+    zoomPanel_->setText(QString::fromStdString(ZoomText(shift)));
     view_->SetOffset(-1, -1); // nothing of the old picture is kept
     UpdateScrollBars();
     ScrollViewTo(std::clamp(x, 0, horizontal_->maximum()), std::clamp(y, 0, vertical_->maximum()));
@@ -268,7 +270,7 @@ void TMapEdForm::ZoomTo(int shift, QPoint pointer) {
 // The menu and keys zoom around the pointer when it is over the view, else around its centre.
 QPoint TMapEdForm::ZoomCentre() const {
     const QPoint pointer = view_->mapFromGlobal(QCursor::pos());
-    return view_->rect().contains(pointer) ? pointer : view_->rect().center();
+    return (view_->rect().contains(pointer) ? pointer : view_->rect().center()) - view_->Origin();
 }
 
 void TMapEdForm::ZoomIn1Click() {

@@ -146,6 +146,9 @@ void TMapEdForm::BuildWindow() {
     }
     statusPanels_[1]->setFixedWidth(kStatusPanel2Width);
     statusPanels_[2]->setMinimumWidth(kStatusPanel3Width); // grows with the tool text
+    zoomPanel_ = new QLabel(QString::fromStdString(ZoomText(0)), this);
+    zoomPanel_->setObjectName("LbZoom");
+    statusBar()->addPermanentWidget(zoomPanel_);
 }
 
 void TMapEdForm::showEvent(QShowEvent* event) {
@@ -342,7 +345,7 @@ void TMapEdForm::ScrollBarScroll() {
     if (initialised_)
         UpdateMiniMapView();
     // The cell under a pointer that stayed where it was is another now.
-    const QPoint pointer = view_->mapFromGlobal(QCursor::pos());
+    const QPoint pointer = view_->mapFromGlobal(QCursor::pos()) - view_->Origin();
     if (editor_ && view_->rect().contains(pointer))
         editor_->Tools().ShowPointerTile(ViewToMap(pointer.x(), view_->ZoomShift()),
                                          ViewToMap(pointer.y(), view_->ZoomShift()));

@@ -101,6 +101,7 @@ public:
     const std::string& GameDirectory() const { return gameDirectory_; }
     QAction* Action(const QString& objectName) const;
     QLabel* StatusPanel(int i) const { return statusPanels_[static_cast<std::size_t>(i)]; }
+    QLabel* ZoomPanel() const { return zoomPanel_; }
 
     // The caption for the current file name and modified flag.
     void UpdateCaption();
@@ -355,6 +356,7 @@ private:
     QScrollBar* horizontal_ = nullptr;
     QScrollBar* vertical_ = nullptr;
     std::array<QLabel*, 3> statusPanels_{};
+    QLabel* zoomPanel_ = nullptr; // "Zoom 100 %" at the right end
     TMapEdMiniMapForm* miniMap_ = nullptr;
     TInfoForm* info_ = nullptr;
     TMapEdAboutForm* about_ = nullptr;

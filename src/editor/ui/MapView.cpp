@@ -2,12 +2,15 @@
 
 #include "editor/ui/MapPainter.h"
 #include "editor/ViewZoom.h"
+#include "gamedata/TerrainData.h"
 #include "scenario/MapData.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -26,6 +29,14 @@ void TMapView::ScrollTo(int x, int y) {
     scroll(dx, dy);
 }
 
+QPoint TMapView::Origin() const {
+    if (map_ == nullptr || !map_->HasMap())
+        return {};
+    const int width = MapToView(map_->Width() * kTileSize, zoomShift_);
+    const int height = MapToView(map_->Height() * kTileSize, zoomShift_);
+    return {std::max(0, (this->width() - width) / 2), std::max(0, (this->height() - height) / 2)};
+}
+
 void TMapView::SetZoomShift(int shift) {
     zoomShift_ = shift;
     update();
@@ -37,14 +48,25 @@ void TMapView::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    // Only what is invalid is drawn; units reaching into it are drawn again with it.
+    // Only what is invalid is drawn; units reaching into it are drawn again with it. Around a
+    // map smaller than the view lies black.
+    const QPoint origin = Origin();
+    const QRect mapRect(origin.x() - offsetX_, origin.y() - offsetY_,
+                        MapToView(map_->Width() * kTileSize, zoomShift_),
+                        MapToView(map_->Height() * kTileSize, zoomShift_));
     for (const QRect& rect : event->region()) {
-        const QRect area(rect.x() + offsetX_, rect.y() + offsetY_, rect.width(), rect.height());
-        painter.drawImage(rect.topLeft(),
+        if (!mapRect.contains(rect))
+            painter.fillRect(rect, Qt::black);
+        const QRect inside = rect.intersected(mapRect);
+        if (inside.isEmpty())
+            continue;
+        const QRect area = inside.translated(offsetX_ - origin.x(), offsetY_ - origin.y());
+        painter.drawImage(inside.topLeft(),
                           PaintMapArea(renderer_, *map_, area, options_, zoomShift_));
     }
     if (Overlay) {
-        painter.translate(-offsetX_, -offsetY_);
+        painter.setClipRect(mapRect);
+        painter.translate(origin.x() - offsetX_, origin.y() - offsetY_);
         const double scale = ZoomScale(zoomShift_);
         painter.scale(scale, scale);
         Overlay(painter);
@@ -59,20 +81,21 @@ int ButtonIndex(Qt::MouseButton button) {
 
 void TMapView::mousePressEvent(QMouseEvent* event) {
     if (MousePressed)
-        MousePressed(ButtonIndex(event->button()), event->position().toPoint().x(),
-                     event->position().toPoint().y(), event->modifiers());
+        MousePressed(ButtonIndex(event->button()), event->position().toPoint().x() - Origin().x(),
+                     event->position().toPoint().y() - Origin().y(), event->modifiers());
 }
 
 void TMapView::mouseMoveEvent(QMouseEvent* event) {
     if (MouseMoved)
-        MouseMoved(event->position().toPoint().x(), event->position().toPoint().y(),
-                   event->modifiers());
+        MouseMoved(event->position().toPoint().x() - Origin().x(),
+                   event->position().toPoint().y() - Origin().y(), event->modifiers());
 }
 
 void TMapView::wheelEvent(QWheelEvent* event) {
     if (WheelTurned)
-        WheelTurned(event->position().toPoint().x(), event->position().toPoint().y(),
-                    event->angleDelta(), event->modifiers());
+        WheelTurned(event->position().toPoint().x() - Origin().x(),
+                    event->position().toPoint().y() - Origin().y(), event->angleDelta(),
+                    event->modifiers());
     event->accept();
 }
 
@@ -84,8 +107,8 @@ void TMapView::leaveEvent(QEvent* event) {
 
 void TMapView::mouseReleaseEvent(QMouseEvent* event) {
     if (MouseReleased)
-        MouseReleased(ButtonIndex(event->button()), event->position().toPoint().x(),
-                      event->position().toPoint().y(), event->modifiers());
+        MouseReleased(ButtonIndex(event->button()), event->position().toPoint().x() - Origin().x(),
+                      event->position().toPoint().y() - Origin().y(), event->modifiers());
 }
 
 } // namespace tarnwick

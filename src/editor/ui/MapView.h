@@ -32,10 +32,13 @@ public:
     TMapRenderer& Renderer() { return renderer_; }
     // Moves the shown pixels and repaints only the uncovered strips.
     void ScrollTo(int x, int y);
+    // Where the map's top-left corner is drawn in the view: a map smaller than the view sits in
+    // its middle, black around it. View pixels below are counted from this corner.
+    QPoint Origin() const;
 
     // What the editor draws over the map (frames, rubber band, previews) in map pixels at 100 %,
-    // and where the mouse goes (view pixels): button 0 left, 1 right, 2 other. The wheel: its
-    // angle and the modifiers, at a view position.
+    // and where the mouse goes (view pixels from the origin): button 0 left, 1 right, 2 other. The
+    // wheel: its angle and the modifiers, at a view position.
     std::function<void(class QPainter&)> Overlay;
     std::function<void(int button, int x, int y, Qt::KeyboardModifiers)> MousePressed,
         MouseReleased;

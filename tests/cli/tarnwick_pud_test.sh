@@ -37,6 +37,9 @@ expect_output "map: 64 x 64" "info of a new map"
 expect_output "era: ERA 2, ERAX 3" "info of a new map"
 expect_output "version: 19" "info of a new map"
 expect_status 2 "newmap with a bad size" "$tool" newmap --war2path "$game" --size 100 --era 0 "$work/bad.pud"
+grep -qxF 'tarnwick-pud: --size 100: use 32, 64, 96 or 128' "$work/err" || fail "newmap with a bad size said: $(cat "$work/err")"
+expect_status 2 "newmap with a bad era" "$tool" newmap --war2path "$game" --size 32 --era lava "$work/bad.pud"
+grep -qxF 'tarnwick-pud: --era lava: use 0 to 3 or forest, winter, wasteland or swamp' "$work/err" || fail "newmap with a bad era said: $(cat "$work/err")"
 
 expect_status 0 "regions" "$tool" regions --war2path "$game" "$work/new.pud" "$work/regions.pud"
 cmp -s "$work/new.pud" "$work/regions.pud" || fail "regions of a fresh map changed it"
@@ -86,16 +89,26 @@ expect_status 0 "resize to 128 at the bottom right" "$tool" resize --war2path "$
 expect_status 0 "info of a resized map" "$tool" info "$work/big.pud"
 expect_output "map: 128 x 128" "info of a resized map"
 expect_status 0 "resize moving a unit off the map" "$tool" resize --war2path "$game" "$work/edge.pud" "$work/moved.pud" 32 --offset -2,0
-grep -q '^removed: Town Hall, player 1, at (31,0)$' "$work/err" || fail "resize did not name the removed unit: $(cat "$work/err")"
+grep -q '^tarnwick-pud: removed: Town Hall, player 1, at (31,0)$' "$work/err" || fail "resize did not name the removed unit: $(cat "$work/err")"
 expect_status 2 "resize with no overlap" "$tool" resize --war2path "$game" "$work/new.pud" "$work/apart.pud" 64 --offset 64,0
 grep -q '^tarnwick-pud: the old map would not overlap the new one$' "$work/err" || fail "resize with no overlap: $(cat "$work/err")"
 [ ! -e "$work/apart.pud" ] || fail "a resize with no overlap wrote its output"
 expect_status 0 "check of the moved map" "$tool" check --war2path "$game" "$work/moved.pud"
-for options in "100" "32 --anchor middle" "32 --fill lava" "32 --anchor top --offset 1,1" "32 --offset 1" "32 --fill"; do
+# A wrong option is named with the values it takes, after the one prefix.
+while IFS='|' read -r options message; do
     # shellcheck disable=SC2086
     expect_status 2 "resize $options" "$tool" resize --war2path "$game" "$work/new.pud" "$work/refused.pud" $options
     [ ! -e "$work/refused.pud" ] || fail "resize $options wrote its output"
-done
+    grep -qxF -- "tarnwick-pud: $message" "$work/err" || fail "resize $options said: $(cat "$work/err")"
+done << 'EOF'
+100|SIZE 100: use 32, 64, 96 or 128
+32 --anchor middle|--anchor middle: use top-left, top, top-right, left, center, right, bottom-left, bottom or bottom-right
+32 --fill lava|--fill lava: use water, grass, dirt, rock or tree
+32 --anchor top --offset 1,1|--offset: give one --anchor or one --offset
+32 --offset 1|--offset 1: use X,Y with each from -127 to 127
+32 --fill|--fill: give its value
+32 --frobnicate 1|--frobnicate: resize takes --anchor, --offset and --fill
+EOF
 expect_status 1 "resize of a missing file" "$tool" resize --war2path "$game" "$work/none.pud" "$work/refused.pud" 64
 [ ! -e "$work/refused.pud" ] || fail "resize of a missing file wrote its output"
 
@@ -123,10 +136,19 @@ grep -q -- '--placement lava: no unit type' "$work/err" || fail "unknown type: $
 expect_status 1 "render of too large a picture" "$tool" render --war2path "$game" --zoom 400 "$work/big.pud" "$work/huge.png"
 grep -q 'the largest is 8192 x 8192' "$work/err" || fail "too large a picture: $(cat "$work/err")"
 expect_status 1 "render of an area off the map" "$tool" render --war2path "$game" --area 30,30,4,4 "$work/edge.pud" "$work/off.png"
-for options in "--zoom 300" "--minimap 2 --zoom 50" "--area 1,2,3" "--frobnicate" "--player 2" "--placement 74 --player 9"; do
+while IFS='|' read -r options message; do
     # shellcheck disable=SC2086
     expect_status 2 "render $options" "$tool" render --war2path "$game" $options "$work/new.pud" "$work/refused.png"
-done
+    grep -qxF -- "tarnwick-pud: $message" "$work/err" || fail "render $options said: $(cat "$work/err")"
+done << 'EOF'
+--zoom 300|--zoom 300: use 400, 200, 100, 50, 25 or 12.5
+--minimap 2 --zoom 50|--minimap: draws the minimap alone, without the picture options
+--area 1,2,3|--area 1,2,3: use X,Y,W,H with each from 0 to 128
+--area 0,0,0,0|--area 0,0,0,0: the area is empty
+--frobnicate|--frobnicate: render takes --minimap, --zoom, --no-units, --no-marks, --grid, --area, --placement and --player
+--player 2|--player: goes with --placement TYPE
+--placement 74 --player 9|--player 9: use one of 1 to 8 or neutral
+EOF
 cp "$work/new.pud" "$work/victim.pud"
 expect_status 2 "render over its own scenario" "$tool" render --war2path "$game" "$work/victim.pud" "$work/victim.pud"
 grep -q 'OUT must end in ".png"' "$work/err" || fail "render over its own scenario: $(cat "$work/err")"

@@ -23,12 +23,13 @@ class TConsoleDialogs : public TSilentDialogs {
 public:
     TModalResult MessageDlg(const std::string& text, TMsgDlgType kind,
                             TMsgDlgButtons buttons) override {
-        std::cerr << (kind == TMsgDlgType::mtError ? "error: " : "warning: ") << text << '\n';
+        std::cerr << "tarnwick-pud: " << (kind == TMsgDlgType::mtError ? "error: " : "warning: ")
+                  << text << '\n';
         return buttons == TMsgDlgButtons::mbOK ? TModalResult::mrOk : TModalResult::mrYes;
     }
     int MyMessage(const std::string& caption, const std::string& text, const std::string&, int,
                   int defaultIndex) override {
-        std::cerr << caption << ": " << text << '\n';
+        std::cerr << "tarnwick-pud: " << caption << ": " << text << '\n';
         return defaultIndex;
     }
 };

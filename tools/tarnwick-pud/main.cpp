@@ -128,6 +128,14 @@ int Import(const std::string& war2path, const std::string& in, const std::string
     });
 }
 
+// A wrong command line: the message with the tool's prefix, and exit status 2.
+int Refuse(const std::string& text) {
+    std::cerr << "tarnwick-pud: " << text << '\n';
+    return 2;
+}
+
+constexpr const char* kSizes = "use 32, 64, 96 or 128";
+
 std::optional<int> ParseEra(const std::string& text) {
     static const std::array<const char*, 4> kNames = {"forest", "winter", "wasteland", "swamp"};
     for (int era = 0; era < 4; ++era) {
@@ -144,12 +152,10 @@ int NewMap(const std::string& war2path, const std::string& sizeText, const std::
            const std::string& out) {
     const std::optional<int> era = ParseEra(eraText);
     const int size = std::atoi(sizeText.c_str());
-    if (!era || (size != 32 && size != 64 && size != 96 && size != 128) ||
-        sizeText != std::to_string(size)) {
-        std::cerr
-            << "tarnwick-pud: the size must be 32, 64, 96 or 128 and the era 0-3 (or its name)\n";
-        return 2;
-    }
+    if ((size != 32 && size != 64 && size != 96 && size != 128) || sizeText != std::to_string(size))
+        return Refuse("--size " + sizeText + ": " + kSizes);
+    if (!era)
+        return Refuse("--era " + eraText + ": use 0 to 3 or forest, winter, wasteland or swamp");
     return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
         return document.New(size, *era) && document.Save(out) ? 0 : 1;
     });
@@ -198,28 +204,33 @@ std::optional<std::pair<int, int>> ParseOffset(const std::string& text) {
 int Resize(const std::vector<std::string>& args) {
     const std::string& sizeText = args[5];
     const int size = std::atoi(sizeText.c_str());
+    if (!tarnwick::IsGameMapSize(size) || sizeText != std::to_string(size))
+        return Refuse("SIZE " + sizeText + ": " + kSizes);
     std::optional<int> anchor;
     std::optional<std::pair<int, int>> offset;
     tarnwick::TResizeFill fill = tarnwick::TResizeFill::Grass;
-    bool good =
-        tarnwick::IsGameMapSize(size) && sizeText == std::to_string(size) && args.size() % 2 == 0;
-    for (std::size_t i = 6; good && i + 1 < args.size(); i += 2) {
-        if (args[i] == "--anchor" && !anchor && !offset)
-            good = (anchor = tarnwick::ResizeAnchorNamed(args[i + 1])).has_value();
-        else if (args[i] == "--offset" && !anchor && !offset)
-            good = (offset = ParseOffset(args[i + 1])).has_value();
-        else if (args[i] == "--fill") {
-            const auto named = tarnwick::ResizeFillNamed(args[i + 1]);
-            good = named.has_value();
-            fill = named.value_or(fill);
-        } else
-            good = false;
-    }
-    if (!good) {
-        std::cerr << "tarnwick-pud: resize takes a size of 32, 64, 96 or 128, at most one of "
-                     "--anchor (a place of the 3 x 3 grid) and --offset X,Y (-127 to 127), and "
-                     "--fill water, grass, dirt, rock or tree\n";
-        return 2;
+    for (std::size_t i = 6; i < args.size(); i += 2) {
+        const std::string& option = args[i];
+        if (option != "--anchor" && option != "--offset" && option != "--fill")
+            return Refuse(option + ": resize takes --anchor, --offset and --fill");
+        if (i + 1 >= args.size())
+            return Refuse(option + ": give its value");
+        const std::string& value = args[i + 1];
+        if (option == "--fill") {
+            const auto named = tarnwick::ResizeFillNamed(value);
+            if (!named)
+                return Refuse("--fill " + value + ": use water, grass, dirt, rock or tree");
+            fill = *named;
+        } else if (anchor || offset) {
+            return Refuse(option + ": give one --anchor or one --offset");
+        } else if (option == "--anchor") {
+            if (!(anchor = tarnwick::ResizeAnchorNamed(value)))
+                return Refuse("--anchor " + value +
+                              ": use top-left, top, top-right, left, center, right, "
+                              "bottom-left, bottom or bottom-right");
+        } else if (!(offset = ParseOffset(value))) {
+            return Refuse("--offset " + value + ": use X,Y with each from -127 to 127");
+        }
     }
     return WithScenario(args[2], args[3], [&](tarnwick::TMapData& map) {
         tarnwick::TResizePlan plan{size, 0, 0, fill};
@@ -232,8 +243,8 @@ int Resize(const std::vector<std::string>& args) {
         }
         for (const std::size_t i : tarnwick::UnitsLeftOut(map, plan)) {
             const tarnwick::TPudUnit& unit = map.Units[i];
-            std::cerr << "removed: " << UnitName(map, unit.type) << ", " << OwnerName(unit.Player())
-                      << ", at (" << unit.x << "," << unit.y << ")\n";
+            std::cerr << "tarnwick-pud: removed: " << UnitName(map, unit.type) << ", "
+                      << OwnerName(unit.Player()) << ", at (" << unit.x << "," << unit.y << ")\n";
         }
         tarnwick::ResizeMap(map, plan); // rebuilds the region map itself
         return map.SaveToPud(args[4]) ? 0 : 1;
@@ -299,47 +310,57 @@ int Render(const std::vector<std::string>& args) {
 #ifdef TARNWICK_WITH_RENDER
     std::optional<int> scale;
     tarnwick::TPictureOptions options;
-    bool pictureOption = false, good = args.size() >= 5, playerGiven = false;
+    bool pictureOption = false, playerGiven = false;
     std::optional<std::string> placement;
     std::size_t at = 3;
-    for (; good && at + 2 < args.size(); ++at) {
+    for (; at + 2 < args.size(); ++at) {
         const std::string& option = args[at];
-        const bool hasValue = at + 3 < args.size();
-        if (option == "--minimap" && hasValue) {
-            const int value = std::atoi(args[++at].c_str());
-            good = value >= 1 && value <= 3 && args[at] == std::to_string(value);
-            scale = value;
-        } else if (option == "--zoom" && hasValue) {
-            const auto zoom = tarnwick::PictureZoomNamed(args[++at]);
-            good = zoom.has_value();
-            options.Zoom = zoom.value_or(options.Zoom);
-        } else if (option == "--area" && hasValue) {
-            good = (options.Cells = ParseArea(args[++at])).has_value();
-        } else if (option == "--no-units") {
-            options.Units = false;
-        } else if (option == "--no-marks") {
-            options.Marks = false;
-        } else if (option == "--grid") {
-            options.Grid = true;
-        } else if (option == "--placement" && hasValue) {
-            placement = args[++at];
-        } else if (option == "--player" && hasValue) {
-            const auto owner = PlayerNamed(args[++at]);
-            good = owner.has_value() && !playerGiven;
-            options.PlacementOwner = owner.value_or(0);
-            playerGiven = true;
-        } else {
-            good = false;
-        }
+        const bool flag = option == "--no-units" || option == "--no-marks" || option == "--grid";
+        if (!flag && option != "--minimap" && option != "--zoom" && option != "--area" &&
+            option != "--placement" && option != "--player")
+            return Refuse(option + ": render takes --minimap, --zoom, --no-units, --no-marks, "
+                                   "--grid, --area, --placement and --player");
         pictureOption = pictureOption || option != "--minimap";
+        options.Units = options.Units && option != "--no-units";
+        options.Marks = options.Marks && option != "--no-marks";
+        options.Grid = options.Grid || option == "--grid";
+        if (flag)
+            continue;
+        if (at + 3 >= args.size())
+            return Refuse(option + ": give its value before IN and OUT.png");
+        const std::string& value = args[++at];
+        if (option == "--minimap") {
+            const int number = std::atoi(value.c_str());
+            if (number < 1 || number > 3 || value != std::to_string(number))
+                return Refuse("--minimap " + value + ": use 1, 2 or 3");
+            scale = number;
+        } else if (option == "--zoom") {
+            const auto zoom = tarnwick::PictureZoomNamed(value);
+            if (!zoom)
+                return Refuse("--zoom " + value + ": use 400, 200, 100, 50, 25 or 12.5");
+            options.Zoom = *zoom;
+        } else if (option == "--area") {
+            options.Cells = ParseArea(value);
+            if (!options.Cells)
+                return Refuse("--area " + value + ": use X,Y,W,H with each from 0 to 128");
+            if (options.Cells->Empty())
+                return Refuse("--area " + value + ": the area is empty");
+        } else if (option == "--placement") {
+            placement = value;
+        } else {
+            const auto owner = PlayerNamed(value);
+            if (!owner || playerGiven)
+                return Refuse("--player " + value + ": use one of 1 to 8 or neutral");
+            options.PlacementOwner = *owner;
+            playerGiven = true;
+        }
     }
-    if (!good || at + 2 != args.size() || (scale && pictureOption) || (playerGiven && !placement)) {
-        std::cerr << "tarnwick-pud: render takes --minimap 1, 2 or 3, or the picture options "
-                     "--zoom 400|200|100|50|25|12.5, --no-units, --no-marks, --grid, --area "
-                     "X,Y,W,H and --placement TYPE with --player 1..8|neutral, then IN and "
-                     "OUT.png\n";
-        return 2;
-    }
+    if (at + 2 != args.size())
+        return Refuse("render takes the options, then IN and OUT.png");
+    if (scale && pictureOption)
+        return Refuse("--minimap: draws the minimap alone, without the picture options");
+    if (playerGiven && !placement)
+        return Refuse("--player: goes with --placement TYPE");
     const std::string &in = args[at], &out = args[at + 1];
     if (!WritablePicture(in, out)) {
         std::cerr << "tarnwick-pud: render writes a PNG picture: OUT must end in \".png\" and "

@@ -5,14 +5,12 @@
 #include "editor/FileCommands.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/TestMap.h"
+#include "support/CopyingCommand.h"
 #include "support/EditorFixture.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <sys/stat.h>
-
-#include <chrono>
-#include <thread>
 
 namespace tarnwick {
 namespace {
@@ -48,16 +46,7 @@ protected:
     testing::TTempDir dir;
     TestMapTest() { setenv("TARNWICK_CONFIG_DIR", dir.Path().c_str(), 1); }
     ~TestMapTest() override { unsetenv("TARNWICK_CONFIG_DIR"); }
-    // A command that copies the map it is given to `target`, whole or not at all.
-    static std::string CopyCommand(const std::filesystem::path& target) {
-        return R"(/bin/sh -c "cp \"\$1\" \"\$2.part\" && mv \"\$2.part\" \"\$2\"" sh %f ")" +
-               target.string() + "\"";
-    }
-    static bool Appears(const std::filesystem::path& file) {
-        for (int k = 0; k < 3000 && !std::filesystem::exists(file); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return std::filesystem::exists(file);
-    }
+    testing::TCopyingCommand copying{dir.Path()};
 };
 
 TEST_F(TestMapTest, TheCopyIsWhatSaveWritesWhileTheScenarioStaysAsItWas) {
@@ -75,9 +64,9 @@ TEST_F(TestMapTest, TheCopyIsWhatSaveWritesWhileTheScenarioStaysAsItWas) {
     ASSERT_TRUE(doc.scenario.Modified());
 
     const std::filesystem::path received = dir.Path() / "received.pud";
-    ASSERT_TRUE(TestMapCommand(editor, {CopyCommand(received), ""}, "/games/war2"))
+    ASSERT_TRUE(TestMapCommand(editor, {copying.Line(received), ""}, "/games/war2"))
         << (doc.dialogs.messages.empty() ? "" : doc.dialogs.messages.back().text);
-    ASSERT_TRUE(Appears(received));
+    ASSERT_TRUE(copying.WaitForCopy());
     EXPECT_EQ(testing::ReadAll(mine), saved);
     EXPECT_TRUE(doc.scenario.Modified());
     EXPECT_EQ(doc.scenario.FileName(), mine.string());
@@ -111,7 +100,7 @@ TEST_F(TestMapTest, WhatCannotRunSaysWhy) {
     // A save check that refuses refuses the test too, and starts nothing.
     doc->Units.clear();
     doc.dialogs.messages.clear();
-    EXPECT_FALSE(TestMapCommand(editor, {CopyCommand(dir.Path() / "never.pud"), ""}, ""));
+    EXPECT_FALSE(TestMapCommand(editor, {copying.Line(dir.Path() / "never.pud"), ""}, ""));
     ASSERT_EQ(doc.dialogs.messages.size(), 1u);
     EXPECT_NE(doc.dialogs.messages[0].text.find("The map is empty"), std::string::npos);
 }

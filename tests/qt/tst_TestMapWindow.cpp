@@ -6,23 +6,15 @@
 #include "editor/ui/MapEdMain.h"
 #include "editor/ui/MapView.h"
 #include "scenario/MapData.h"
+#include "support/CopyingCommand.h"
 #include "support/EditorWindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include <chrono>
-#include <thread>
-
 namespace tarnwick {
 namespace {
-
-bool Appears(const std::filesystem::path& file) {
-    for (int k = 0; k < 3000 && !std::filesystem::exists(file); ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return std::filesystem::exists(file);
-}
 
 class TestMapWindowTest : public testing::TEditorWindowTest {};
 
@@ -34,16 +26,15 @@ TEST_F(TestMapWindowTest, F5WithoutACommandOpensTheWindowWhoseTestRunsIt) {
     QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
     ASSERT_TRUE(form->windowTitle().contains("[*"));
     const std::filesystem::path received = config.Path() / "received.pud";
-    const std::string command =
-        R"(/bin/sh -c "cp \"\$1\" \"\$2.part\" && mv \"\$2.part\" \"\$2\"" sh %f ")" +
-        received.string() + "\"";
+    const testing::TCopyingCommand copying(config.Path());
+    const std::string command = copying.Line(received);
     testing::WithDialog<TTestMapForm>(*form, "TestMap1", [&](TTestMapForm& dialog) {
         EXPECT_FALSE(dialog.BtTest()->isEnabled());
         dialog.EdCommand()->setText(QString::fromStdString(command));
         dialog.BtTest()->click();
         dialog.accept();
     });
-    ASSERT_TRUE(Appears(received))
+    ASSERT_TRUE(copying.WaitForCopy())
         << (dialogs.messages.empty() ? "" : dialogs.messages.back().text);
     EXPECT_TRUE(form->windowTitle().contains("[*"));
     // The command is kept: the next F5 runs it without a window.
@@ -51,7 +42,8 @@ TEST_F(TestMapWindowTest, F5WithoutACommandOpensTheWindowWhoseTestRunsIt) {
     form->activateWindow(); // active again after the dialog
     QApplication::processEvents();
     QTest::keyClick(form.get(), Qt::Key_F5);
-    EXPECT_TRUE(Appears(received));
+    EXPECT_TRUE(copying.WaitForCopy());
+    EXPECT_TRUE(std::filesystem::exists(received));
 }
 
 } // namespace

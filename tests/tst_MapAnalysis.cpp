@@ -73,7 +73,7 @@ TEST_F(MapAnalysisTest, WallsLakesAndTreesDecideTheReach) {
     EXPECT_EQ(Row(f, 1).LandReach, std::vector<int>{3});
     EXPECT_EQ(Row(f, 1).AirOnly, std::vector<int>{2});
     EXPECT_FALSE(Row(f, 2).NearestMine.has_value()) << "the mine behind trees does not count";
-    EXPECT_EQ(f.Verdicts.back(), "reach: players 1,2,3 do not reach every other start by land");
+    EXPECT_EQ(f.Verdicts.back(), "reach: players 1, 2 and 3 do not reach every other start by land");
 
     // The wall becomes a lake with its coast: transports join the two shores.
     Column(15, 0x82);
@@ -93,6 +93,52 @@ TEST_F(MapAnalysisTest, WallsLakesAndTreesDecideTheReach) {
     f = AnalyzeFairness(*doc.map);
     EXPECT_TRUE(Row(f, 1).WaterReach.empty());
     EXPECT_EQ(Row(f, 1).AirOnly, std::vector<int>{2});
+}
+
+// The verdict lines name who has no value, count in the singular and say nothing of reach
+// without two starts.
+TEST(FairnessVerdictsTest, LinesForTheSpreadOfEachMeasure) {
+    const auto player = [](int n, std::optional<int> steps, int mines, bool cutOff = false) {
+        TPlayerFairness p;
+        p.Player = n;
+        if (steps)
+            p.NearestMine = TMineReach{0, 0, 10000, *steps};
+        p.MinesNear = mines;
+        p.GoldNear = mines * 10000;
+        if (cutOff)
+            p.AirOnly = {9};
+        return p;
+    };
+    struct TCase {
+        std::vector<TPlayerFairness> Players;
+        std::vector<std::string> Lines;
+    };
+    const std::vector<TCase> cases = {
+        {{}, {}},
+        {{player(1, 1, 1)},
+         {"nearest gold: 1 step for every player", "mines within 20: 1 for every player",
+          "gold within 20: 10000 for every player"}},
+        {{player(1, 6, 2), player(2, std::nullopt, 0), player(3, 6, 2), player(4, 6, 2)},
+         {"nearest gold: 6 steps for players 1, 3 and 4; player 2 reaches no mine",
+          "mines within 20: 0 to 2, player 2 has fewest",
+          "gold within 20: 0 to 20000, player 2 has least",
+          "reach: every start reaches every other by land"}},
+        {{player(1, 6, 1, true), player(2, 14, 1), player(3, 14, 1, true),
+          player(4, std::nullopt, 1), player(5, std::nullopt, 1)},
+         {"nearest gold: 6 to 14 steps, players 2 and 3 are furthest; players 4 and 5 reach no "
+          "mine",
+          "mines within 20: 1 for every player", "gold within 20: 10000 for every player",
+          "reach: players 1 and 3 do not reach every other start by land"}},
+        {{player(1, std::nullopt, 0), player(2, std::nullopt, 0, true)},
+         {"nearest gold: none", "mines within 20: 0 for every player",
+          "gold within 20: 0 for every player",
+          "reach: player 2 does not reach every other start by land"}},
+    };
+    for (const TCase& c : cases) {
+        TMapFairness fairness;
+        fairness.Players = c.Players;
+        EXPECT_EQ(FairnessVerdicts(fairness), c.Lines) << c.Players.size() << " players";
+    }
 }
 
 TEST_F(MapAnalysisTest, SwappingTwoStartsSwapsTheirRows) {

@@ -26,6 +26,11 @@ QString Players(const std::vector<int>& players) {
     return names.isEmpty() ? QString("-") : names.join(", ");
 }
 
+// "1 step", "6 steps"
+QString Counted(int n, const char* noun) {
+    return QString("%1 %2%3").arg(n).arg(noun).arg(n == 1 ? "" : "s");
+}
+
 QString Cell(int x, int y) {
     return QString("(%1,%2)").arg(x).arg(y);
 }
@@ -66,8 +71,8 @@ void TMapAnalysisForm::Show(const TMapFairness& fairness) {
     table_->setRowCount(static_cast<int>(fairness.Players.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const TPlayerFairness& p = fairness.Players[static_cast<std::size_t>(row)];
-        const QString nearest = p.NearestMine ? QString("%1 steps to %2, %3 gold")
-                                                    .arg(p.NearestMine->Steps)
+        const QString nearest = p.NearestMine ? QString("%1 to %2, %3 gold")
+                                                    .arg(Counted(p.NearestMine->Steps, "step"))
                                                     .arg(Cell(p.NearestMine->X, p.NearestMine->Y))
                                                     .arg(p.NearestMine->Gold)
                                               : QString("none by land");
@@ -75,7 +80,7 @@ void TMapAnalysisForm::Show(const TMapFairness& fairness) {
             QString::number(p.Player),
             Cell(p.X, p.Y),
             nearest,
-            QString("%1 mines, %2 gold").arg(p.MinesNear).arg(p.GoldNear),
+            QString("%1, %2 gold").arg(Counted(p.MinesNear, "mine")).arg(p.GoldNear),
             Players(p.LandReach),
             Players(p.WaterReach),
             Players(p.AirOnly)};

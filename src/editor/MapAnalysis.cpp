@@ -169,67 +169,113 @@ std::string Players(const std::vector<int>& players) {
     return text;
 }
 
-// "player 3 is furthest", "players 1,3 are furthest"
+// "player 2", "players 1 and 3", "players 1, 3 and 4"
+std::string PlayerNames(const std::vector<int>& players) {
+    std::string text = players.size() == 1 ? "player " : "players ";
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == players.size() ? " and " : ", ";
+        text += std::to_string(players[i]);
+    }
+    return text;
+}
+
+// "1 step", "6 steps"
+std::string Counted(int n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// The singular and plural of a verdict's worst players: "is furthest", "are furthest".
 struct TWorst {
     const char* One;
     const char* Many;
 };
 
-// "nearest gold: 6 to 14 steps, player 3 is furthest"
+struct TMeasure {
+    std::string Name; // "nearest gold"
+    std::string Noun; // "step", or empty for a bare number
+    TWorst Worst;
+    bool HigherIsWorse;
+};
+
+std::string Amount(const TMeasure& measure, int value) {
+    return measure.Noun.empty() ? std::to_string(value) : Counted(value, measure.Noun);
+}
+
+// "nearest gold: 6 to 14 steps, player 3 is furthest", "nearest gold: 6 steps for every player",
+// "nearest gold: 6 steps for players 1, 3 and 4" (when the others have no value).
 void AddSpread(std::vector<std::string>& verdicts, const TMapFairness& fairness,
-               const std::string& measure, const std::string& unit, TWorst worst,
-               bool higherIsWorse, auto&& value) {
+               const TMeasure& measure, auto&& value) {
     std::vector<std::pair<int, int>> values; // value, player
     for (const TPlayerFairness& p : fairness.Players)
         if (const std::optional<int> v = value(p))
             values.emplace_back(*v, p.Player);
     if (values.empty()) {
-        verdicts.push_back(measure + ": none");
+        verdicts.push_back(measure.Name + ": none");
         return;
     }
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    std::string line =
-        measure + ": " + std::to_string(low->first) + " to " + std::to_string(high->first) + unit;
-    if (low->first == high->first)
-        line = measure + ": " + std::to_string(low->first) + unit + " for every player";
-    else {
-        const int worstValue = (higherIsWorse ? high : low)->first;
-        std::vector<int> players;
-        for (const auto& [v, player] : values)
-            if (v == worstValue)
-                players.push_back(player);
-        line += players.size() == 1 ? ", player " + std::to_string(players[0]) + " " + worst.One
-                                    : ", players " + Players(players) + " " + worst.Many;
+    std::vector<int> worst, measured;
+    const int worstValue = (measure.HigherIsWorse ? high : low)->first;
+    for (const auto& [v, player] : values) {
+        measured.push_back(player);
+        if (v == worstValue)
+            worst.push_back(player);
     }
+    std::string line = measure.Name + ": ";
+    if (low->first != high->first)
+        line += std::to_string(low->first) + " to " + Amount(measure, high->first) + ", " +
+                PlayerNames(worst) + " " + (worst.size() == 1 ? measure.Worst.One : measure.Worst.Many);
+    else if (values.size() == fairness.Players.size())
+        line += Amount(measure, low->first) + " for every player";
+    else
+        line += Amount(measure, low->first) + " for " + PlayerNames(measured);
     verdicts.push_back(line);
 }
 
-std::vector<std::string> Verdicts(const TMapFairness& fairness) {
-    std::vector<std::string> verdicts;
-    AddSpread(verdicts, fairness, "nearest gold", " steps", {"is furthest", "are furthest"}, true,
-              [](const TPlayerFairness& p) -> std::optional<int> {
-                  return p.NearestMine ? std::optional<int>(p.NearestMine->Steps) : std::nullopt;
-              });
-    AddSpread(verdicts, fairness, "mines within 20", "", {"has fewest", "have fewest"}, false,
-              [](const TPlayerFairness& p) -> std::optional<int> { return p.MinesNear; });
-    AddSpread(verdicts, fairness, "gold within 20", "", {"has least", "have least"}, false,
-              [](const TPlayerFairness& p) -> std::optional<int> { return p.GoldNear; });
+// "; players 2 and 5 reach no mine" after the nearest gold line.
+void AddNoMine(std::vector<std::string>& verdicts, const TMapFairness& fairness) {
+    std::vector<int> none;
     for (const TPlayerFairness& p : fairness.Players)
         if (!p.NearestMine)
-            verdicts.push_back("player " + std::to_string(p.Player) +
-                               " reaches no gold mine by land");
+            none.push_back(p.Player);
+    if (none.empty() || none.size() == fairness.Players.size())
+        return;
+    verdicts.back() += "; " + PlayerNames(none) + (none.size() == 1 ? " reaches" : " reach") +
+                       " no mine";
+}
+
+void AddReach(std::vector<std::string>& verdicts, const TMapFairness& fairness) {
+    if (fairness.Players.size() < 2)
+        return;
     std::vector<int> cutOff;
     for (const TPlayerFairness& p : fairness.Players)
         if (!p.WaterReach.empty() || !p.AirOnly.empty())
             cutOff.push_back(p.Player);
-    verdicts.push_back(cutOff.empty()
-                           ? std::string("reach: every start reaches every other by land")
-                           : "reach: players " + Players(cutOff) +
-                                 " do not reach every other start by land");
-    return verdicts;
+    verdicts.push_back(cutOff.empty() ? std::string("reach: every start reaches every other by land")
+                                      : "reach: " + PlayerNames(cutOff) +
+                                            (cutOff.size() == 1 ? " does" : " do") +
+                                            " not reach every other start by land");
 }
 
 } // namespace
+
+std::vector<std::string> FairnessVerdicts(const TMapFairness& fairness) {
+    std::vector<std::string> verdicts;
+    if (fairness.Players.empty())
+        return verdicts;
+    AddSpread(verdicts, fairness, {"nearest gold", "step", {"is furthest", "are furthest"}, true},
+              [](const TPlayerFairness& p) -> std::optional<int> {
+                  return p.NearestMine ? std::optional<int>(p.NearestMine->Steps) : std::nullopt;
+              });
+    AddNoMine(verdicts, fairness);
+    AddSpread(verdicts, fairness, {"mines within 20", "", {"has fewest", "have fewest"}, false},
+              [](const TPlayerFairness& p) -> std::optional<int> { return p.MinesNear; });
+    AddSpread(verdicts, fairness, {"gold within 20", "", {"has least", "have least"}, false},
+              [](const TPlayerFairness& p) -> std::optional<int> { return p.GoldNear; });
+    AddReach(verdicts, fairness);
+    return verdicts;
+}
 
 std::vector<int> LandDistances(const TMapData& map, int x, int y) {
     return Distances({map.Width(), map.Height()}, WalkableCells(map), x, y);
@@ -292,7 +338,7 @@ TMapFairness AnalyzeFairness(const TMapData& map) {
                 player.AirOnly.push_back(other.Player);
         }
     }
-    fairness.Verdicts = Verdicts(fairness);
+    fairness.Verdicts = FairnessVerdicts(fairness);
     return fairness;
 }
 
@@ -304,9 +350,9 @@ std::string FairnessText(const TMapFairness& fairness) {
         text += p.NearestMine ? "  nearest gold: (" + std::to_string(p.NearestMine->X) + "," +
                                     std::to_string(p.NearestMine->Y) + "), " +
                                     std::to_string(p.NearestMine->Gold) + " gold, " +
-                                    std::to_string(p.NearestMine->Steps) + " steps\n"
+                                    Counted(p.NearestMine->Steps, "step") + "\n"
                               : std::string("  nearest gold: none by land\n");
-        text += "  within 20 steps: " + std::to_string(p.MinesNear) + " mines, " +
+        text += "  within 20 steps: " + Counted(p.MinesNear, "mine") + ", " +
                 std::to_string(p.GoldNear) + " gold\n";
         text += "  by land: " + (p.LandReach.empty() ? "-" : Players(p.LandReach)) +
                 "; only by water: " + (p.WaterReach.empty() ? "-" : Players(p.WaterReach)) +

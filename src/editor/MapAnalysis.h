@@ -50,6 +50,11 @@ std::vector<int> LandDistances(const TMapData& map, int x, int y);
 
 TMapFairness AnalyzeFairness(const TMapData& map);
 
+// The lines naming the spread of each measure over the players, filled in by AnalyzeFairness:
+// "nearest gold: 6 to 14 steps, player 3 is furthest; player 2 reaches no mine". None without
+// players; nothing of reach with fewer than two.
+std::vector<std::string> FairnessVerdicts(const TMapFairness& fairness);
+
 // As the command line prints it: a block per player, then the verdicts.
 std::string FairnessText(const TMapFairness& fairness);
 // {"players":[{"player":1,"start":[x,y],"nearest_mine":{...} or null,...}, ...]}

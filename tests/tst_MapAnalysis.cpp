@@ -73,7 +73,8 @@ TEST_F(MapAnalysisTest, WallsLakesAndTreesDecideTheReach) {
     EXPECT_EQ(Row(f, 1).LandReach, std::vector<int>{3});
     EXPECT_EQ(Row(f, 1).AirOnly, std::vector<int>{2});
     EXPECT_FALSE(Row(f, 2).NearestMine.has_value()) << "the mine behind trees does not count";
-    EXPECT_EQ(f.Verdicts.back(), "reach: players 1, 2 and 3 do not reach every other start by land");
+    EXPECT_EQ(f.Verdicts.back(),
+              "reach: players 1, 2 and 3 do not reach every other start by land");
 
     // The wall becomes a lake with its coast: transports join the two shores.
     Column(15, 0x82);

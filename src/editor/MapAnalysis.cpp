@@ -225,7 +225,8 @@ void AddSpread(std::vector<std::string>& verdicts, const TMapFairness& fairness,
     std::string line = measure.Name + ": ";
     if (low->first != high->first)
         line += std::to_string(low->first) + " to " + Amount(measure, high->first) + ", " +
-                PlayerNames(worst) + " " + (worst.size() == 1 ? measure.Worst.One : measure.Worst.Many);
+                PlayerNames(worst) + " " +
+                (worst.size() == 1 ? measure.Worst.One : measure.Worst.Many);
     else if (values.size() == fairness.Players.size())
         line += Amount(measure, low->first) + " for every player";
     else
@@ -241,8 +242,8 @@ void AddNoMine(std::vector<std::string>& verdicts, const TMapFairness& fairness)
             none.push_back(p.Player);
     if (none.empty() || none.size() == fairness.Players.size())
         return;
-    verdicts.back() += "; " + PlayerNames(none) + (none.size() == 1 ? " reaches" : " reach") +
-                       " no mine";
+    verdicts.back() +=
+        "; " + PlayerNames(none) + (none.size() == 1 ? " reaches" : " reach") + " no mine";
 }
 
 void AddReach(std::vector<std::string>& verdicts, const TMapFairness& fairness) {
@@ -252,10 +253,10 @@ void AddReach(std::vector<std::string>& verdicts, const TMapFairness& fairness) 
     for (const TPlayerFairness& p : fairness.Players)
         if (!p.WaterReach.empty() || !p.AirOnly.empty())
             cutOff.push_back(p.Player);
-    verdicts.push_back(cutOff.empty() ? std::string("reach: every start reaches every other by land")
-                                      : "reach: " + PlayerNames(cutOff) +
-                                            (cutOff.size() == 1 ? " does" : " do") +
-                                            " not reach every other start by land");
+    verdicts.push_back(
+        cutOff.empty() ? std::string("reach: every start reaches every other by land")
+                       : "reach: " + PlayerNames(cutOff) + (cutOff.size() == 1 ? " does" : " do") +
+                             " not reach every other start by land");
 }
 
 } // namespace

@@ -119,10 +119,10 @@ expect_size() { # file, width, height, description
 }
 expect_status 0 "render at 50 %" "$tool" render --war2path "$game" --zoom 50 "$work/new.pud" "$work/half.png"
 expect_size "$work/half.png" 1024 1024 "render at 50 %"
-expect_status 0 "render an area at 200 %" "$tool" render --war2path "$game" --zoom 200 --area 0,0,10,5 "$work/edge.pud" "$work/area.png"
+expect_status 0 "render an area at 200 %" "$tool" render --war2path "$game" --zoom 200 --area 22,0,10,5 "$work/edge.pud" "$work/area.png"
 expect_size "$work/area.png" 640 320 "render an area at 200 %"
-expect_status 0 "render the area without units" "$tool" render --war2path "$game" --zoom 200 --area 0,0,10,5 --no-units "$work/edge.pud" "$work/bare.png"
-expect_status 0 "render the area with the grid" "$tool" render --war2path "$game" --zoom 200 --area 0,0,10,5 --no-units --grid "$work/edge.pud" "$work/grid.png"
+expect_status 0 "render the area without units" "$tool" render --war2path "$game" --zoom 200 --area 22,0,10,5 --no-units "$work/edge.pud" "$work/bare.png"
+expect_status 0 "render the area with the grid" "$tool" render --war2path "$game" --zoom 200 --area 22,0,10,5 --no-units --grid "$work/edge.pud" "$work/grid.png"
 ! cmp -s "$work/area.png" "$work/bare.png" || fail "--no-units drew the units"
 ! cmp -s "$work/bare.png" "$work/grid.png" || fail "--grid drew no grid"
 # The placement overlay of the Town Hall (by name and by number) tints the picture.
@@ -153,6 +153,12 @@ cp "$work/new.pud" "$work/victim.pud"
 expect_status 2 "render over its own scenario" "$tool" render --war2path "$game" "$work/victim.pud" "$work/victim.pud"
 grep -q 'OUT must end in ".png"' "$work/err" || fail "render over its own scenario: $(cat "$work/err")"
 cmp -s "$work/new.pud" "$work/victim.pud" || fail "render wrote over the scenario it read"
+# The same file gives the same picture: four footmen (facings are not in the file) on a map
+# without terrain (its grass gets variants).
+printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\040\000\000\000\002\000\002\000\000\000\001\000\005\000\005\000\000\000\001\000\010\000\003\000\000\000\001\000\014\000\011\000\000\000\001\000' > "$work/footmen.pud"
+expect_status 0 "render of footmen" "$tool" render --war2path "$game" "$work/footmen.pud" "$work/footmen1.png"
+expect_status 0 "render of footmen again" "$tool" render --war2path "$game" "$work/footmen.pud" "$work/footmen2.png"
+cmp -s "$work/footmen1.png" "$work/footmen2.png" || fail "two renders of one file differ"
 expect_status 2 "render to a file that is no PNG" "$tool" render --war2path "$game" "$work/new.pud" "$work/picture.bmp"
 expect_status 0 "render to .PNG" "$tool" render --war2path "$game" --minimap 1 "$work/new.pud" "$work/upper.PNG"
 [ ! -e "$work/huge.png" ] && [ ! -e "$work/off.png" ] && [ ! -e "$work/refused.png" ] && [ ! -e "$work/picture.bmp" ] || fail "a refused render wrote its output"

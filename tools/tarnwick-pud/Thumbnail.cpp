@@ -105,10 +105,12 @@ int Thumbnail(const std::vector<std::string>& args) {
     if (!options->War2PathGiven && !HasGameData(options->War2Path))
         return ClassThumbnail(*options);
     return tarnwick::tool::WithScenario(
-        options->War2Path, options->In, [&](tarnwick::TMapData& map) {
+        options->War2Path, options->In,
+        [&](tarnwick::TMapData& map) {
             return WritePng(tarnwick::ScaledToFit(tarnwick::MiniMapPicture(map), options->Size),
                             options->Out)
                        ? 0
                        : 1;
-        });
+        },
+        tarnwick::tool::kPictureSeed);
 }

@@ -14,6 +14,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tarnwick::tool {
@@ -34,12 +35,23 @@ public:
     }
 };
 
+// The random generator's seed for commands whose output must be the same on every run: pictures
+// of a file (unit facings, the grass of a file without terrain) and generated maps.
+struct TSeed {
+    std::optional<std::uint32_t> Fixed; // none: from the clock
+};
+// What a command that draws to a file uses.
+inline constexpr TSeed kPictureSeed{1};
+
 // Runs `work` on a scenario document made from the game directory, as the editor's; reports
 // construction failures.
 template <typename TWork>
-int WithDocument(const std::string& war2path, TWork&& work) {
+int WithDocument(const std::string& war2path, TWork&& work, TSeed seed = {}) {
     TConsoleDialogs dialogs;
-    TRandom::SeedFromClock();
+    if (seed.Fixed)
+        TRandom::Seed(*seed.Fixed);
+    else
+        TRandom::SeedFromClock();
     try {
         auto map = std::make_unique<TMapData>(FindIgnoringCase(war2path, "DATA").string(), dialogs);
         map->SetDefaults();
@@ -54,12 +66,16 @@ int WithDocument(const std::string& war2path, TWork&& work) {
 // The same on the scenario of `file`, opened as the editor's File > Open does; 1 when the file
 // cannot be read whole.
 template <typename TWork>
-int WithScenario(const std::string& war2path, const std::string& file, TWork&& work) {
-    return WithDocument(war2path, [&](TScenarioDocument& document) {
-        if (document.Open(file) != TOpenOutcome::Opened)
-            return 1;
-        return work(document.Map());
-    });
+int WithScenario(const std::string& war2path, const std::string& file, TWork&& work,
+                 TSeed seed = {}) {
+    return WithDocument(
+        war2path,
+        [&](TScenarioDocument& document) {
+            if (document.Open(file) != TOpenOutcome::Opened)
+                return 1;
+            return work(document.Map());
+        },
+        seed);
 }
 
 // As the editor's Save: the region map is rebuilt before writing, since the game reads it.

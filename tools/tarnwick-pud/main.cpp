@@ -367,17 +367,20 @@ int Render(const std::vector<std::string>& args) {
                      "be another file than IN\n";
         return 2;
     }
-    return WithScenario(args[2], in, [&](tarnwick::TMapData& map) {
-        if (placement) {
-            options.PlacementType = UnitTypeNamed(map, *placement);
-            if (!options.PlacementType) {
-                std::cerr << "tarnwick-pud: --placement " << *placement
-                          << ": no unit type has this number or name\n";
-                return 2;
+    return WithScenario(
+        args[2], in,
+        [&](tarnwick::TMapData& map) {
+            if (placement) {
+                options.PlacementType = UnitTypeNamed(map, *placement);
+                if (!options.PlacementType) {
+                    std::cerr << "tarnwick-pud: --placement " << *placement
+                              << ": no unit type has this number or name\n";
+                    return 2;
+                }
             }
-        }
-        return RenderToPng(map, scale, options, out) ? 0 : 1;
-    });
+            return RenderToPng(map, scale, options, out) ? 0 : 1;
+        },
+        tarnwick::tool::kPictureSeed);
 #else
     (void)args;
     std::cerr << "tarnwick-pud: this build has no Qt, so it cannot render\n";

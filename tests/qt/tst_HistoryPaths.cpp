@@ -159,8 +159,11 @@ TEST_F(HistoryPathsTest, PaintingThatRemovesUnitsSaysWhichAndUndoBringsThemBack)
     Map().Units = {{4, 4, kGoldMine, 15, 10}, {10, 10, kFootman, 0, 0}};
     Map().PrepareUnitPictures();
     form->Action("Water1")->trigger();
-    QTest::mouseClick(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(5, 5));
-    ASSERT_EQ(Map().Units.size(), 1u) << "the mine stood on the painted cell";
+    QTest::mousePress(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(1, 1));
+    for (int x = 2; x <= 5; ++x) // a stroke that meets the mine on its way
+        QTest::mouseMove(form->View(), TileCentre(x, x));
+    QTest::mouseRelease(form->View(), Qt::LeftButton, Qt::NoModifier, TileCentre(5, 5));
+    ASSERT_EQ(Map().Units.size(), 1u) << "the mine stood on the painted cells";
     EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), "1 unit removed: Gold Mine");
     form->Action("Undo1")->trigger();
     EXPECT_EQ(Map().Units.size(), 2u);

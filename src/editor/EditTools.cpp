@@ -242,7 +242,10 @@ void TEditTools::MouseUp(TMouseButton button, int x, int y, bool shift, bool ctr
     const bool wasLeft = leftDown_, wasRight = rightDown_;
     leftDown_ = rightDown_ = false;
     const auto [tileX, tileY] = TileAt(x, y);
-    Current().Up(button, Pointer(tileX, tileY, x, y, shift, ctrl), wasLeft, wasRight);
+    const TToolPointer pointer = Pointer(tileX, tileY, x, y, shift, ctrl);
+    Current().Up(button, pointer, wasLeft, wasRight);
+    if (button == TMouseButton::Right && wasRight && Current().RightClickOpensUnit())
+        Current().OpenUnitAt(pointer);
     editor_.Document().Announce(); // a selection the release made
 }
 

@@ -121,6 +121,15 @@ TEST_F(UserPathsTest, RightClickOnAGoldMineOpensItsDialog) {
     QTest::mouseClick(form->View(), Qt::RightButton, Qt::NoModifier, TileCentre(10, 2));
     ASSERT_EQ(closer.titles.size(), 2u);
     EXPECT_EQ(closer.titles[1], "Artificial Intelligence Properties");
+    // The brush and the unit tool open it too; the movement brush picks up a value instead.
+    form->ToolButton(12)->click(); // Water
+    QTest::mouseClick(form->View(), Qt::RightButton, Qt::NoModifier, TileCentre(5, 5));
+    form->Action("unit01")->trigger();
+    QTest::mouseClick(form->View(), Qt::RightButton, Qt::NoModifier, TileCentre(5, 5));
+    form->Action("Movement1")->trigger();
+    QTest::mouseClick(form->View(), Qt::RightButton, Qt::NoModifier, TileCentre(5, 5));
+    EXPECT_EQ(closer.titles.size(), 4u);
+    EXPECT_EQ(Map().Units.size(), 2u) << "a right click paints and places nothing";
 }
 
 TEST_F(UserPathsTest, ToolbarShowsTheToolEvenWithoutAButton) {

@@ -1,8 +1,12 @@
 #include "editor/tools/MapTool.h"
 
 #include "editor/MapEditor.h"
+#include "editor/MapRenderer.h"
+#include "editor/UnitRoles.h"
 #include "scenario/MapData.h"
 #include "terrain/Symmetry.h"
+
+#include <optional>
 
 namespace tarnwick {
 
@@ -55,6 +59,47 @@ std::vector<TRect> TMapTool::ImagesOf(const TRect& frame) const {
             frames.push_back(pixels);
     }
     return frames;
+}
+
+namespace {
+
+bool Contains(const TRect& rect, int x, int y) {
+    return x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
+}
+
+bool HasPropertiesDialog(int type) {
+    return type < kMobileUnitTypes || type == kGoldMine || type == kOilPatch ||
+           HasRole(type, roleOilPlatform);
+}
+
+} // namespace
+
+void TMapTool::OpenUnitAt(const TToolPointer& pointer) {
+    TMapData& map = editor_.Map();
+    const TViewOptions shown =
+        editor_.ViewOptions != nullptr ? *editor_.ViewOptions : TViewOptions{};
+    std::optional<std::size_t> clicked;
+    for (std::size_t i = 0; i < map.Units.size(); ++i) {
+        TPudUnit& unit = map.Units[i];
+        const bool wasSelected = unit.Selected();
+        bool selected = wasSelected;
+        if (!UnitShown(map, unit.type, shown))
+            selected = false;
+        else if (Contains(editor_.UnitPictureRect(unit), pointer.MapX, pointer.MapY)) {
+            selected = true;
+            clicked = i;
+        }
+        if (selected != wasSelected) {
+            unit.owner = static_cast<std::uint8_t>(selected ? unit.owner | kOwnerSelectedBit
+                                                            : unit.owner & ~kOwnerSelectedBit);
+            editor_.InvalidateUnit(unit);
+        }
+    }
+    editor_.Status().UpdateStatus();
+    if (clicked && HasPropertiesDialog(map.Units[*clicked].type)) {
+        editor_.View().UnitDialogRequested(*clicked);
+        editor_.Status().UpdateStatus();
+    }
 }
 
 void TMapTool::TerrainChanged(const std::vector<TTileRect>& rects) {

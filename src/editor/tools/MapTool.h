@@ -58,6 +58,13 @@ public:
     // The pointer moved to a cell on the map; `dragging` while the left button is held.
     virtual void Move(const TToolPointer&, bool /*dragging*/) {}
     virtual void Up(TMouseButton, const TToolPointer&, bool /*wasLeft*/, bool /*wasRight*/) {}
+    // Whether a right click on a unit opens its properties; not where the right button has a
+    // meaning of its own (a paste's anchor, the movement value picked up).
+    virtual bool RightClickOpensUnit() const { return true; }
+    // The right click's unit: the last shown unit whose picture holds the pointer is selected
+    // (the others keep their selection, hidden units lose it) and its properties dialog asked
+    // for when its kind has one.
+    void OpenUnitAt(const TToolPointer& pointer);
     virtual void Feedback(const TToolPointer&, TToolFeedback&) {}
     virtual std::optional<TRect> RubberBand() const { return std::nullopt; }
     // Takes the tool's previews off the map; true when one was shown.

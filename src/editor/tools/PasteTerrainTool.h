@@ -20,6 +20,7 @@ public:
 
     void LeftDown(const TToolPointer& pointer) override;
     bool RightDown(const TToolPointer& pointer) override;
+    bool RightClickOpensUnit() const override { return false; }
     void Move(const TToolPointer& pointer, bool dragging) override;
     void Feedback(const TToolPointer& pointer, TToolFeedback& feedback) override;
     bool ClearPreview() override;

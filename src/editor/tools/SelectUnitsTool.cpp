@@ -1,7 +1,6 @@
 #include "editor/tools/SelectUnitsTool.h"
 
 #include "editor/MapEditor.h"
-#include "editor/UnitRoles.h"
 #include "scenario/MapData.h"
 
 #include <algorithm>
@@ -12,10 +11,6 @@ namespace {
 
 bool Overlap(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
-
-bool Contains(const TRect& rect, int x, int y) {
-    return x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
 }
 
 } // namespace
@@ -33,10 +28,11 @@ void TSelectUnitsTool::Move(const TToolPointer& pointer, bool dragging) {
     editor_.View().InvalidateMap({});
 }
 
-void TSelectUnitsTool::Up(TMouseButton button, const TToolPointer& pointer, bool wasLeft,
-                          bool wasRight) {
-    if (wasLeft || wasRight)
-        FinishSelection(button, pointer);
+void TSelectUnitsTool::Up(TMouseButton button, const TToolPointer& pointer, bool wasLeft, bool) {
+    if (button == TMouseButton::Left && wasLeft)
+        FinishSelection(pointer);
+    else
+        band_.reset(); // a right click opens the unit there (every tool's)
 }
 
 bool TSelectUnitsTool::ClearPreview() {
@@ -45,7 +41,7 @@ bool TSelectUnitsTool::ClearPreview() {
     return shown;
 }
 
-void TSelectUnitsTool::FinishSelection(TMouseButton button, const TToolPointer& pointer) {
+void TSelectUnitsTool::FinishSelection(const TToolPointer& pointer) {
     TMapData& map = editor_.Map();
     TEditorView& view = editor_.View();
     const int mapX = pointer.MapX, mapY = pointer.MapY;
@@ -59,23 +55,17 @@ void TSelectUnitsTool::FinishSelection(TMouseButton button, const TToolPointer& 
     band.Bottom = std::max(band.Bottom, band.Top + 1);
     const TViewOptions shown =
         editor_.ViewOptions != nullptr ? *editor_.ViewOptions : TViewOptions{};
-    std::optional<std::size_t> clicked;
     for (std::size_t i = 0; i < map.Units.size(); ++i) {
         TPudUnit& unit = map.Units[i];
         const bool wasSelected = unit.Selected();
         const TRect picture = editor_.UnitPictureRect(unit);
         bool selected = wasSelected;
-        if (!UnitShown(map, unit.type, shown)) {
+        if (!UnitShown(map, unit.type, shown))
             selected = false;
-        } else if (button == TMouseButton::Left) {
-            if (Overlap(picture, band))
-                selected = pointer.Shift ? !wasSelected : true;
-            else if (!pointer.Shift)
-                selected = false;
-        } else if (Contains(picture, mapX, mapY)) {
-            selected = true;
-            clicked = i;
-        }
+        else if (Overlap(picture, band))
+            selected = pointer.Shift ? !wasSelected : true;
+        else if (!pointer.Shift)
+            selected = false;
         if (selected != wasSelected) {
             unit.owner = static_cast<std::uint8_t>(selected ? unit.owner | kOwnerSelectedBit
                                                             : unit.owner & ~kOwnerSelectedBit);
@@ -84,15 +74,7 @@ void TSelectUnitsTool::FinishSelection(TMouseButton button, const TToolPointer& 
     }
     view.InvalidateMap({});
     editor_.Status().UpdateStatus();
-    if (clicked) {
-        const int type = map.Units[*clicked].type;
-        if (type < kMobileUnitTypes || type == kGoldMine || type == kOilPatch ||
-            HasRole(type, roleOilPlatform)) {
-            view.UnitDialogRequested(*clicked);
-            editor_.Status().UpdateStatus();
-        }
-    }
-    if (button == TMouseButton::Left && pointer.Ctrl && editor_.Status().SelectedCount() > 1) {
+    if (pointer.Ctrl && editor_.Status().SelectedCount() > 1) {
         view.SelectUnitsRequested();
         editor_.Status().UpdateStatus();
     }

@@ -5,8 +5,7 @@
 namespace tarnwick {
 
 // The select tool: a left drag selects the units whose pictures the band meets (Shift toggles,
-// Ctrl opens the list of several), a right click on a unit selects it and asks for its
-// properties.
+// Ctrl opens the list of several). A right click opens the unit there, as with most tools.
 class TSelectUnitsTool : public TMapTool {
 public:
     using TMapTool::TMapTool;
@@ -18,7 +17,7 @@ public:
     bool ClearPreview() override;
 
 private:
-    void FinishSelection(TMouseButton button, const TToolPointer& pointer);
+    void FinishSelection(const TToolPointer& pointer);
 
     std::optional<TRect> band_;
 };

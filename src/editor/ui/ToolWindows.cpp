@@ -10,6 +10,15 @@ namespace tarnwick {
 
 namespace {
 constexpr const char* kPlacedProperty = "tarnwickPlaced";
+// The screen area the widget is on.
+QRect Area(const QWidget* widget) {
+    const QRect frame(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : frame;
+}
+
 } // namespace
 
 QPoint KeptOnScreen(const QRect& frame) {
@@ -48,19 +57,19 @@ QPoint BesidePlace(const QRect& keepClear, const QSize& size, const QRect& area)
 }
 
 void ShowBesideWindow(QWidget* window, const QWidget* keepClear) {
-    if (!window->property(kPlacedProperty).toBool()) {
+    const bool first = !window->property(kPlacedProperty).toBool();
+    if (first) {
         window->setProperty(kPlacedProperty, true);
-        const QRect clear(keepClear->mapToGlobal(QPoint(0, 0)), keepClear->size());
-        const QScreen* screen = QGuiApplication::screenAt(clear.center());
-        if (screen == nullptr)
-            screen = QGuiApplication::primaryScreen();
-        const QRect area = screen != nullptr ? screen->availableGeometry() : clear;
         // The size it asks for, up to the whole screen (adjustSize would stop at two thirds).
-        window->resize(window->size().expandedTo(window->sizeHint()).boundedTo(area.size()));
-        window->move(BesidePlace(clear, window->frameGeometry().size(), area));
+        window->resize(
+            window->size().expandedTo(window->sizeHint()).boundedTo(Area(keepClear).size()));
     }
     if (!window->isVisible())
         window->show();
+    if (first) { // shown, so that its frame counts
+        const QRect clear(keepClear->mapToGlobal(QPoint(0, 0)), keepClear->size());
+        window->move(BesidePlace(clear, window->frameGeometry().size(), Area(keepClear)));
+    }
     window->raise();
 }
 

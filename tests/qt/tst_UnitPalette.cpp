@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace tarnwick {
 namespace {
 
@@ -90,6 +92,37 @@ TEST_F(UnitPaletteTest, FilterAndAClickChooseAKnightThatTheMapPlaces) {
     EXPECT_EQ(Palette().Active(), kKnight);
     form->Action("Select1")->trigger();
     EXPECT_EQ(Palette().Active(), std::nullopt);
+}
+
+// Names show whole at the first width; after a pick the digits still choose the player; a
+// filter that hides the active unit leaves no unit tool behind.
+TEST_F(UnitPaletteTest, NamesWholeDigitsAfterAPickAndNoHiddenTool) {
+    constexpr int kGoldMine = 92;
+    // A window wider than the test's small screen, so that the map can spare the room.
+    std::ofstream(config.Path() / "tarnwick.ini") << "[misc]\nw=1000\n";
+    Start();
+    QApplication::processEvents();
+    QTreeWidget* tree = Palette().TvUnits();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g)
+        for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i) {
+            const QTreeWidgetItem* item = tree->topLevelItem(g)->child(i);
+            const QRect row = tree->visualItemRect(item);
+            EXPECT_LE(row.left() + tree->iconSize().width() +
+                          QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)),
+                      std::min(row.right(), tree->viewport()->width()))
+                << item->text(0).toStdString();
+        }
+
+    ClickItem(kGoldMine);
+    ASSERT_EQ(form->Editor()->Tools().CurrentUnitType(), kGoldMine);
+    QTest::keyClick(tree, Qt::Key_3);
+    EXPECT_EQ(form->Editor()->Units().CurrentPlayer(), 2);
+
+    QTest::keyClicks(Palette().LeFilter(), "grunt");
+    EXPECT_EQ(form->Editor()->Tools().Tool(), etSelectUnits);
+    ClickItem(kGrunt); // greyed for the human player 3
+    ClickCell(6, 4);
+    EXPECT_TRUE(form->Map()->Units.empty());
 }
 
 TEST_F(UnitPaletteTest, TheKeyboardChoosesAndTheMenuHidesItForTheNextStart) {

@@ -31,17 +31,23 @@ namespace {
 constexpr int kNoticeMilliseconds = 8000; // long enough to read a list of units
 }
 
+// The digit keys 1 to 8 choose Player 1 to 8 and 0 Neutral; false for other keys.
+bool TMapEdForm::PlayerKey(int key) {
+    if (!editor_ || key < Qt::Key_0 || key > Qt::Key_8)
+        return false;
+    if (const auto player = PlayerOfDigitKey(key - Qt::Key_0))
+        ChoosePlayer(*player);
+    return true;
+}
+
 void TMapEdForm::keyPressEvent(QKeyEvent* event) {
     if (!editor_) {
         QMainWindow::keyPressEvent(event);
         return;
     }
     const int key = event->key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_8 && event->modifiers() == Qt::NoModifier) {
-        if (const auto player = PlayerOfDigitKey(key - Qt::Key_0))
-            ChoosePlayer(*player);
+    if (event->modifiers() == Qt::NoModifier && PlayerKey(key))
         return;
-    }
     int step = 32;
     if (event->modifiers() & Qt::ShiftModifier)
         step = 320;

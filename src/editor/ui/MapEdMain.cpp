@@ -186,8 +186,10 @@ void TMapEdForm::ReadSettings() {
         setWindowState(windowState() | Qt::WindowMaximized);
     if (!settings_.DockLayout.empty())
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(settings_.DockLayout)));
-    else
+    else {
         resizeDocks({palette_}, {kPaletteWidth}, Qt::Horizontal);
+        paletteWidthPending_ = true; // the names' width once the palette is filled
+    }
     plugIns_.LoadFromSettings(ini);
     if (ini.ReadInteger("plugins", "number", -1) < 0)
         AddExamplePlugIns(); // the first start: the plug-ins that come with the editor

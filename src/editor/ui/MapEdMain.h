@@ -302,6 +302,7 @@ private:
     void ShowLayerLines(const std::vector<std::string>& lines);
     bool SpecialUnitUsable(int type);
     void ChoosePlayer(int player);
+    bool PlayerKey(int key);
     void AfterEraChange();
     void RedrawWholeMap();
     void DrawOverlay(class QPainter& painter);
@@ -387,10 +388,11 @@ private:
     TPlacementOverlay placementOverlay_;
     bool placementOverlayShown_ = false;
     int heatWidth_ = 0;
-    bool endingBySignal_ = false;  // SIGTERM or SIGHUP: no question, the recovery copy stays
-    int captionsVersion_ = 0;      // counts the unit caption refreshes
-    std::string paletteFilledFor_; // names, player and era the palette shows
-    std::string lastPlugIn_;       // the program last chosen with Use a PlugIn...
+    bool endingBySignal_ = false;      // SIGTERM or SIGHUP: no question, the recovery copy stays
+    int captionsVersion_ = 0;          // counts the unit caption refreshes
+    std::string paletteFilledFor_;     // names, player and era the palette shows
+    bool paletteWidthPending_ = false; // no width kept from the last start: the names decide it
+    std::string lastPlugIn_;           // the program last chosen with Use a PlugIn...
     QTimer* idle_ = nullptr;
     bool updatingMenus_ = false;
 };

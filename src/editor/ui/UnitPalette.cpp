@@ -7,9 +7,11 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace tarnwick {
@@ -79,7 +81,7 @@ void TUnitPaletteForm::SetUnits(std::vector<TPaletteUnit> units) {
         item->setToolTip(0, unit.Usable ? unit.Name : unit.Reason);
     }
     units_->expandAll();
-    LeFilterTextChanged(filter_->text());
+    ApplyFilter(filter_->text());
     SetActive(active_);
     units_->setUpdatesEnabled(true);
 }
@@ -122,6 +124,12 @@ void TUnitPaletteForm::SetActive(std::optional<int> type) {
 }
 
 void TUnitPaletteForm::LeFilterTextChanged(const QString& text) {
+    ApplyFilter(text);
+    if (active_ && ActiveHidden && ItemOf(*active_) != nullptr && ItemOf(*active_)->isHidden())
+        ActiveHidden();
+}
+
+void TUnitPaletteForm::ApplyFilter(const QString& text) {
     const QString filter = text.trimmed();
     for (int g = 0; g < units_->topLevelItemCount(); ++g) {
         QTreeWidgetItem* group = units_->topLevelItem(g);
@@ -165,11 +173,33 @@ void TUnitPaletteForm::Choose(QTreeWidgetItem* item) {
         UnitChosen(item->data(0, kTypeRole).toInt());
 }
 
-// Down in the filter goes to the list; Enter or Space in the list chooses its current unit.
+int TUnitPaletteForm::NamesWidth() const {
+    QFont bold = units_->font(); // the active unit's name is bold
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const TPaletteUnit& unit : entries_)
+        widest = std::max(widest, metrics.horizontalAdvance(unit.Name));
+    const QStyle* style = units_->style();
+    const int item = units_->indentation() + units_->iconSize().width() + widest +
+                     4 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8; // icon spacing
+    const int list = item + 2 * units_->frameWidth() +
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, units_);
+    const QMargins margins = widget()->layout()->contentsMargins();
+    return std::max(kPaletteWidth,
+                    list + margins.left() + margins.right() +
+                        2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this));
+}
+
+// Down in the filter goes to the list; Enter or Space in the list chooses its current unit;
+// the digits in the list choose the player as everywhere in the main window.
 bool TUnitPaletteForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDockWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const int key = press->key();
+    if (watched == units_ && press->modifiers() == Qt::NoModifier && WindowKey && WindowKey(key))
+        return true;
     if (watched == filter_ && key == Qt::Key_Down) {
         units_->setFocus();
         if (QTreeWidgetItem* first = FirstShownUnit())

@@ -43,6 +43,8 @@ public:
     // Marks the unit whose placing tool is current (none: no unit tool).
     void SetActive(std::optional<int> type);
     std::optional<int> Active() const { return active_; }
+    // The dock's width that shows every name whole beside its picture, a scroll bar beside.
+    int NamesWidth() const;
 
     QLineEdit* LeFilter() const { return filter_; }
     QTreeWidget* TvUnits() const { return units_; }
@@ -50,6 +52,10 @@ public:
     QTreeWidgetItem* ItemOf(int type) const;
 
     std::function<void(int type)> UnitChosen;
+    // The filter hid the active unit: its tool must not stay chosen unseen.
+    std::function<void()> ActiveHidden;
+    // A key the main window takes before its controls (the digits choosing the player).
+    std::function<bool(int key)> WindowKey;
     std::function<void()> Closed;
 
 protected:
@@ -58,6 +64,7 @@ protected:
 
 private:
     void LeFilterTextChanged(const QString& text);
+    void ApplyFilter(const QString& text);
     void LeFilterReturnPressed();
     void TvUnitsItemClicked(QTreeWidgetItem* item);
     void Choose(QTreeWidgetItem* item);

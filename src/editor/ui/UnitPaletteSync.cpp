@@ -4,6 +4,7 @@
 #include "editor/ui/MapEdMain.h"
 
 #include "editor/MapRenderer.h"
+#include "editor/ui/MainWindowParts.h"
 #include "editor/ui/MapView.h"
 #include "editor/ui/UnitPalette.h"
 #include "editor/UnitRoles.h"
@@ -58,6 +59,8 @@ void TMapEdForm::BuildUnitPalette() {
     palette_ = new TUnitPaletteForm(this);
     addDockWidget(Qt::LeftDockWidgetArea, palette_); // the minimap stands at the right
     palette_->UnitChosen = [this](int type) { UnitPaletteUnitChosen(type); };
+    palette_->ActiveHidden = [this] { Action("Select1")->trigger(); };
+    palette_->WindowKey = [this](int key) { return PlayerKey(key); };
     palette_->Closed = [this] { Action("UnitPalette1")->setChecked(false); };
 }
 
@@ -111,6 +114,14 @@ void TMapEdForm::UpdateUnitPalette() {
     if (key != paletteFilledFor_) {
         paletteFilledFor_ = key;
         palette_->SetUnits(PaletteUnits());
+        if (paletteWidthPending_) { // its first width shows every name whole
+            paletteWidthPending_ = false;
+            const int wanted = palette_->NamesWidth();
+            const int grow = wanted - palette_->width(); // the map keeps its room
+            if (grow > 0 && !isMaximized())
+                resize(std::max(width(), std::min(width() + grow, ScreenSize().width())), height());
+            resizeDocks({palette_}, {wanted}, Qt::Horizontal);
+        }
     } else {
         for (const QAction* item : unitItems_) {
             const QString reason = UnitItemRefusal(item);
@@ -122,11 +133,13 @@ void TMapEdForm::UpdateUnitPalette() {
                                 : std::nullopt);
 }
 
-// A unit chosen in the palette is chosen as its menu item chooses it.
+// A unit chosen in the palette is chosen as its menu item chooses it; the keys go back to the
+// map, to place it and choose its player.
 void TMapEdForm::UnitPaletteUnitChosen(int type) {
     for (QAction* item : unitItems_)
         if (item->data().toInt() == type) {
             item->trigger();
+            view_->setFocus();
             return;
         }
 }

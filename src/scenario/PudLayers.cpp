@@ -3,6 +3,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -16,7 +17,23 @@ bool Named(const std::uint8_t* header, const char* name) {
     return std::memcmp(header, name, 4) == 0;
 }
 
+// A layer of `cells` values of `width` bytes, or a refusal as the editor's reader gives it.
+template <typename TValue>
+std::vector<TValue> ReadLayer(const std::uint8_t* body, std::uint32_t length, int size) {
+    const std::size_t cells = static_cast<std::size_t>(size) * size;
+    if (size == 0 || length != sizeof(TValue) * cells)
+        throw ETarnwickError(std::string(kNotAMap) + " (a map layer does not fit)");
+    std::vector<TValue> layer(cells);
+    for (std::size_t i = 0; i < cells; ++i)
+        layer[i] = sizeof(TValue) == 2 ? static_cast<TValue>(GetU16(body + 2 * i)) : body[i];
+    return layer;
+}
+
 } // namespace
+
+const std::array<const char*, 14> kRuleChunkNames = {"TYPE", "VER ", "DESC", "OWNR", "ERA ",
+                                                     "ERAX", "UDTA", "UGRD", "ALOW", "SIDE",
+                                                     "SGLD", "SLBR", "SOIL", "AIPL"};
 
 void RequireScenarioSize(std::uint64_t bytes) {
     if (bytes > kLargestScenarioBytes)
@@ -57,17 +74,21 @@ TPudLayers ReadPudLayers(const std::vector<std::uint8_t>& bytes) {
                                      std::to_string(width) + " cells wide)");
             layers.Size = width;
         } else if (Named(header, "MTXM")) {
-            const std::size_t cells = static_cast<std::size_t>(layers.Size) * layers.Size;
-            if (layers.Size == 0 || length != 2 * cells)
-                throw ETarnwickError(std::string(kNotAMap) + " (the tile layer does not fit)");
-            layers.Tiles.resize(cells);
-            for (std::size_t i = 0; i < cells; ++i)
-                layers.Tiles[i] = GetU16(body + 2 * i);
+            layers.Tiles = ReadLayer<std::uint16_t>(body, length, layers.Size);
+        } else if (Named(header, "SQM ")) {
+            layers.Movement = ReadLayer<std::uint16_t>(body, length, layers.Size);
+        } else if (Named(header, "OILM")) {
+            layers.Oil = ReadLayer<std::uint8_t>(body, length, layers.Size);
         } else if (Named(header, "UNIT")) {
+            layers.Units.clear();
             for (std::size_t k = 0; k + kPudUnitSize <= length; k += kPudUnitSize)
                 layers.Units.push_back({GetU16(body + k), GetU16(body + k + 2), body[k + 4],
                                         body[k + 5], GetU16(body + k + 6)});
         }
+        const std::string name(reinterpret_cast<const char*>(header), 4);
+        if (std::find(kRuleChunkNames.begin(), kRuleChunkNames.end(), name) !=
+            kRuleChunkNames.end())
+            layers.Rules[name].assign(body, body + length);
         pos = at + length;
     }
     if (layers.Size == 0)

@@ -70,11 +70,28 @@ const TRestrictionPage& TRestrictionProperties::CurrentPage() const {
     return kRestrictionPageTable[static_cast<std::size_t>(page_)];
 }
 
-int TRestrictionProperties::NameIndex(int bit) const {
-    if (bit < 0 || bit >= kRestrictionBits)
+int RestrictionNameIndex(int list, bool orc, int bit) {
+    if (bit < 0 || bit >= kRestrictionBits || list < 0 || list >= 3)
         return 0;
-    const auto& list = kNameLists[static_cast<std::size_t>(CurrentPage().List)];
-    return list[OrcNames ? 1 : 0][static_cast<std::size_t>(bit)];
+    return kNameLists[static_cast<std::size_t>(list)][orc ? 1 : 0][static_cast<std::size_t>(bit)];
+}
+
+std::string RestrictionRowName(int list, int bit, std::string text) {
+    if (text.empty())
+        return "Item #" + std::to_string(bit);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::erase(text, '\r');
+    if (list == kSpellList && StartsWithNoCase(text, "Spell - "))
+        text.erase(0, 8);
+    if (list == kUpgradeList) {
+        EraseFirst(text, "Human ");
+        EraseFirst(text, "Orc ");
+    }
+    return text;
+}
+
+int TRestrictionProperties::NameIndex(int bit) const {
+    return RestrictionNameIndex(CurrentPage().List, OrcNames, bit);
 }
 
 int TRestrictionProperties::RowCount() const {
@@ -89,19 +106,7 @@ std::string TRestrictionProperties::RowName(const TMapData& map, int bit) const 
     const int index = NameIndex(bit);
     if (index == 0)
         return "Unused";
-    std::string name = map.UnitText(index);
-    if (name.empty())
-        return "Item #" + std::to_string(bit);
-    std::replace(name.begin(), name.end(), '\n', ' ');
-    std::erase(name, '\r');
-    const int list = CurrentPage().List;
-    if (list == kSpellList && StartsWithNoCase(name, "Spell - "))
-        name.erase(0, 8);
-    if (list == kUpgradeList) {
-        EraseFirst(name, "Human ");
-        EraseFirst(name, "Orc ");
-    }
-    return name;
+    return RestrictionRowName(CurrentPage().List, bit, map.UnitText(index));
 }
 
 std::uint32_t TRestrictionProperties::Word(int player) const {

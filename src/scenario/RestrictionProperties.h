@@ -22,6 +22,13 @@ struct TRestrictionPage {
 };
 extern const std::array<TRestrictionPage, kRestrictionPages> kRestrictionPageTable;
 
+// The unit-name table index that names bit `bit` of a list (0 units, 1 spells, 2 upgrades) in
+// the human or orc names; 0 for a bit that names nothing.
+int RestrictionNameIndex(int list, bool orc, int bit);
+// A row's name from its table text: on one line, without the spell pages' "Spell - " or the
+// upgrade page's race; "Item #5" when the table has no text.
+std::string RestrictionRowName(int list, int bit, std::string text);
+
 class TRestrictionProperties {
 public:
     static TRestrictionProperties Read(const TMapData& map);

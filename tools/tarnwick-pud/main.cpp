@@ -1,10 +1,12 @@
 // tarnwick-pud: looks into PUD files and rewrites them through the editor's document, without a
 // display. For people who script their maps, and for our own checks.
 
+#include "Diff.h"
 #include "editor/FileCommands.h"
 #include "editor/MapAnalysis.h"
 #include "editor/PlacementRules.h"
 #include "editor/ScenarioDocument.h"
+#include "Merge.h"
 #include "terrain/TerrainJoins.h"
 #include "Thumbnail.h"
 #include "ToolDocument.h"
@@ -88,6 +90,22 @@ constexpr const char* kUsage =
     "      Write the map's minimap (terrain and units) scaled so that its larger side is S\n"
     "      pixels (16 to 1024). Without game data (no --war2path and none the editor last used)\n"
     "      each cell is coloured by its kind of terrain.\n"
+    "  tarnwick-pud diff [--json] A B\n"
+    "      What differs between two scenarios, without game data: size and era, the changed\n"
+    "      cells of each layer as areas, the units added, removed, changed and moved, and the\n"
+    "      rules one line each. Exit status 0 when nothing a save writes differs, 1 when\n"
+    "      something does, 2 on trouble. --json gives the same as one JSON object.\n"
+    "  tarnwick-pud diff --text FILE\n"
+    "      The scenario as text, its rules and units one per line and each layer a row per\n"
+    "      line, for git's textconv.\n"
+    "  tarnwick-pud merge [--war2path DIR] BASE OURS THEIRS OUT\n"
+    "      Merge the changes of OURS and THEIRS to their common BASE into OUT, by cells, units\n"
+    "      and rules: a change on one side is taken, the same change on both once, different\n"
+    "      changes to one cell, unit or rule are conflicts, listed on standard error, where OUT\n"
+    "      keeps OURS' side. So are seams between the sides' changes where the terrain does not\n"
+    "      join, and units on changed ground that may no longer stand there. Exit status 0\n"
+    "      when merged cleanly, 1 with conflicts, 2 on trouble (OUT untouched). Without\n"
+    "      --war2path, the game directory the editor last used.\n"
     "  tarnwick-pud --help | --version\n";
 
 int Info(const std::string& path) {
@@ -445,6 +463,10 @@ int main(int argc, char** argv) {
         return Resize(args);
     if (!args.empty() && args[0] == "thumbnail")
         return Thumbnail(args);
+    if (!args.empty() && args[0] == "merge")
+        return Merge(args);
+    if (!args.empty() && args[0] == "diff")
+        return Diff(args);
     if (!args.empty() && args[0] == "analyze")
         return Analyze(args);
     if (args.size() == 4 && args[0] == "check" && args[1] == "--war2path")

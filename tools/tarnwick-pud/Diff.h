@@ -1,0 +1,12 @@
+#pragma once
+
+#include "scenario/ScenarioFacts.h"
+
+#include <string>
+#include <vector>
+
+// The names of the unit-name table as the game facts give them, for commands without game data.
+tarnwick::TNameTable FactNames();
+
+// diff [--json] A B, diff --text FILE: the exit status (0 same, 1 different, 2 trouble).
+int Diff(const std::vector<std::string>& args);

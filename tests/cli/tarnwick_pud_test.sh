@@ -186,6 +186,28 @@ done
 [ ! -e "$work/never.png" ] || fail "a refused thumbnail wrote its output"
 unset TARNWICK_CONFIG_DIR
 
+# Diff and merge: exit status like diff's; a conflict keeps our side in OUT; trouble leaves OUT.
+expect_status 0 "diff of a map with itself" "$tool" diff "$work/fair.pud" "$work/fair.pud"
+[ ! -s "$work/out" ] || fail "diff of a map with itself said: $(cat "$work/out")"
+expect_status 1 "diff of two maps" "$tool" diff "$work/fair.pud" "$work/edge.pud"
+expect_output "^removed: Human Start Location, player 1, (2,2)$" "diff of two maps"
+expect_status 1 "diff --json" "$tool" diff --json "$work/fair.pud" "$work/edge.pud"
+expect_output '^{"map":\[\],"layers":\[\],"units":\[{"change":"removed","text":"Human Start Location, player 1, (2,2)"}' "diff --json"
+expect_status 2 "diff of a file that is no map" "$tool" diff "$work/fair.pud" "$work/none.pud"
+expect_status 0 "diff --text" "$tool" diff --text "$work/fair.pud"
+expect_output "^unit: Gold Mine, neutral, (8,2), gold 10000$" "diff --text"
+expect_status 0 "merge with itself" "$tool" merge --war2path "$game" "$work/fair.pud" "$work/fair.pud" "$work/edge.pud" "$work/merged.pud"
+# The mine of fair.pud with more gold on one side and gone on the other.
+printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\030\000\000\000\002\000\002\000\136\000\000\000\024\000\002\000\137\001\000\000\010\000\002\000\134\017\010\000' > "$work/richer.pud"
+printf 'ERA \002\000\000\000\000\000DIM \004\000\000\000\040\000\040\000UNIT\020\000\000\000\002\000\002\000\136\000\000\000\024\000\002\000\137\001\000\000' > "$work/minefree.pud"
+expect_status 1 "merge of two different changes" "$tool" merge --war2path "$game" "$work/fair.pud" "$work/richer.pud" "$work/minefree.pud" "$work/conflict.pud"
+grep -qxF "tarnwick-pud: conflict: unit Gold Mine, neutral, (8,2), gold 10000: ours made Gold Mine, neutral, (8,2), gold 20000, theirs removed" "$work/err" || fail "merge of two different changes said: $(cat "$work/err")"
+expect_status 0 "text of the conflict's result" "$tool" diff --text "$work/conflict.pud"
+expect_output "^unit: Gold Mine, neutral, (8,2), gold 20000$" "the conflict's result keeps our side"
+echo keep > "$work/kept.pud"
+expect_status 2 "merge of a file that is no map" "$tool" merge --war2path "$game" "$work/fair.pud" "$work/none.pud" "$work/edge.pud" "$work/kept.pud"
+[ "$(cat "$work/kept.pud")" = keep ] || fail "a failed merge touched OUT"
+
 expect_status 1 "info of a missing file" "$tool" info "$work/none.pud"
 expect_status 1 "resave of a missing file" "$tool" resave --war2path "$game" "$work/none.pud" "$work/x.pud"
 grep -q 'Cannot open file' "$work/err" || fail "resave of a missing file: no message"

@@ -110,7 +110,7 @@ std::string ChunkWhat(const std::string& chunk) {
         return "upgrade data";
     if (chunk == "ALOW")
         return "restrictions";
-    return "chunk " + chunk;
+    return "chunk " + chunk.substr(0, chunk.find_last_not_of(' ') + 1); // "ERA ": "ERA"
 }
 
 void AddRules(TScenarioDiff& diff, const TPudLayers& from, const TPudLayers& to,

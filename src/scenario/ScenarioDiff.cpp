@@ -67,7 +67,7 @@ std::string Place(const TPudUnit& unit) {
 }
 
 std::string ValueWord(const TPudUnit& unit) {
-    const std::string text = UnitValueText(unit.type, unit.value);
+    std::string text = UnitValueText(unit.type, unit.value);
     if (!text.empty())
         return text;
     return unit.type < kMobileTypes ? "active" : "value " + std::to_string(unit.value);
@@ -92,7 +92,10 @@ void AddUnits(TScenarioDiff& diff, const TPudLayers& from, const TPudLayers& to,
             const std::size_t word = before.find(' ');
             if (word != std::string::npos && after.compare(0, word + 1, before, 0, word + 1) == 0)
                 after.erase(0, word + 1);
-            text += ", " + before + " -> " + after;
+            text += ", ";
+            text += before;
+            text += " -> ";
+            text += after;
         }
         diff.Units.push_back({"changed", text});
     }

@@ -60,12 +60,10 @@ void TSelectUnitsTool::FinishSelection(const TToolPointer& pointer) {
         const bool wasSelected = unit.Selected();
         const TRect picture = editor_.UnitPictureRect(unit);
         bool selected = wasSelected;
-        if (!UnitShown(map, unit.type, shown))
-            selected = false;
-        else if (Overlap(picture, band))
+        if (UnitShown(map, unit.type, shown) && Overlap(picture, band))
             selected = pointer.Shift ? !wasSelected : true;
-        else if (!pointer.Shift)
-            selected = false;
+        else if (!pointer.Shift || !UnitShown(map, unit.type, shown))
+            selected = false; // hidden units never stay selected
         if (selected != wasSelected) {
             unit.owner = static_cast<std::uint8_t>(selected ? unit.owner | kOwnerSelectedBit
                                                             : unit.owner & ~kOwnerSelectedBit);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 namespace tarnwick {
 
@@ -110,7 +111,14 @@ public:
     void UpgradeData();
     void Restrictions();
     void OtherBytes();
-    std::vector<TRuleFact> Take() { return std::move(facts_); }
+    // The facts, each key once: a name the table gives twice is told apart by its count.
+    std::vector<TRuleFact> Take() {
+        std::map<std::string, int> seen;
+        for (TRuleFact& fact : facts_)
+            if (const int n = ++seen[fact.Key]; n > 1)
+                fact.Key += " (" + std::to_string(n) + ")";
+        return std::move(facts_);
+    }
 
 private:
     std::uint8_t Byte(const char* chunk, std::size_t at) const {

@@ -1,10 +1,13 @@
 // A PUD file as the editor reads it (from memory: the reader and checks are the same), saved as
-// the editor saves it and read again, and as `info` inspects it. A file that gives no map is not
-// followed by the editor's stand-in map, which ordinary tests cover.
+// the editor saves it and read again, as `info` inspects it, and as diff and merge read it: a
+// scenario differs from nothing of itself, merges with itself cleanly and writes back as it was. A
+// file that gives no map is not followed by the editor's stand-in map, which ordinary tests cover.
 
 #include "FuzzSupport.h"
 
+#include "platform/Errors.h"
 #include "scenario/PudInfo.h"
+#include "scenario/ScenarioMerge.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,12 +18,35 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+
+void CompareAndMerge(const std::vector<std::uint8_t>& bytes) {
+    using namespace tarnwick;
+    TPudLayers layers;
+    try {
+        layers = ReadPudLayers(bytes);
+    } catch (const ETarnwickError&) {
+        return;
+    }
+    const TNameTable names = [](int entry) { return fuzz::DemoDocument().UnitText(entry); };
+    ScenarioText(layers, names);
+    if (!DiffScenarios(layers, layers, names).Empty())
+        __builtin_trap();
+    const TScenarioMerge merge = MergeScenarios(layers, layers, layers, names);
+    if (!merge.Conflicts.empty() ||
+        !DiffScenarios(layers, ReadPudLayers(PudBytesOf(merge.Merged)), names).Empty())
+        __builtin_trap();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarnwick;
     TMapData* const map = &fuzz::DemoDocument();
     map->NewMapAfterFailedLoad = false;
     std::vector<std::uint8_t> bytes(data, data + size);
     InspectPud(bytes);
+    CompareAndMerge(bytes);
     if (map->LoadFromPudBytes("fuzz.pud", std::move(bytes)) && map->HasMap()) {
         map->RebuildRegions();
         std::vector<std::uint8_t> saved = map->PudBytes();

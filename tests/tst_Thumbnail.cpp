@@ -71,6 +71,9 @@ TEST(Thumbnail, FilesThatAreNoMapsAreRefused) {
     for (std::size_t k = 0; k < damaged.size(); ++k)
         EXPECT_THROW(ReadPudLayers(damaged[k]), ETarnwickError) << "case " << k;
     EXPECT_EQ(ReadPudLayers(good).Size, 32);
+    std::vector<std::uint8_t> emptyLast = good; // a chunk of no bytes ends the file
+    emptyLast.insert(emptyLast.end(), {'T', 'E', 'S', 'T', 0, 0, 0, 0});
+    EXPECT_EQ(ReadPudLayers(emptyLast).Size, 32);
 }
 
 TEST(Thumbnail, ScalingAveragesSmallerAndRepeatsLarger) {

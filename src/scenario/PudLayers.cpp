@@ -60,7 +60,7 @@ TPudLayers ReadPudLayers(const std::vector<std::uint8_t>& bytes) {
         const std::size_t at = pos + 8;
         if (length > bytes.size() - at)
             throw ETarnwickError(std::string(kNotAMap) + " (a chunk is cut short)");
-        const std::uint8_t* body = &bytes[at];
+        const std::uint8_t* body = bytes.data() + at; // one past the end for an empty last chunk
         if (Named(header, "ERA ") && length >= 2) {
             era = GetU16(body);
         } else if (Named(header, "ERAX") && length >= 2) {

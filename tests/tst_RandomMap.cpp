@@ -1,0 +1,49 @@
+// Random maps over seeds, sizes and player counts: each meets the rules the generator promises,
+// checked by the editor's own placement rules, symmetry images and fairness analysis; a seed
+// gives the same bytes again and another seed other terrain.
+
+#include "editor/MapAnalysis.h"
+#include "editor/PlacementRules.h"
+#include "editor/RandomMap.h"
+#include "scenario/MapData.h"
+#include "support/GameData.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+TEST(RandomMapTest, LandMapsAreFairSymmetricAndRepeatable) {
+    testing::TDocument doc;
+    for (const int size : {32, 64, 128})
+        for (const int players : {2, 4})
+            for (std::uint32_t seed = 1; seed <= (size < 128 ? 2u : 1u); ++seed) {
+                TRandomMapOptions options;
+                options.Size = size;
+                options.Players = players;
+                options.Seed = seed;
+                const std::optional<std::string> why = GenerateRandomMap(*doc.map, options);
+                ASSERT_FALSE(why) << size << " " << players << " " << seed << ": " << *why;
+                for (const TPudUnit& unit : doc->Units)
+                    EXPECT_TRUE(IsValidUnitPosition(*doc.map, {}, unit.type, unit.x, unit.y, &unit,
+                                                    unit.Player()));
+                EXPECT_FALSE(SymmetryFault(*doc.map, *SymmetryForPlayers(players)));
+                const TMapFairness fairness = AnalyzeFairness(*doc.map);
+                ASSERT_EQ(static_cast<int>(fairness.Players.size()), players);
+                for (const TPlayerFairness& p : fairness.Players) {
+                    EXPECT_EQ(p.NearestMine->Steps, fairness.Players[0].NearestMine->Steps);
+                    EXPECT_TRUE(p.AirOnly.empty() && p.WaterReach.empty());
+                }
+                if (size != 32)
+                    continue;
+                const std::vector<std::uint8_t> bytes = doc->PudBytes();
+                ASSERT_FALSE(GenerateRandomMap(*doc.map, options));
+                EXPECT_EQ(doc->PudBytes(), bytes) << "the same seed, the same map";
+                options.Seed += 100;
+                ASSERT_FALSE(GenerateRandomMap(*doc.map, options));
+                EXPECT_NE(doc->PudBytes(), bytes) << "another seed, another map";
+            }
+}
+
+} // namespace
+} // namespace tarnwick

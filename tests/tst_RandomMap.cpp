@@ -13,36 +13,46 @@
 namespace tarnwick {
 namespace {
 
-TEST(RandomMapTest, LandMapsAreFairSymmetricAndRepeatable) {
+TEST(RandomMapTest, MapsAreFairSymmetricAndRepeatable) {
     testing::TDocument doc;
-    for (const int size : {32, 64, 128})
-        for (const int players : {2, 4})
-            for (std::uint32_t seed = 1; seed <= (size < 128 ? 2u : 1u); ++seed) {
-                TRandomMapOptions options;
-                options.Size = size;
-                options.Players = players;
-                options.Seed = seed;
-                const std::optional<std::string> why = GenerateRandomMap(*doc.map, options);
-                ASSERT_FALSE(why) << size << " " << players << " " << seed << ": " << *why;
-                for (const TPudUnit& unit : doc->Units)
-                    EXPECT_TRUE(IsValidUnitPosition(*doc.map, {}, unit.type, unit.x, unit.y, &unit,
-                                                    unit.Player()));
-                EXPECT_FALSE(SymmetryFault(*doc.map, *SymmetryForPlayers(players)));
-                const TMapFairness fairness = AnalyzeFairness(*doc.map);
-                ASSERT_EQ(static_cast<int>(fairness.Players.size()), players);
-                for (const TPlayerFairness& p : fairness.Players) {
-                    EXPECT_EQ(p.NearestMine->Steps, fairness.Players[0].NearestMine->Steps);
-                    EXPECT_TRUE(p.AirOnly.empty() && p.WaterReach.empty());
-                }
-                if (size != 32)
+    for (const TMapStyle style :
+         {TMapStyle::Land, TMapStyle::Islands, TMapStyle::Lakes, TMapStyle::Forest})
+        for (const int size : {32, 64, 128})
+            for (const int players : {2, 4})
+                for (std::uint32_t seed = 1; seed <= (size < 128 ? 2u : 1u); ++seed) {
+                    TRandomMapOptions options;
+                    options.Size = size;
+                    options.Players = players;
+                    options.Seed = seed;
+                    options.Style = style;
+                    options.MinesPerPlayer = size / 32;
+                if (style == TMapStyle::Islands && size == 32) {
+                    EXPECT_TRUE(GenerateRandomMap(*doc.map, options)) << "no room for islands";
                     continue;
-                const std::vector<std::uint8_t> bytes = doc->PudBytes();
-                ASSERT_FALSE(GenerateRandomMap(*doc.map, options));
-                EXPECT_EQ(doc->PudBytes(), bytes) << "the same seed, the same map";
-                options.Seed += 100;
-                ASSERT_FALSE(GenerateRandomMap(*doc.map, options));
-                EXPECT_NE(doc->PudBytes(), bytes) << "another seed, another map";
-            }
+                }
+                    const std::optional<std::string> why = GenerateRandomMap(*doc.map, options);
+                    ASSERT_FALSE(why) << static_cast<int>(style) << " " << size << " " << players
+                                      << " " << seed << ": " << *why;
+                    for (const TPudUnit& unit : doc->Units)
+                        EXPECT_TRUE(IsValidUnitPosition(*doc.map, {}, unit.type, unit.x, unit.y,
+                                                        &unit, unit.Player()));
+                    EXPECT_FALSE(SymmetryFault(*doc.map, *SymmetryForPlayers(players)));
+                    const TMapFairness fairness = AnalyzeFairness(*doc.map);
+                    ASSERT_EQ(static_cast<int>(fairness.Players.size()), players);
+                    for (const TPlayerFairness& p : fairness.Players) {
+                        EXPECT_EQ(p.NearestMine->Steps, fairness.Players[0].NearestMine->Steps);
+                        EXPECT_TRUE(p.AirOnly.empty());
+                        EXPECT_EQ(p.WaterReach.empty(), style != TMapStyle::Islands);
+                    }
+                    if (size != 32)
+                        continue;
+                    const std::vector<std::uint8_t> bytes = doc->PudBytes();
+                    ASSERT_FALSE(GenerateRandomMap(*doc.map, options));
+                    EXPECT_EQ(doc->PudBytes(), bytes) << "the same seed, the same map";
+                    options.Seed += 100;
+                    ASSERT_FALSE(GenerateRandomMap(*doc.map, options));
+                    EXPECT_NE(doc->PudBytes(), bytes) << "another seed, another map";
+                }
 }
 
 } // namespace

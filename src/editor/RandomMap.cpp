@@ -2,6 +2,7 @@
 
 #include "editor/MapAnalysis.h"
 #include "editor/PlacementRules.h"
+#include "editor/SymmetricUnits.h"
 #include "editor/UnitRoles.h"
 #include "platform/Random.h"
 #include "scenario/MapData.h"
@@ -9,6 +10,7 @@
 #include "terrain/BrushStroke.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -22,6 +24,7 @@ constexpr int kClearRadius = 9; // grass around each start: a town hall, farms a
 constexpr int kMineValue = 4;   // 10000 gold
 constexpr int kNearestLow = 6, kNearestHigh = 14;
 constexpr int kNoiseCell = 8;
+constexpr int kSmallestIslandMap = 64; // a town and a shipyard on each island
 
 enum class TGround { Grass, Water, Trees, Rock, Dirt };
 
@@ -53,18 +56,42 @@ private:
     std::vector<double> grid_;
 };
 
+struct TPlace {
+    int X = 0, Y = 0;
+};
+
 struct TPlan {
-    int StartX = 0, StartY = 0;
-    int MineX = 0, MineY = 0;
+    TPlace Start;
+    std::vector<TPlace> Mines;   // the nearest first
     std::vector<TGround> Ground; // row by row
 };
 
-TGround LandGround(double v) {
-    if (v < 0.2)
+// Where the ground of a style changes with the noise: water below Water, trees above Trees,
+// rock above Rock.
+struct TStyleGround {
+    TMapStyle Style;
+    double Water, Trees, Rock;
+};
+constexpr std::array<TStyleGround, 4> kStyleGrounds = {{
+    {TMapStyle::Land, 0.2, 0.66, 0.86},
+    {TMapStyle::Islands, 1.0, 2.0, 2.0}, // water but for the islands
+    {TMapStyle::Lakes, 0.36, 0.74, 0.9},
+    {TMapStyle::Forest, 0.06, 0.3, 0.9},
+}};
+
+const TStyleGround& StyleGround(TMapStyle style) {
+    for (const TStyleGround& ground : kStyleGrounds)
+        if (ground.Style == style)
+            return ground;
+    return kStyleGrounds[0];
+}
+
+TGround GroundOf(const TStyleGround& style, double v) {
+    if (v < style.Water)
         return TGround::Water;
-    if (v > 0.86)
+    if (v > style.Rock)
         return TGround::Rock;
-    if (v > 0.66)
+    if (v > style.Trees)
         return TGround::Trees;
     return TGround::Grass;
 }
@@ -83,25 +110,54 @@ bool NearPartEdge(TSymmetry symmetry, int size, int x, int y, int band) {
     return false;
 }
 
-// The layout of player 1's part: a start near its corner, a mine on the way to the middle, the
-// ground around both kept clear.
-TPlan PlanPart(std::mt19937& random, TSymmetry symmetry, int size) {
+// The mines of player 1's part: the nearest on the way to the middle, further ones around the
+// start, and one towards the middle of the map that the players contest (not between islands).
+std::vector<TPlace> PlanMines(const TPlace& start, int size, int mines, TMapStyle style) {
+    std::vector<TPlace> places = {{start.X + 8, start.Y + 2}};
+    const std::array<TPlace, 3> further = {
+        {{start.X + 1, start.Y + 11}, {start.X + 12, start.Y + 11}, {start.X + 18, start.Y + 2}}};
+    for (int k = 1; k < mines && k <= static_cast<int>(further.size()); ++k)
+        places.push_back(further[static_cast<std::size_t>(k - 1)]);
+    if (style != TMapStyle::Islands && size >= 64)
+        places.push_back({size / 2 - 7, size / 2 - 5});
+    return places;
+}
+
+bool Near(const TPlace& place, int x, int y, int reach) {
+    return std::abs(x - place.X - 1) <= reach && std::abs(y - place.Y - 1) <= reach;
+}
+
+// The layout of player 1's part: a start near its corner, its mines, the ground around them kept
+// clear, and the style's terrain elsewhere.
+TPlan PlanPart(std::mt19937& random, TSymmetry symmetry, const TRandomMapOptions& options) {
+    const int size = options.Size;
     TPlan plan;
     std::uniform_int_distribution<int> jitter(0, std::max(1, size / 16));
-    plan.StartX = size / 6 + jitter(random);
-    plan.StartY = size / 6 + jitter(random);
-    plan.MineX = plan.StartX + 8;
-    plan.MineY = plan.StartY + 2;
+    plan.Start = {size / 6 + jitter(random), size / 6 + jitter(random)};
+    plan.Mines = PlanMines(plan.Start, size, options.MinesPerPlayer, options.Style);
     const TNoise coarse(random, size);
+    const TStyleGround& style = StyleGround(options.Style);
+    const bool islands = options.Style == TMapStyle::Islands;
+    const double island = size / 6.0 + 5;
     plan.Ground.resize(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const bool nearStart = std::hypot(x - plan.StartX, y - plan.StartY) <= kClearRadius;
-            const bool nearMine =
-                std::abs(x - plan.MineX - 1) <= 4 && std::abs(y - plan.MineY - 1) <= 4;
-            const bool clear = nearStart || nearMine || NearPartEdge(symmetry, size, x, y, 2);
-            plan.Ground[static_cast<std::size_t>(y * size + x)] =
-                clear ? TGround::Grass : LandGround(coarse.At(x, y));
+            const double fromStart = std::hypot(x - plan.Start.X, y - plan.Start.Y);
+            bool clear = fromStart <= kClearRadius;
+            for (const TPlace& mine : plan.Mines)
+                clear = clear || Near(mine, x, y, 4);
+            // Paths cut through the forest: from the start along its row and its column.
+            if (options.Style == TMapStyle::Forest)
+                clear = clear || std::abs(y - plan.Start.Y) <= 1 || std::abs(x - plan.Start.X) <= 1;
+            TGround ground = GroundOf(style, coarse.At(x, y));
+            if (islands)
+                ground = fromStart <= island + 3 * (coarse.At(x, y) - 0.5) ? TGround::Grass
+                                                                           : TGround::Water;
+            if (NearPartEdge(symmetry, size, x, y, 2))
+                ground = islands ? TGround::Water : TGround::Grass;
+            else if (clear)
+                ground = TGround::Grass;
+            plan.Ground[static_cast<std::size_t>(y * size + x)] = ground;
         }
     return plan;
 }
@@ -165,41 +221,28 @@ void PaintPart(TMapData& map, TSymmetry symmetry, const TPlan& plan) {
         }
 }
 
-// The top-left cells of a unit at (x, y) and at its images, in image order.
-std::vector<std::pair<int, int>> ImagePlaces(const TMapData& map, TSymmetry symmetry, int type,
-                                             int x, int y) {
-    const int size = map.Width();
-    const auto [w, h] = map.UnitTileSize(type);
-    std::vector<std::pair<int, int>> places;
-    for (const TMapImage& image : SymmetryImages(symmetry, size, size)) {
-        const TTileRect at =
-            ImageRect(image, size, size, {x, y, x + std::max(w, 1), y + std::max(h, 1)});
-        places.emplace_back(at.Left, at.Top);
-    }
-    return places;
-}
-
 int PlacedType(const TMapData& map, int type, int owner) {
     if (!IsStartLocation(type))
         return type;
     return map.SIDE[static_cast<std::size_t>(owner)] == 0 ? kHumanStartLocation : kOrcStartLocation;
 }
 
-// The unit and its images, start locations for the players in image order; false when one of
-// them may not stand there.
+// The unit and its images as the symmetric editing places them (a start location's images for
+// the next players); false when one of them may not stand there.
 bool PlaceWithImages(TMapData& map, TSymmetry symmetry, int type, int x, int y) {
-    const std::vector<std::pair<int, int>> places = ImagePlaces(map, symmetry, type, x, y);
+    const int owner = IsStartLocation(type) ? 0 : kNeutralOwner;
+    const std::vector<TUnitImagePlace> places = UnitImagePlaces(map, symmetry, type, x, y, owner);
     const std::size_t before = map.Units.size();
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const int owner = IsStartLocation(type) ? static_cast<int>(i) : kNeutralOwner;
-        const int placed = PlacedType(map, type, owner);
-        const auto [px, py] = places[i];
-        if (!IsValidUnitPosition(map, {}, placed, px, py, nullptr, owner)) {
+    for (const TUnitImagePlace& place : places) {
+        const int placed = PlacedType(map, type, place.Owner);
+        if (place.Owner < 0 ||
+            !IsValidUnitPosition(map, {}, placed, place.X, place.Y, nullptr, place.Owner)) {
             map.Units.resize(before);
             return false;
         }
-        map.Units.push_back({static_cast<std::uint16_t>(px), static_cast<std::uint16_t>(py),
-                             static_cast<std::uint8_t>(placed), static_cast<std::uint8_t>(owner),
+        map.Units.push_back({static_cast<std::uint16_t>(place.X),
+                             static_cast<std::uint16_t>(place.Y), static_cast<std::uint8_t>(placed),
+                             static_cast<std::uint8_t>(place.Owner),
                              static_cast<std::uint16_t>(IsStartLocation(type) ? 0 : kMineValue)});
     }
     return true;
@@ -235,8 +278,31 @@ void SetPlayers(TMapData& map, int players) {
     }
 }
 
+// The start, the mines and, on water, an oil patch, each with its images; why not, when one
+// finds no room.
+std::optional<std::string> PlaceUnits(TMapData& map, TSymmetry symmetry, const TPlan& plan,
+                                      const TRandomMapOptions& options) {
+    if (!PlaceNear(map, symmetry, kHumanStartLocation, plan.Start.X, plan.Start.Y, 3))
+        return std::string("no room for a start location");
+    for (const TPlace& mine : plan.Mines)
+        if (!PlaceNear(map, symmetry, kGoldMine, mine.X, mine.Y, 3))
+            return std::string("no room for a gold mine");
+    // Lakes on the smallest maps are too small for oil patches.
+    if (options.Style == TMapStyle::Islands ||
+        (options.Style == TMapStyle::Lakes && options.Size >= kSmallestIslandMap)) {
+        const int size = options.Size;
+        if (!PlaceNear(map, symmetry, kOilPatch, plan.Start.X + size / 5, plan.Start.Y + size / 5,
+                       size / 3))
+            return std::string("no water for an oil patch");
+    }
+    return std::nullopt;
+}
+
 // Why the made map breaks a rule, or nothing.
-std::optional<std::string> RuleBroken(const TMapData& map, TSymmetry symmetry, int players) {
+std::optional<std::string> RuleBroken(const TMapData& map, TSymmetry symmetry,
+                                      const TRandomMapOptions& options) {
+    const int players = options.Players;
+    const bool byWater = options.Style == TMapStyle::Islands;
     for (const TPudUnit& unit : map.Units)
         if (const TPlacementRefusal refusal =
                 CheckUnitPosition(map, {}, unit.type, unit.x, unit.y, &unit, unit.Player());
@@ -256,8 +322,9 @@ std::optional<std::string> RuleBroken(const TMapData& map, TSymmetry symmetry, i
         if (p.NearestMine->Steps != first.NearestMine->Steps || p.MinesNear != first.MinesNear ||
             p.GoldNear != first.GoldNear)
             return std::string("the players' gold is not the same");
-        if (!p.WaterReach.empty() || !p.AirOnly.empty())
-            return "player " + std::to_string(p.Player) + " does not reach every start by land";
+        if (!p.AirOnly.empty() || (byWater ? !p.LandReach.empty() : !p.WaterReach.empty()))
+            return "player " + std::to_string(p.Player) + " does not reach every start " +
+                   (byWater ? "only by water" : "by land");
     }
     return std::nullopt;
 }
@@ -278,8 +345,8 @@ std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOpti
     if (!symmetry || SymmetryImages(*symmetry, options.Size, options.Size).size() !=
                          static_cast<std::size_t>(options.Players))
         return "no symmetry gives " + std::to_string(options.Players) + " players the same ground";
-    if (options.Style != TMapStyle::Land)
-        return std::string("only the land style is made so far");
+    if (options.Style == TMapStyle::Islands && options.Size < kSmallestIslandMap)
+        return "islands need a map of " + std::to_string(kSmallestIslandMap) + " cells or more";
     std::optional<std::string> why;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::mt19937 random(options.Seed * 7919u + static_cast<std::uint32_t>(attempt));
@@ -287,14 +354,11 @@ std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOpti
         map.NewMap(options.Size, options.Era);
         SetPlayers(map, options.Players);
         CopyPartToImages(map, *symmetry);
-        const TPlan plan = PlanPart(random, *symmetry, options.Size);
+        const TPlan plan = PlanPart(random, *symmetry, options);
         PaintPart(map, *symmetry, plan);
-        if (!PlaceNear(map, *symmetry, kHumanStartLocation, plan.StartX, plan.StartY, 3) ||
-            !PlaceNear(map, *symmetry, kGoldMine, plan.MineX, plan.MineY, 3)) {
-            why = "no room for the start or its mine";
-            continue;
-        }
-        why = RuleBroken(map, *symmetry, options.Players);
+        why = PlaceUnits(map, *symmetry, plan, options);
+        if (!why)
+            why = RuleBroken(map, *symmetry, options);
         if (!why)
             return std::nullopt;
     }
@@ -317,25 +381,21 @@ std::optional<std::string> SymmetryFault(const TMapData& map, TSymmetry symmetry
                            ") is not the image of (" + std::to_string(x) + "," + std::to_string(y) +
                            ")";
             }
-    for (const TPudUnit& unit : map.Units) {
-        const auto [uw, uh] = map.UnitTileSize(unit.type);
+    for (const TPudUnit& unit : map.Units)
         for (const TMapImage& image : images) {
-            const TTileRect at = ImageRect(
-                image, w, h, {unit.x, unit.y, unit.x + std::max(uw, 1), unit.y + std::max(uh, 1)});
+            const auto [ix, iy] = UnitImageCell(map, image, unit.type, unit.x, unit.y);
             const bool found =
                 std::any_of(map.Units.begin(), map.Units.end(), [&](const TPudUnit& u) {
-                    return u.x == at.Left && u.y == at.Top &&
-                           IsStartLocation(u.type) == IsStartLocation(unit.type) &&
-                           (IsStartLocation(u.type) ||
-                            (u.type == unit.type && u.owner == unit.owner &&
-                             u.value == unit.value));
+                    if (u.x != ix || u.y != iy)
+                        return false;
+                    if (IsStartLocation(unit.type))
+                        return IsStartLocation(u.type);
+                    return u.type == unit.type && u.owner == unit.owner && u.value == unit.value;
                 });
             if (!found)
                 return "the unit at (" + std::to_string(unit.x) + "," + std::to_string(unit.y) +
-                       ") has no image at (" + std::to_string(at.Left) + "," +
-                       std::to_string(at.Top) + ")";
+                       ") has no image at (" + std::to_string(ix) + "," + std::to_string(iy) + ")";
         }
-    }
     return std::nullopt;
 }
 

@@ -6,10 +6,12 @@
 #include "editor/MapAnalysis.h"
 #include "editor/PlacementRules.h"
 #include "editor/ScenarioDocument.h"
+#include "Generate.h"
 #include "Merge.h"
 #include "terrain/TerrainJoins.h"
 #include "Thumbnail.h"
 #include "ToolDocument.h"
+#include "ToolOptions.h"
 #ifdef TARNWICK_WITH_RENDER
 #include "Render.h"
 #endif
@@ -40,6 +42,9 @@
 
 namespace {
 
+using tarnwick::tool::kSizes;
+using tarnwick::tool::ParseEra;
+using tarnwick::tool::Refuse;
 using tarnwick::tool::TConsoleDialogs;
 using tarnwick::tool::WithDocument;
 using tarnwick::tool::WithScenario;
@@ -90,6 +95,14 @@ constexpr const char* kUsage =
     "      Write the map's minimap (terrain and units) scaled so that its larger side is S\n"
     "      pixels (16 to 1024). Without game data (no --war2path and none the editor last used)\n"
     "      each cell is coloured by its kind of terrain.\n"
+    "  tarnwick-pud generate --war2path DIR --size N --players P [--style S] [--symmetry M]\n"
+    "                        [--era E] [--seed K] [--mines-per-player G] OUT\n"
+    "      Make a random map that is fair by construction: style S (land, islands, lakes or\n"
+    "      forest), painted with the terrain brush under symmetry M (auto: the one that gives\n"
+    "      the players the same ground), G gold mines per player (1 to 4), and a start location\n"
+    "      for each player; checked by the placement rules and the fairness analysis before it\n"
+    "      is written. The seed K (from the clock by default) is printed as \"seed: K\"; the\n"
+    "      same options and seed give the same map. Exit status 1 when no map met every rule.\n"
     "  tarnwick-pud diff [--json] A B\n"
     "      What differs between two scenarios, without game data: size and era, the changed\n"
     "      cells of each layer as areas, the units added, removed, changed and moved, and the\n"
@@ -146,26 +159,6 @@ int Import(const std::string& war2path, const std::string& in, const std::string
     });
 }
 
-// A wrong command line: the message with the tool's prefix, and exit status 2.
-int Refuse(const std::string& text) {
-    std::cerr << "tarnwick-pud: " << text << '\n';
-    return 2;
-}
-
-constexpr const char* kSizes = "use 32, 64, 96 or 128";
-
-std::optional<int> ParseEra(const std::string& text) {
-    static const std::array<const char*, 4> kNames = {"forest", "winter", "wasteland", "swamp"};
-    for (int era = 0; era < 4; ++era) {
-        std::string lower;
-        for (char c : text)
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (text == std::to_string(era) || lower == kNames[static_cast<std::size_t>(era)])
-            return era;
-    }
-    return std::nullopt;
-}
-
 int NewMap(const std::string& war2path, const std::string& sizeText, const std::string& eraText,
            const std::string& out) {
     const std::optional<int> era = ParseEra(eraText);
@@ -173,7 +166,7 @@ int NewMap(const std::string& war2path, const std::string& sizeText, const std::
     if ((size != 32 && size != 64 && size != 96 && size != 128) || sizeText != std::to_string(size))
         return Refuse("--size " + sizeText + ": " + kSizes);
     if (!era)
-        return Refuse("--era " + eraText + ": use 0 to 3 or forest, winter, wasteland or swamp");
+        return Refuse("--era " + eraText + ": " + tarnwick::tool::kEras);
     return WithDocument(war2path, [&](tarnwick::TScenarioDocument& document) {
         return document.New(size, *era) && document.Save(out) ? 0 : 1;
     });
@@ -463,6 +456,8 @@ int main(int argc, char** argv) {
         return Resize(args);
     if (!args.empty() && args[0] == "thumbnail")
         return Thumbnail(args);
+    if (!args.empty() && args[0] == "generate")
+        return Generate(args);
     if (!args.empty() && args[0] == "merge")
         return Merge(args);
     if (!args.empty() && args[0] == "diff")

@@ -26,10 +26,10 @@ TEST(RandomMapTest, MapsAreFairSymmetricAndRepeatable) {
                     options.Seed = seed;
                     options.Style = style;
                     options.MinesPerPlayer = size / 32;
-                if (style == TMapStyle::Islands && size == 32) {
-                    EXPECT_TRUE(GenerateRandomMap(*doc.map, options)) << "no room for islands";
-                    continue;
-                }
+                    if (style == TMapStyle::Islands && size == 32) {
+                        EXPECT_TRUE(GenerateRandomMap(*doc.map, options)) << "no room for islands";
+                        continue;
+                    }
                     const std::optional<std::string> why = GenerateRandomMap(*doc.map, options);
                     ASSERT_FALSE(why) << static_cast<int>(style) << " " << size << " " << players
                                       << " " << seed << ": " << *why;

@@ -31,6 +31,7 @@ inline constexpr const char* kSearch = "search.html";
 inline constexpr const char* kPlugIns = "plugins.html";
 inline constexpr const char* kCommandLine = "commandline.html";
 inline constexpr const char* kTestMap = "testmap.html";
+inline constexpr const char* kRandomMaps = "randommaps.html";
 } // namespace help
 
 // Where the guide's pages are: $TARNWICK_HELP_DIR, or share/tarnwick/help beside the program's

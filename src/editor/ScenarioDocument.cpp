@@ -1,5 +1,7 @@
 #include "editor/ScenarioDocument.h"
 
+#include "editor/RandomMap.h"
+
 #include "editor/Recovery.h"
 
 #include "platform/UserDialogs.h"
@@ -69,6 +71,26 @@ bool TScenarioDocument::New(int size, int era) {
         NewScenario(*map_, size, era); // the open scenario stays when the tileset fails
     } catch (const std::exception& error) {
         ShowError(dialogs_, error.what());
+        return false;
+    }
+    Replaced("", false);
+    return true;
+}
+
+bool TScenarioDocument::NewRandom(const TRandomMapOptions& options) {
+    const std::vector<std::uint8_t> before =
+        map_->HasMap() ? map_->PudBytes() : std::vector<std::uint8_t>();
+    std::optional<std::string> why;
+    try {
+        why = GenerateRandomMap(*map_, options);
+    } catch (const std::exception& error) {
+        why = error.what();
+    }
+    if (why) { // the scenario that was open comes back
+        if (!before.empty())
+            map_->LoadFromPudBytes(fileName_, before);
+        ShowError(dialogs_, *why);
+        Announce();
         return false;
     }
     Replaced("", false);

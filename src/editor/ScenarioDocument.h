@@ -21,6 +21,8 @@
 
 namespace tarnwick {
 
+struct TRandomMapOptions;
+
 class TMapData;
 class TUserDialogs;
 
@@ -73,6 +75,8 @@ public:
     // Replacing the scenario; each leaves the document as it was when it fails, after its
     // message. A new scenario of size x size cells in `era`, unnamed.
     bool New(int size, int era);
+    // A new random map made with the options, unnamed, as New leaves it.
+    bool NewRandom(const TRandomMapOptions& options);
     // Opens a PUD file with the partial-load rule: a file read part-way is kept unnamed and
     // modified, so that Save never overwrites it with less.
     TOpenOutcome Open(const std::string& fileName);

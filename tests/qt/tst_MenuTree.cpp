@@ -54,6 +54,7 @@ void Describe(const QMenu* menu, int depth, std::ostringstream& out) {
 // menus: Edit > Redo, the zoom items of View and the desktop association in Options.
 constexpr const char* kExpectedMenus = R"(&File
   &New... [Ctrl+N]
+  New &Random Map...
   &Open... [Ctrl+O]
   &Save [Ctrl+S]
   Save &As...

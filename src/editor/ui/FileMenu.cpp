@@ -5,12 +5,17 @@
 #include "editor/ui/MapEdMain.h"
 
 #include "dialogs/ExportImage.h"
+#include "dialogs/NewRandomMap.h"
 #include "editor/FileCommands.h"
+#include "editor/MapAnalysis.h"
 #include "editor/MapEditor.h"
 #include "editor/MapRenderer.h"
+#include "editor/RandomMap.h"
 #include "editor/RecentFiles.h"
+#include "editor/Thumbnail.h"
 #include "editor/ui/MapPicture.h"
 #include "editor/ui/MapView.h"
+#include "platform/Random.h"
 #include "platform/UserDialogs.h"
 #include "scenario/MapData.h"
 #include "scenario/SideFileImport.h"
@@ -86,6 +91,49 @@ bool TMapEdForm::NewCommand() {
     return NewScenario(newScenario_->MapSize(), newScenario_->Era());
 }
 
+bool TMapEdForm::NewRandomMapCommand() {
+    if (!editor_ || !SaveChanges())
+        return false;
+    if (randomMap_ == nullptr)
+        randomMap_ = new TNewRandomMapForm(
+            this, [this](const TRandomMapOptions& options) { return RandomMapPreview(options); });
+    if (randomMap_->exec() != QDialog::Accepted)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool made = document_->NewRandom(randomMap_->Options());
+    QApplication::restoreOverrideCursor();
+    TRandom::SeedFromClock(); // the brush's pictures stay unforeseen
+    return made;
+}
+
+// The map the options make, drawn as the minimap draws it, with its fairness verdicts; made in
+// a scenario of the window's own, so that the open one stays as it is until OK.
+TRandomMapPreview TMapEdForm::RandomMapPreview(const TRandomMapOptions& options) {
+    TRandomMapPreview preview;
+    if (!previewMap_)
+        previewMap_ = LoadGameData(gameDirectory_);
+    if (!previewMap_) {
+        preview.Lines << "The game data could not be read for a preview.";
+        return preview;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<std::string> why = GenerateRandomMap(*previewMap_, options);
+    QApplication::restoreOverrideCursor();
+    TRandom::SeedFromClock();
+    if (why) {
+        preview.Lines << QString::fromStdString(*why);
+        return preview;
+    }
+    const TRgbImage picture = MiniMapPicture(*previewMap_);
+    preview.Picture = QImage(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
+                             picture.Height, picture.Width * 4, QImage::Format_RGB32)
+                          .copy();
+    preview.Made = true;
+    for (const std::string& line : AnalyzeFairness(*previewMap_).Verdicts)
+        preview.Lines << QString::fromStdString(line);
+    return preview;
+}
+
 bool TMapEdForm::OpenCommand() {
     if (!SaveChanges())
         return false;
@@ -138,6 +186,10 @@ bool TMapEdForm::SaveFile(const std::string& fileName) {
 
 void TMapEdForm::New1Click() {
     NewCommand();
+}
+
+void TMapEdForm::NewRandomMap1Click() {
+    NewRandomMapCommand();
 }
 
 void TMapEdForm::Open1Click() {

@@ -82,6 +82,7 @@ std::span<const TMapEdForm::TMenuEntry> TMapEdForm::MenuTable() {
     static const TMenuEntry table[] = {
         {'M', "", "&File"},
         {'I', "New1", "&New...", "Ctrl+N", 0, &F::New1Click},
+        {'I', "NewRandomMap1", "New &Random Map...", "", 0, &F::NewRandomMap1Click},
         {'I', "Open1", "&Open...", "Ctrl+O", 0, &F::Open1Click},
         {'I', "Save1", "&Save", "Ctrl+S", 0, &F::Save1Click},
         {'I', "SaveAs1", "Save &As...", "", 0, &F::SaveAs1Click},

@@ -35,6 +35,9 @@ class TMapEdSplashForm;
 class TMapView;
 class TUserDialogs;
 class TNewScenarioForm;
+class TNewRandomMapForm;
+struct TRandomMapOptions;
+struct TRandomMapPreview;
 class TMapStatsForm;
 class TAIPropertiesForm;
 class TGoldOilAmountForm;
@@ -85,6 +88,9 @@ public:
     bool SaveCommand();
     bool SaveAsCommand();
     bool NewCommand();
+    // File > New Random Map: the save question, the generator's window, the map it made.
+    bool NewRandomMapCommand();
+    TNewRandomMapForm* RandomMapForm() const { return randomMap_; }
     bool OpenCommand();
     TMapView* View() const { return view_; }
     TMapEdMiniMapForm* MiniMapForm() const { return miniMap_; }
@@ -118,6 +124,7 @@ protected:
 private slots:
     // File menu (FileMenu.cpp)
     void New1Click();
+    void NewRandomMap1Click();
     void Open1Click();
     void Save1Click();
     void SaveAs1Click();
@@ -280,6 +287,7 @@ private:
     void WriteSettings();
     void ApplyRecentFiles();
     std::unique_ptr<TMapData> LoadGameData(const std::string& directory);
+    TRandomMapPreview RandomMapPreview(const TRandomMapOptions& options);
     void UpdateScrollBars();
     void UpdateMiniMapView();
     void ChooseMiniMapSize(int scale);
@@ -372,6 +380,8 @@ private:
     QAction* humanStart_ = nullptr;
     QAction* orcStart_ = nullptr;
     TNewScenarioForm* newScenario_ = nullptr;
+    TNewRandomMapForm* randomMap_ = nullptr;
+    std::unique_ptr<TMapData> previewMap_; // the random map window's scratch scenario
     TMapStatsForm* mapStats_ = nullptr;
     TAIPropertiesForm* aiProperties_ = nullptr;
     TGoldOilAmountForm* amount_ = nullptr;

@@ -6,8 +6,10 @@ if(NOT TARGET tarnwick_ui)
 endif()
 
 set(TARNWICK_HELP_DIR ${CMAKE_BINARY_DIR}/share/tarnwick/help)
-set(TARNWICK_HELP_PAGES index painting units properties saving search plugins commandline testmap)
-set(TARNWICK_HELP_PICTURES main-window minimap find-replace unit-properties)
+set(TARNWICK_HELP_PAGES index painting units properties saving search plugins commandline testmap
+    randommaps)
+set(TARNWICK_HELP_PICTURES main-window minimap find-replace unit-properties random-land
+    random-islands random-lakes random-forest)
 
 add_executable(tarnwick-helpshots ${PROJECT_SOURCE_DIR}/tools/tarnwick-helpshots/main.cpp)
 target_link_libraries(tarnwick-helpshots PRIVATE tarnwick_ui)

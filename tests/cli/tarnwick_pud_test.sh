@@ -186,6 +186,19 @@ done
 [ ! -e "$work/never.png" ] || fail "a refused thumbnail wrote its output"
 unset TARNWICK_CONFIG_DIR
 
+# Generate: the same seed gives the same file, which the checks and the analysis accept.
+expect_status 0 "generate" "$tool" generate --war2path "$game" --size 32 --players 2 --seed 5 "$work/gen1.pud"
+grep -qx "seed: 5" "$work/err" || fail "generate did not name its seed: $(cat "$work/err")"
+expect_status 0 "generate again" "$tool" generate --war2path "$game" --size 32 --players 2 --seed 5 "$work/gen2.pud"
+cmp -s "$work/gen1.pud" "$work/gen2.pud" || fail "one seed gave two maps"
+expect_status 0 "check of a generated map" "$tool" check --war2path "$game" "$work/gen1.pud"
+expect_status 0 "analyze of a generated map" "$tool" analyze --war2path "$game" "$work/gen1.pud"
+expect_output "^nearest gold: [0-9]* steps for every player$" "analyze of a generated map"
+expect_status 1 "generate for three players" "$tool" generate --war2path "$game" --size 32 --players 3 "$work/gen3.pud"
+[ ! -e "$work/gen3.pud" ] || fail "a refused generate wrote its output"
+expect_status 2 "generate with a bad style" "$tool" generate --war2path "$game" --size 32 --players 2 --style sea "$work/gen3.pud"
+grep -qxF "tarnwick-pud: --style sea: use land, islands, lakes or forest" "$work/err" || fail "generate --style sea said: $(cat "$work/err")"
+
 # Diff and merge: exit status like diff's; a conflict keeps our side in OUT; trouble leaves OUT.
 expect_status 0 "diff of a map with itself" "$tool" diff "$work/fair.pud" "$work/fair.pud"
 [ ! -s "$work/out" ] || fail "diff of a map with itself said: $(cat "$work/out")"

@@ -53,10 +53,10 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/tarnwick.png")
 done
-for page in index painting units properties saving search plugins commandline testmap; do
+for page in index painting units properties saving search plugins commandline testmap randommaps; do
     expected+=("share/tarnwick/help/$page.html")
 done
-for picture in main-window minimap find-replace unit-properties; do
+for picture in main-window minimap find-replace unit-properties random-land random-islands random-lakes random-forest; do
     expected+=("share/tarnwick/help/$picture.png")
 done
 (cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort) > "$work/installed"

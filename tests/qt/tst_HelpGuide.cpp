@@ -74,6 +74,7 @@ TEST_F(HelpGuideTest, EveryHelpButtonOpensTheTopicOfItsWindow) {
         {"UpgradeProperties1", "properties.html#upgrades"},
         {"RestrictionProperties1", "properties.html#restrictions"},
         {"TestMapOptions1", "testmap.html"},
+        {"NewRandomMap1", "randommaps.html"},
     };
     for (const auto& [item, topic] : dialogs) {
         PressHelpInTheNextDialog();

@@ -1,9 +1,11 @@
 // tarnwick-helpshots GAMEDIR OUTDIR: draws the pictures of the built-in guide with the editor
 // itself, on the offscreen platform: the main window over a small painted island, the minimap,
-// the Find and Replace window and the Unit Properties dialog.
+// the Find and Replace window, the Unit Properties dialog and a random map of each style.
 
 #include "dialogs/MapEdMiniMap.h"
 #include "editor/MapEditor.h"
+#include "editor/RandomMap.h"
+#include "editor/Thumbnail.h"
 #include "editor/ui/MapEdMain.h"
 #include "platform/SilentDialogs.h"
 #include "scenario/MapData.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QTimer>
 
 #include <cstdlib>
@@ -78,6 +81,36 @@ bool SaveModal(tarnwick::TMapEdForm& form, const char* item, const std::filesyst
     return saved;
 }
 
+// A 64 x 64 map of each style for four players, as its minimap shows it.
+bool SaveRandomMaps(TMapData& map, const std::filesystem::path& out) {
+    struct TStyleShot {
+        tarnwick::TMapStyle Style;
+        const char* File;
+    };
+    const TStyleShot shots[] = {{tarnwick::TMapStyle::Land, "random-land.png"},
+                                {tarnwick::TMapStyle::Islands, "random-islands.png"},
+                                {tarnwick::TMapStyle::Lakes, "random-lakes.png"},
+                                {tarnwick::TMapStyle::Forest, "random-forest.png"}};
+    bool ok = true;
+    for (const TStyleShot& shot : shots) {
+        tarnwick::TRandomMapOptions options;
+        options.Players = 4;
+        options.Style = shot.Style;
+        options.Seed = 12;
+        options.MinesPerPlayer = 2;
+        if (tarnwick::GenerateRandomMap(map, options)) {
+            std::cerr << "tarnwick-helpshots: no random map for " << shot.File << "\n";
+            ok = false;
+            continue;
+        }
+        const tarnwick::TRgbImage picture = tarnwick::MiniMapPicture(map);
+        const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
+                           picture.Height, picture.Width * 4, QImage::Format_RGB32);
+        ok = image.scaled(192, 192).save(QString::fromStdString((out / shot.File).string())) && ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +151,7 @@ int main(int argc, char** argv) {
     if (search != nullptr)
         search->hide();
     ok = SaveModal(form, "UnitProperties1", out / "unit-properties.png") && ok;
+    ok = SaveRandomMaps(*form.Map(), out) && ok;
     std::filesystem::remove_all(config);
     return ok ? 0 : 1;
 }

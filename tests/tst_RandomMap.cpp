@@ -18,7 +18,7 @@ TEST(RandomMapTest, MapsAreFairSymmetricAndRepeatable) {
     for (const TMapStyle style :
          {TMapStyle::Land, TMapStyle::Islands, TMapStyle::Lakes, TMapStyle::Forest})
         for (const int size : {32, 64, 128})
-            for (const int players : {2, 4})
+            for (const int players : {2, 4, 8})
                 for (std::uint32_t seed = 1; seed <= (size < 128 ? 2u : 1u); ++seed) {
                     TRandomMapOptions options;
                     options.Size = size;
@@ -26,7 +26,8 @@ TEST(RandomMapTest, MapsAreFairSymmetricAndRepeatable) {
                     options.Seed = seed;
                     options.Style = style;
                     options.MinesPerPlayer = size / 32;
-                    if (style == TMapStyle::Islands && size == 32) {
+                    const int islands = style == TMapStyle::Islands ? 2 : 1;
+                    if (size < islands * (players > 4 ? 64 : 32)) {
                         EXPECT_TRUE(GenerateRandomMap(*doc.map, options)) << "no room for islands";
                         continue;
                     }

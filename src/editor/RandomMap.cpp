@@ -112,14 +112,16 @@ bool NearPartEdge(TSymmetry symmetry, int size, int x, int y, int band) {
 
 // The mines of player 1's part: the nearest on the way to the middle, further ones around the
 // start, and one towards the middle of the map that the players contest (not between islands).
-std::vector<TPlace> PlanMines(const TPlace& start, int size, int mines, TMapStyle style) {
+std::vector<TPlace> PlanMines(const TPlace& start, int size, int mines, TMapStyle style,
+                              bool eighths) {
     std::vector<TPlace> places = {{start.X + 8, start.Y + 2}};
     const std::array<TPlace, 3> further = {
         {{start.X + 1, start.Y + 11}, {start.X + 12, start.Y + 11}, {start.X + 18, start.Y + 2}}};
     for (int k = 1; k < mines && k <= static_cast<int>(further.size()); ++k)
         places.push_back(further[static_cast<std::size_t>(k - 1)]);
     if (style != TMapStyle::Islands && size >= 64)
-        places.push_back({size / 2 - 7, size / 2 - 5});
+        places.push_back(eighths ? TPlace{size / 2 - 5, size / 2 - 10}
+                                 : TPlace{size / 2 - 7, size / 2 - 5});
     return places;
 }
 
@@ -133,8 +135,12 @@ TPlan PlanPart(std::mt19937& random, TSymmetry symmetry, const TRandomMapOptions
     const int size = options.Size;
     TPlan plan;
     std::uniform_int_distribution<int> jitter(0, std::max(1, size / 16));
-    plan.Start = {size / 6 + jitter(random), size / 6 + jitter(random)};
-    plan.Mines = PlanMines(plan.Start, size, options.MinesPerPlayer, options.Style);
+    // Away from the diagonal where the part is an eighth, so that the diagonal's mirror image
+    // is another player's start.
+    const bool eighths = symmetry == TSymmetry::EightWay;
+    plan.Start = eighths ? TPlace{size * 3 / 10 + jitter(random), size / 8 + jitter(random) / 2}
+                         : TPlace{size / 6 + jitter(random), size / 6 + jitter(random)};
+    plan.Mines = PlanMines(plan.Start, size, options.MinesPerPlayer, options.Style, eighths);
     const TNoise coarse(random, size);
     const TStyleGround& style = StyleGround(options.Style);
     const bool islands = options.Style == TMapStyle::Islands;
@@ -336,6 +342,8 @@ std::optional<TSymmetry> SymmetryForPlayers(int players) {
         return TSymmetry::Rotate180;
     if (players == 4)
         return TSymmetry::FourWay;
+    if (players == 8)
+        return TSymmetry::EightWay;
     return std::nullopt;
 }
 
@@ -345,8 +353,13 @@ std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOpti
     if (!symmetry || SymmetryImages(*symmetry, options.Size, options.Size).size() !=
                          static_cast<std::size_t>(options.Players))
         return "no symmetry gives " + std::to_string(options.Players) + " players the same ground";
-    if (options.Style == TMapStyle::Islands && options.Size < kSmallestIslandMap)
-        return "islands need a map of " + std::to_string(kSmallestIslandMap) + " cells or more";
+    if (options.Players > 4 && options.Size < kSmallestIslandMap)
+        return "eight players need a map of " + std::to_string(kSmallestIslandMap) +
+               " cells or more";
+    const int smallestIslands = options.Players > 4 ? kMaxMapSize : kSmallestIslandMap;
+    if (options.Style == TMapStyle::Islands && options.Size < smallestIslands)
+        return "islands for " + std::to_string(options.Players) + " players need a map of " +
+               std::to_string(smallestIslands) + " cells";
     std::optional<std::string> why;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::mt19937 random(options.Seed * 7919u + static_cast<std::uint32_t>(attempt));

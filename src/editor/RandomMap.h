@@ -6,7 +6,7 @@
 // checked before it is given back: every unit stands where the rules accept it, the map equals
 // its images, and the fairness analysis finds no spread between the players.
 //
-// Work in progress: the land style for 2 and 4 players.
+// Two, four and eight players; other counts are refused.
 
 #include "terrain/Symmetry.h"
 
@@ -30,7 +30,8 @@ struct TRandomMapOptions {
     int MinesPerPlayer = 1;
 };
 
-// The symmetry that gives every player the same ground: Rotate 180 for 2, Four Ways for 4.
+// The symmetry that gives every player the same ground: Rotate 180 for 2, Four Ways for 4, Eight
+// Ways for 8.
 std::optional<TSymmetry> SymmetryForPlayers(int players);
 
 // Makes the map in `map` (replacing its scenario); the reason when no map meeting every rule

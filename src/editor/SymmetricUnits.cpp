@@ -4,6 +4,7 @@
 #include "scenario/MapData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <optional>
 
@@ -28,6 +29,20 @@ int Rank(std::size_t parts, int part) {
     return parts == 4 ? kClockwiseRank[static_cast<std::size_t>(part)] : part;
 }
 
+// The eighth of the map a point in quarter cells lies in, clockwise around the centre.
+int EighthRank(int width, int height, int qx, int qy) {
+    constexpr double kEighth = 3.14159265358979323846 / 4;
+    const double angle = std::atan2(qy - 2.0 * height, qx - 2.0 * width); // -pi..pi, clockwise
+    return static_cast<int>(std::floor(angle / kEighth + 4.0)) % 8;
+}
+
+// The clockwise rank of the part a point lies in.
+int RankOfPoint(TSymmetry symmetry, std::size_t parts, int width, int height, int qx, int qy) {
+    if (parts == 8)
+        return EighthRank(width, height, qx, qy);
+    return Rank(parts, PartOfPoint(symmetry, width, height, qx, qy));
+}
+
 // Every image of the footprint with its offset, the unit's own first, into `places`. The offset
 // is found from the footprint's centre moved a quarter cell up and left, which no axis passes
 // through.
@@ -36,7 +51,7 @@ void ImagePlacesInto(const TMapData& map, TSymmetry symmetry, const std::vector<
     const int width = map.Width(), height = map.Height();
     const auto [w, h] = map.UnitTileSize(type);
     const int qx = 4 * x + 2 * std::max(w, 1) - 1, qy = 4 * y + 2 * std::max(h, 1) - 1;
-    const int own = Rank(images.size(), PartOfPoint(symmetry, width, height, qx, qy));
+    const int own = RankOfPoint(symmetry, images.size(), width, height, qx, qy);
     places.clear();
     for (const TMapImage& image : images) {
         int ix = qx, iy = qy;
@@ -46,7 +61,7 @@ void ImagePlacesInto(const TMapData& map, TSymmetry symmetry, const std::vector<
             ix = 4 * width - ix;
         if (image.FlipY)
             iy = 4 * height - iy;
-        const int rank = Rank(images.size(), PartOfPoint(symmetry, width, height, ix, iy));
+        const int rank = RankOfPoint(symmetry, images.size(), width, height, ix, iy);
         const int parts = static_cast<int>(images.size());
         const auto [cx, cy] = UnitImageCell(map, image, type, x, y);
         places.push_back({cx, cy, (rank - own + parts) % parts});

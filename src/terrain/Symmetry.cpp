@@ -75,6 +75,8 @@ const char* SymmetryKey(TSymmetry symmetry) {
 std::vector<TMapImage> SymmetryImages(TSymmetry symmetry, int width, int height) {
     if (symmetry == TSymmetry::Rotate90 && width != height)
         symmetry = TSymmetry::Rotate180;
+    if (symmetry == TSymmetry::EightWay && width != height)
+        symmetry = TSymmetry::FourWay;
     switch (symmetry) {
     case TSymmetry::LeftRight:
         return {{}, {false, true, false}};
@@ -86,6 +88,15 @@ std::vector<TMapImage> SymmetryImages(TSymmetry symmetry, int width, int height)
         return {{}, {false, true, true}};
     case TSymmetry::Rotate90:
         return {{}, {true, true, false}, {false, true, true}, {true, false, true}};
+    case TSymmetry::EightWay: // the turns, then their mirror images across the diagonal
+        return {{},
+                {true, true, false},
+                {false, true, true},
+                {true, false, true},
+                {true, false, false},
+                {false, true, false},
+                {true, true, true},
+                {false, false, true}};
     case TSymmetry::None:
         break;
     }
@@ -145,6 +156,13 @@ int SymmetryPart(TSymmetry symmetry, int width, int height, int x, int y) {
         return right + 2 * bottom;
     case TSymmetry::Rotate90:
         return width == height ? right + 2 * bottom : right;
+    case TSymmetry::EightWay: {
+        if (width != height)
+            return right + 2 * bottom;
+        // Folded into the top-left quarter: above its diagonal or below it.
+        const int fx = right != 0 ? width - 1 - x : x, fy = bottom != 0 ? height - 1 - y : y;
+        return 2 * (right + 2 * bottom) + (fx >= fy ? 0 : 1);
+    }
     case TSymmetry::None:
         break;
     }

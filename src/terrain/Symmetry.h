@@ -19,7 +19,11 @@ namespace tarnwick {
 class TCopiedArea;
 class TMapData;
 
-enum class TSymmetry { None, LeftRight, TopBottom, FourWay, Rotate180, Rotate90 };
+// EightWay: the four quarter turns and their mirror images across a diagonal, for eight players
+// on a square map (Four Ways on another). The random maps use it, keeping the diagonals' cells
+// plain; the editor's Symmetry menu does not offer it, since a brush stroke across a diagonal
+// cannot always leave a picture there that is its own mirror image.
+enum class TSymmetry { None, LeftRight, TopBottom, FourWay, Rotate180, Rotate90, EightWay };
 
 struct TSymmetryName {
     TSymmetry Symmetry;
@@ -56,7 +60,8 @@ std::uint16_t ImageTile(const TMapData& map, const TMapImage& image, std::uint16
 // The copied area turned with the image.
 void TurnArea(TCopiedArea& area, const TMapImage& image);
 
-// The part of the map a cell is in: one of the halves or quarters whose images are the others.
+// The part of the map a cell is in: one of the halves, quarters or eighths (the triangles between
+// the axes and the diagonals, a diagonal cell in the part above it) whose images are the others.
 int SymmetryPart(TSymmetry symmetry, int width, int height, int x, int y);
 // Where the view draws the axes: a vertical line at the map's middle column boundary, a
 // horizontal one at its middle row boundary.

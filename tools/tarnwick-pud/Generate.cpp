@@ -61,9 +61,14 @@ std::optional<int> TakeOption(TGenerateCommand& command, const std::string& opti
         const auto* named =
             std::find_if(tarnwick::kSymmetryNames.begin() + 1, tarnwick::kSymmetryNames.end(),
                          [&](const tarnwick::TSymmetryName& s) { return value == s.Key; });
+        if (value == "eightway") {
+            o.Symmetry = tarnwick::TSymmetry::EightWay;
+            return std::nullopt;
+        }
         if (value != "auto" && named == tarnwick::kSymmetryNames.end())
             return Refuse("--symmetry " + value +
-                          ": use auto, leftright, topbottom, fourway, rotate180 or rotate90");
+                          ": use auto, leftright, topbottom, fourway, rotate180, rotate90 or "
+                          "eightway");
         o.Symmetry = value == "auto" ? std::nullopt : std::optional(named->Symmetry);
     } else if (option == "--era") {
         const std::optional<int> era = tarnwick::tool::ParseEra(value);

@@ -4,8 +4,8 @@
 #include "scenario/MapData.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace tarnwick {

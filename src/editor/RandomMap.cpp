@@ -347,7 +347,8 @@ std::optional<TSymmetry> SymmetryForPlayers(int players) {
     return std::nullopt;
 }
 
-std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOptions& options) {
+std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOptions& options,
+                                             int* attempts) {
     const std::optional<TSymmetry> symmetry =
         options.Symmetry ? options.Symmetry : SymmetryForPlayers(options.Players);
     if (!symmetry || SymmetryImages(*symmetry, options.Size, options.Size).size() !=
@@ -372,6 +373,8 @@ std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOpti
         why = PlaceUnits(map, *symmetry, plan, options);
         if (!why)
             why = RuleBroken(map, *symmetry, options);
+        if (attempts != nullptr)
+            *attempts = attempt + 1;
         if (!why)
             return std::nullopt;
     }

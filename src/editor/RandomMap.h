@@ -35,8 +35,9 @@ struct TRandomMapOptions {
 std::optional<TSymmetry> SymmetryForPlayers(int players);
 
 // Makes the map in `map` (replacing its scenario); the reason when no map meeting every rule
-// could be made.
-std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOptions& options);
+// could be made. `attempts`, when given, receives how many layouts were tried.
+std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOptions& options,
+                                             int* attempts = nullptr);
 
 // Why the map is not its own image under the symmetry (the first cell or unit that differs), or
 // nothing when it is.

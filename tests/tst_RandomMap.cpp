@@ -13,6 +13,31 @@
 namespace tarnwick {
 namespace {
 
+// Three, five, six and seven players by measure: a step of spread at most, equal counts.
+TEST(RandomMapTest, MeasuredStartsAreFairWithinAStep) {
+    testing::TDocument doc;
+    for (const TMapStyle style : {TMapStyle::Land, TMapStyle::Lakes, TMapStyle::Forest})
+        for (const int players : {3, 5, 6, 7}) {
+            TRandomMapOptions options;
+            options.Size = 128;
+            options.Players = players;
+            options.Style = style;
+            options.MinesPerPlayer = 2;
+            const auto why = GenerateRandomMap(*doc.map, options);
+            ASSERT_FALSE(why) << static_cast<int>(style) << " " << players << ": " << *why;
+            const TMapFairness fairness = AnalyzeFairness(*doc.map);
+            ASSERT_EQ(static_cast<int>(fairness.Players.size()), players);
+            int low = 99, high = 0;
+            for (const TPlayerFairness& p : fairness.Players) {
+                low = std::min(low, p.NearestMine->Steps);
+                high = std::max(high, p.NearestMine->Steps);
+                EXPECT_EQ(p.MinesNear, fairness.Players[0].MinesNear);
+                EXPECT_TRUE(p.AirOnly.empty() && p.WaterReach.empty());
+            }
+            EXPECT_LE(high - low, 1);
+        }
+}
+
 TEST(RandomMapTest, MapsAreFairSymmetricAndRepeatable) {
     testing::TDocument doc;
     for (const TMapStyle style :

@@ -60,10 +60,12 @@ struct TPlace {
     int X = 0, Y = 0;
 };
 
+// Under a symmetry one start in the first part, whose images are the others'; without one (for
+// 3, 5, 6 and 7 players) every player's start, placed by measure.
 struct TPlan {
-    TPlace Start;
-    std::vector<TPlace> Mines;   // the nearest first
-    std::vector<TGround> Ground; // row by row
+    std::vector<TPlace> Starts;
+    std::vector<std::vector<TPlace>> Mines; // per start, the nearest first
+    std::vector<TGround> Ground;            // row by row
 };
 
 // Where the ground of a style changes with the noise: water below Water, trees above Trees,
@@ -131,16 +133,59 @@ bool Near(const TPlace& place, int x, int y, int reach) {
 
 // The layout of player 1's part: a start near its corner, its mines, the ground around them kept
 // clear, and the style's terrain elsewhere.
+// The mines of a start placed by measure: the same walking distances for every player, the
+// nearest on the way to the middle of the map, the others behind the start, away from the
+// neighbours.
+std::vector<TPlace> MeasuredMines(const TPlace& start, int size, int mines) {
+    const double toMiddle = std::atan2(size / 2.0 - start.Y, size / 2.0 - start.X);
+    const std::array<std::pair<double, double>, 4> ways = {
+        {{0.0, 9.0}, {3.14, 12.0}, {2.0, 14.0}, {-2.0, 14.0}}}; // turn, Chebyshev distance
+    std::vector<TPlace> places;
+    for (int k = 0; k < mines && k < static_cast<int>(ways.size()); ++k) {
+        const double angle = toMiddle + ways[static_cast<std::size_t>(k)].first;
+        const double dx = std::cos(angle), dy = std::sin(angle);
+        const double scale =
+            ways[static_cast<std::size_t>(k)].second / std::max(std::abs(dx), std::abs(dy));
+        // The footprint's middle at that distance: its top-left cell one up and left.
+        places.push_back({start.X + static_cast<int>(std::lround(dx * scale)) - 1,
+                          start.Y + static_cast<int>(std::lround(dy * scale)) - 1});
+    }
+    return places;
+}
+
+// The starts: one in the first part under a symmetry (away from the diagonal where the part is
+// an eighth, so that the diagonal's mirror image is another player's); without one, every
+// player's on a circle around the middle.
+std::vector<TPlace> PlanStarts(std::mt19937& random, TSymmetry symmetry,
+                               const TRandomMapOptions& options) {
+    const int size = options.Size;
+    std::uniform_int_distribution<int> jitter(0, std::max(1, size / 16));
+    if (symmetry == TSymmetry::EightWay)
+        return {{size * 3 / 10 + jitter(random), size / 8 + jitter(random) / 2}};
+    if (symmetry != TSymmetry::None)
+        return {{size / 6 + jitter(random), size / 6 + jitter(random)}};
+    std::vector<TPlace> starts;
+    const double first = std::uniform_real_distribution<double>(0.0, 6.3)(random);
+    for (int p = 0; p < options.Players; ++p) {
+        const double angle = first + 6.283185307179586 * p / options.Players;
+        const double radius = size * 0.37;
+        starts.push_back({static_cast<int>(std::lround(size / 2.0 + radius * std::cos(angle))),
+                          static_cast<int>(std::lround(size / 2.0 + radius * std::sin(angle)))});
+    }
+    return starts;
+}
+
+// The layout: the starts, their mines, the ground around them kept clear, and the style's
+// terrain elsewhere.
 TPlan PlanPart(std::mt19937& random, TSymmetry symmetry, const TRandomMapOptions& options) {
     const int size = options.Size;
     TPlan plan;
-    std::uniform_int_distribution<int> jitter(0, std::max(1, size / 16));
-    // Away from the diagonal where the part is an eighth, so that the diagonal's mirror image
-    // is another player's start.
-    const bool eighths = symmetry == TSymmetry::EightWay;
-    plan.Start = eighths ? TPlace{size * 3 / 10 + jitter(random), size / 8 + jitter(random) / 2}
-                         : TPlace{size / 6 + jitter(random), size / 6 + jitter(random)};
-    plan.Mines = PlanMines(plan.Start, size, options.MinesPerPlayer, options.Style, eighths);
+    plan.Starts = PlanStarts(random, symmetry, options);
+    for (const TPlace& start : plan.Starts)
+        plan.Mines.push_back(symmetry == TSymmetry::None
+                                 ? MeasuredMines(start, size, options.MinesPerPlayer)
+                                 : PlanMines(start, size, options.MinesPerPlayer, options.Style,
+                                             symmetry == TSymmetry::EightWay));
     const TNoise coarse(random, size);
     const TStyleGround& style = StyleGround(options.Style);
     const bool islands = options.Style == TMapStyle::Islands;
@@ -148,13 +193,18 @@ TPlan PlanPart(std::mt19937& random, TSymmetry symmetry, const TRandomMapOptions
     plan.Ground.resize(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const double fromStart = std::hypot(x - plan.Start.X, y - plan.Start.Y);
-            bool clear = fromStart <= kClearRadius;
-            for (const TPlace& mine : plan.Mines)
-                clear = clear || Near(mine, x, y, 4);
-            // Paths cut through the forest: from the start along its row and its column.
-            if (options.Style == TMapStyle::Forest)
-                clear = clear || std::abs(y - plan.Start.Y) <= 1 || std::abs(x - plan.Start.X) <= 1;
+            double fromStart = 2.0 * size;
+            bool clear = false;
+            for (std::size_t i = 0; i < plan.Starts.size(); ++i) {
+                const TPlace& start = plan.Starts[i];
+                fromStart = std::min(fromStart, std::hypot(x - start.X, y - start.Y));
+                for (const TPlace& mine : plan.Mines[i])
+                    clear = clear || Near(mine, x, y, 4);
+                // Paths cut through the forest: from the start along its row and its column.
+                if (options.Style == TMapStyle::Forest)
+                    clear = clear || std::abs(y - start.Y) <= 1 || std::abs(x - start.X) <= 1;
+            }
+            clear = clear || fromStart <= kClearRadius;
             TGround ground = GroundOf(style, coarse.At(x, y));
             if (islands)
                 ground = fromStart <= island + 3 * (coarse.At(x, y) - 0.5) ? TGround::Grass
@@ -284,23 +334,44 @@ void SetPlayers(TMapData& map, int players) {
     }
 }
 
-// The start, the mines and, on water, an oil patch, each with its images; why not, when one
-// finds no room.
+// One unit exactly where the plan put it, when it may stand there.
+bool PlaceOne(TMapData& map, int type, const TPlace& at, int owner) {
+    if (!IsValidUnitPosition(map, {}, type, at.X, at.Y, nullptr, owner))
+        return false;
+    map.Units.push_back({static_cast<std::uint16_t>(at.X), static_cast<std::uint16_t>(at.Y),
+                         static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(owner),
+                         static_cast<std::uint16_t>(IsStartLocation(type) ? 0 : kMineValue)});
+    return true;
+}
+
+// The start, the mines and, on water, an oil patch, each with its images (or each player's by
+// measure); why not, when one finds no room.
 std::optional<std::string> PlaceUnits(TMapData& map, TSymmetry symmetry, const TPlan& plan,
                                       const TRandomMapOptions& options) {
-    if (!PlaceNear(map, symmetry, kHumanStartLocation, plan.Start.X, plan.Start.Y, 3))
+    const int size = options.Size;
+    const bool oil = options.Style == TMapStyle::Islands ||
+                     (options.Style == TMapStyle::Lakes && size >= kSmallestIslandMap);
+    if (symmetry == TSymmetry::None) { // each player's own, where the plan put them
+        for (std::size_t p = 0; p < plan.Starts.size(); ++p) {
+            const auto owner = static_cast<int>(p);
+            if (!PlaceOne(map, PlacedType(map, kHumanStartLocation, owner), plan.Starts[p], owner))
+                return std::string("no room for a start location");
+            for (const TPlace& mine : plan.Mines[p])
+                if (!PlaceOne(map, kGoldMine, mine, kNeutralOwner))
+                    return std::string("no room for a gold mine");
+        }
+        return std::nullopt;
+    }
+    const TPlace& start = plan.Starts.front();
+    if (!PlaceNear(map, symmetry, kHumanStartLocation, start.X, start.Y, 3))
         return std::string("no room for a start location");
-    for (const TPlace& mine : plan.Mines)
+    for (const TPlace& mine : plan.Mines.front())
         if (!PlaceNear(map, symmetry, kGoldMine, mine.X, mine.Y, 3))
             return std::string("no room for a gold mine");
     // Lakes on the smallest maps are too small for oil patches.
-    if (options.Style == TMapStyle::Islands ||
-        (options.Style == TMapStyle::Lakes && options.Size >= kSmallestIslandMap)) {
-        const int size = options.Size;
-        if (!PlaceNear(map, symmetry, kOilPatch, plan.Start.X + size / 5, plan.Start.Y + size / 5,
-                       size / 3))
-            return std::string("no water for an oil patch");
-    }
+    if (oil &&
+        !PlaceNear(map, symmetry, kOilPatch, start.X + size / 5, start.Y + size / 5, size / 3))
+        return std::string("no water for an oil patch");
     return std::nullopt;
 }
 
@@ -321,12 +392,14 @@ std::optional<std::string> RuleBroken(const TMapData& map, TSymmetry symmetry,
     if (static_cast<int>(fairness.Players.size()) != players)
         return std::string("a start location is missing");
     const TPlayerFairness& first = fairness.Players.front();
+    // By measure the walks may differ by a step; under a symmetry they are the same.
+    const int spread = symmetry == TSymmetry::None ? 1 : 0;
     for (const TPlayerFairness& p : fairness.Players) {
         if (!p.NearestMine || p.NearestMine->Steps < kNearestLow ||
             p.NearestMine->Steps > kNearestHigh)
             return "player " + std::to_string(p.Player) + " has no mine 6 to 14 steps away";
-        if (p.NearestMine->Steps != first.NearestMine->Steps || p.MinesNear != first.MinesNear ||
-            p.GoldNear != first.GoldNear)
+        if (std::abs(p.NearestMine->Steps - first.NearestMine->Steps) > spread ||
+            p.MinesNear != first.MinesNear || p.GoldNear != first.GoldNear)
             return std::string("the players' gold is not the same");
         if (!p.AirOnly.empty() || (byWater ? !p.LandReach.empty() : !p.WaterReach.empty()))
             return "player " + std::to_string(p.Player) + " does not reach every start " +
@@ -349,11 +422,16 @@ std::optional<TSymmetry> SymmetryForPlayers(int players) {
 
 std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOptions& options,
                                              int* attempts) {
+    // 3, 5, 6 and 7 players: no symmetry, the starts placed by measure.
     const std::optional<TSymmetry> symmetry =
-        options.Symmetry ? options.Symmetry : SymmetryForPlayers(options.Players);
-    if (!symmetry || SymmetryImages(*symmetry, options.Size, options.Size).size() !=
-                         static_cast<std::size_t>(options.Players))
+        options.Symmetry ? options.Symmetry
+                         : SymmetryForPlayers(options.Players).value_or(TSymmetry::None);
+    if (*symmetry != TSymmetry::None &&
+        SymmetryImages(*symmetry, options.Size, options.Size).size() !=
+            static_cast<std::size_t>(options.Players))
         return "no symmetry gives " + std::to_string(options.Players) + " players the same ground";
+    if (*symmetry == TSymmetry::None && options.Style == TMapStyle::Islands)
+        return "islands are made for 2, 4 and 8 players";
     if (options.Players > 4 && options.Size < kSmallestIslandMap)
         return "eight players need a map of " + std::to_string(kSmallestIslandMap) +
                " cells or more";

@@ -6,7 +6,7 @@
 // checked before it is given back: every unit stands where the rules accept it, the map equals
 // its images, and the fairness analysis finds no spread between the players.
 //
-// Two, four and eight players; other counts are refused.
+// Two, four and eight players under a symmetry; three, five, six and seven by measure.
 
 #include "terrain/Symmetry.h"
 

@@ -7,6 +7,7 @@
 #include "scenario/MapData.h"
 #include "support/EditorWindow.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,9 +26,11 @@ TEST_F(RandomMapWindowTest, AnotherChangesThePreviewAndOkOpensTheMapUnnamed) {
         EXPECT_TRUE(dialog.LbVerdicts()->text().contains("nearest gold:"));
         dialog.BtAnother()->click();
         EXPECT_NE(dialog.LbPreview()->pixmap().toImage(), first);
-        dialog.SePlayers()->setValue(3); // no symmetry gives three players the same ground
+        dialog.SePlayers()->setValue(3);
+        dialog.CbStyle()->setCurrentIndex(1); // islands: for 2, 4 and 8 players only
         EXPECT_FALSE(dialog.BtOk()->isEnabled());
-        EXPECT_TRUE(dialog.LbVerdicts()->text().contains("3 players"));
+        EXPECT_TRUE(dialog.LbVerdicts()->text().contains("islands are made for"));
+        dialog.CbStyle()->setCurrentIndex(0);
         dialog.SePlayers()->setValue(4);
         ASSERT_TRUE(dialog.BtOk()->isEnabled());
         seed = dialog.Options().Seed;

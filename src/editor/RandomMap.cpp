@@ -477,7 +477,8 @@ std::optional<std::string> SymmetryFault(const TMapData& map, TSymmetry symmetry
             }
     for (const TPudUnit& unit : map.Units)
         for (const TMapImage& image : images) {
-            const auto [ix, iy] = UnitImageCell(map, image, unit.type, unit.x, unit.y);
+            const std::pair<int, int> cell = UnitImageCell(map, image, unit.type, unit.x, unit.y);
+            const int ix = cell.first, iy = cell.second;
             const bool found =
                 std::any_of(map.Units.begin(), map.Units.end(), [&](const TPudUnit& u) {
                     if (u.x != ix || u.y != iy)

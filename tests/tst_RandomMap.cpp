@@ -51,6 +51,7 @@ TEST(RandomMapTest, MapsAreFairSymmetricAndRepeatable) {
                     options.Seed = seed;
                     options.Style = style;
                     options.MinesPerPlayer = size / 32;
+                    options.Era = static_cast<int>(seed + static_cast<std::uint32_t>(players)) % 4;
                     const int islands = style == TMapStyle::Islands ? 2 : 1;
                     if (size < islands * (players > 4 ? 64 : 32)) {
                         EXPECT_TRUE(GenerateRandomMap(*doc.map, options)) << "no room for islands";

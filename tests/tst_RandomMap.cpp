@@ -16,7 +16,8 @@ namespace {
 // Three, five, six and seven players by measure: a step of spread at most, equal counts.
 TEST(RandomMapTest, MeasuredStartsAreFairWithinAStep) {
     testing::TDocument doc;
-    for (const TMapStyle style : {TMapStyle::Land, TMapStyle::Lakes, TMapStyle::Forest})
+    for (const TMapStyle style :
+         {TMapStyle::Land, TMapStyle::Islands, TMapStyle::Lakes, TMapStyle::Forest})
         for (const int players : {3, 5, 6, 7}) {
             TRandomMapOptions options;
             options.Size = 128;
@@ -32,7 +33,8 @@ TEST(RandomMapTest, MeasuredStartsAreFairWithinAStep) {
                 low = std::min(low, p.NearestMine->Steps);
                 high = std::max(high, p.NearestMine->Steps);
                 EXPECT_EQ(p.MinesNear, fairness.Players[0].MinesNear);
-                EXPECT_TRUE(p.AirOnly.empty() && p.WaterReach.empty());
+                EXPECT_TRUE(p.AirOnly.empty());
+                EXPECT_EQ(p.LandReach.empty(), style == TMapStyle::Islands);
             }
             EXPECT_LE(high - low, 1);
         }

@@ -25,6 +25,9 @@ constexpr int kMineValue = 4;   // 10000 gold
 constexpr int kNearestLow = 6, kNearestHigh = 14;
 constexpr int kNoiseCell = 8;
 constexpr int kSmallestIslandMap = 64; // a town and a shipyard on each island
+constexpr int kContestedMap = 96;      // by measure, the middle is then beyond 20 steps
+constexpr double kCircle = 0.37;       // the starts placed by measure: radius / map size
+constexpr double kPi = 3.14159265358979323846;
 
 enum class TGround { Grass, Water, Trees, Rock, Dirt };
 
@@ -167,8 +170,8 @@ std::vector<TPlace> PlanStarts(std::mt19937& random, TSymmetry symmetry,
     std::vector<TPlace> starts;
     const double first = std::uniform_real_distribution<double>(0.0, 6.3)(random);
     for (int p = 0; p < options.Players; ++p) {
-        const double angle = first + 6.283185307179586 * p / options.Players;
-        const double radius = size * 0.37;
+        const double angle = first + 2 * kPi * p / options.Players;
+        const double radius = size * kCircle;
         starts.push_back({static_cast<int>(std::lround(size / 2.0 + radius * std::cos(angle))),
                           static_cast<int>(std::lround(size / 2.0 + radius * std::sin(angle)))});
     }
@@ -186,10 +189,17 @@ TPlan PlanPart(std::mt19937& random, TSymmetry symmetry, const TRandomMapOptions
                                  ? MeasuredMines(start, size, options.MinesPerPlayer)
                                  : PlanMines(start, size, options.MinesPerPlayer, options.Style,
                                              symmetry == TSymmetry::EightWay));
+    // By measure one mine in the middle, as far from every start, that the players contest.
+    if (symmetry == TSymmetry::None && options.Style != TMapStyle::Islands && size >= kContestedMap)
+        plan.Mines.front().push_back({size / 2 - 1, size / 2 - 1});
     const TNoise coarse(random, size);
     const TStyleGround& style = StyleGround(options.Style);
     const bool islands = options.Style == TMapStyle::Islands;
-    const double island = size / 6.0 + 5;
+    // By measure the islands stay apart from their neighbours on the circle.
+    const double island =
+        symmetry == TSymmetry::None
+            ? std::min(size / 6.0 + 5, kCircle * size * std::sin(kPi / options.Players) - 4)
+            : size / 6.0 + 5;
     plan.Ground.resize(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -344,6 +354,17 @@ bool PlaceOne(TMapData& map, int type, const TPlace& at, int owner) {
     return true;
 }
 
+// An oil patch at the first cell nearest `at`, in rings, where it may stand.
+bool PlaceOilNear(TMapData& map, const TPlace& at, int radius) {
+    for (int r = 0; r <= radius; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (std::max(std::abs(dx), std::abs(dy)) == r &&
+                    PlaceOne(map, kOilPatch, {at.X + dx, at.Y + dy}, kNeutralOwner))
+                    return true;
+    return false;
+}
+
 // The start, the mines and, on water, an oil patch, each with its images (or each player's by
 // measure); why not, when one finds no room.
 std::optional<std::string> PlaceUnits(TMapData& map, TSymmetry symmetry, const TPlan& plan,
@@ -359,6 +380,10 @@ std::optional<std::string> PlaceUnits(TMapData& map, TSymmetry symmetry, const T
             for (const TPlace& mine : plan.Mines[p])
                 if (!PlaceOne(map, kGoldMine, mine, kNeutralOwner))
                     return std::string("no room for a gold mine");
+            const TPlace& start = plan.Starts[p];
+            if (oil &&
+                !PlaceOilNear(map, {(start.X + size / 2) / 2, (start.Y + size / 2) / 2}, size / 4))
+                return std::string("no water for an oil patch");
         }
         return std::nullopt;
     }
@@ -430,8 +455,6 @@ std::optional<std::string> GenerateRandomMap(TMapData& map, const TRandomMapOpti
         SymmetryImages(*symmetry, options.Size, options.Size).size() !=
             static_cast<std::size_t>(options.Players))
         return "no symmetry gives " + std::to_string(options.Players) + " players the same ground";
-    if (*symmetry == TSymmetry::None && options.Style == TMapStyle::Islands)
-        return "islands are made for 2, 4 and 8 players";
     if (options.Players > 4 && options.Size < kSmallestIslandMap)
         return "eight players need a map of " + std::to_string(kSmallestIslandMap) +
                " cells or more";

@@ -26,11 +26,11 @@ TEST_F(RandomMapWindowTest, AnotherChangesThePreviewAndOkOpensTheMapUnnamed) {
         EXPECT_TRUE(dialog.LbVerdicts()->text().contains("nearest gold:"));
         dialog.BtAnother()->click();
         EXPECT_NE(dialog.LbPreview()->pixmap().toImage(), first);
-        dialog.SePlayers()->setValue(3);
-        dialog.CbStyle()->setCurrentIndex(1); // islands: for 2, 4 and 8 players only
+        dialog.SePlayers()->setValue(8);
+        dialog.CbSize()->setCurrentIndex(0); // 32 x 32: too small for eight
         EXPECT_FALSE(dialog.BtOk()->isEnabled());
-        EXPECT_TRUE(dialog.LbVerdicts()->text().contains("islands are made for"));
-        dialog.CbStyle()->setCurrentIndex(0);
+        EXPECT_TRUE(dialog.LbVerdicts()->text().contains("eight players need"));
+        dialog.CbSize()->setCurrentIndex(1);
         dialog.SePlayers()->setValue(4);
         ASSERT_TRUE(dialog.BtOk()->isEnabled());
         seed = dialog.Options().Seed;

@@ -12,10 +12,7 @@
 #include <map>
 #include <optional>
 
-namespace {
-
-// The file's scenario, or a message on standard error.
-std::optional<tarnwick::TPudLayers> Read(const std::string& file) {
+std::optional<tarnwick::TPudLayers> ReadStoredScenario(const std::string& file) {
     try {
         return tarnwick::ReadPudLayers(tarnwick::ReadScenarioBytes(file));
     } catch (const std::exception& error) {
@@ -23,8 +20,6 @@ std::optional<tarnwick::TPudLayers> Read(const std::string& file) {
         return std::nullopt;
     }
 }
-
-} // namespace
 
 tarnwick::TNameTable FactNames() {
     static const std::map<int, std::string> texts = [] {
@@ -41,7 +36,7 @@ tarnwick::TNameTable FactNames() {
 
 int Diff(const std::vector<std::string>& args) {
     if (args.size() == 3 && args[1] == "--text") {
-        const auto scenario = Read(args[2]);
+        const auto scenario = ReadStoredScenario(args[2]);
         if (!scenario)
             return 2;
         std::cout << tarnwick::ScenarioText(*scenario, FactNames());
@@ -52,8 +47,8 @@ int Diff(const std::vector<std::string>& args) {
         std::cerr << "tarnwick-pud: diff takes --json, then A and B; or --text FILE\n";
         return 2;
     }
-    const auto from = Read(args[args.size() - 2]);
-    const auto to = from ? Read(args[args.size() - 1]) : std::nullopt;
+    const auto from = ReadStoredScenario(args[args.size() - 2]);
+    const auto to = from ? ReadStoredScenario(args[args.size() - 1]) : std::nullopt;
     if (!from || !to)
         return 2;
     const tarnwick::TScenarioDiff diff = tarnwick::DiffScenarios(*from, *to, FactNames());

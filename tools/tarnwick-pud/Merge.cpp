@@ -37,15 +37,6 @@ std::optional<TMergeFiles> Options(const std::vector<std::string>& args) {
     return files;
 }
 
-std::optional<tarnwick::TPudLayers> Read(const std::string& file) {
-    try {
-        return tarnwick::ReadPudLayers(tarnwick::ReadScenarioBytes(file));
-    } catch (const std::exception& error) {
-        std::cerr << "tarnwick-pud: " << file << ": " << error.what() << '\n';
-        return std::nullopt;
-    }
-}
-
 // Where a cell only one side changed touches a cell only the other side changed, the two must
 // join as the brush joins terrain; fitting them would change what a side changed.
 void CheckSeams(const tarnwick::TMapData& map, const std::vector<std::uint8_t>& changedBy,
@@ -103,7 +94,8 @@ int Merge(const std::vector<std::string>& args) {
         std::cerr << "tarnwick-pud: no game directory: give --war2path DIR\n";
         return 2;
     }
-    const auto base = Read(files->Base), ours = Read(files->Ours), theirs = Read(files->Theirs);
+    const auto base = ReadStoredScenario(files->Base), ours = ReadStoredScenario(files->Ours),
+               theirs = ReadStoredScenario(files->Theirs);
     if (!base || !ours || !theirs)
         return 2;
     tarnwick::TScenarioMerge merge = tarnwick::MergeScenarios(*base, *ours, *theirs, FactNames());
